@@ -196,9 +196,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("launcher", help="the max-rss program")
     parser.add_argument("program")
-    parser.add_argument("cases", nargs="*", choices=[[], *CASES], default=[])
+    parser.add_argument("cases", nargs="*", metavar="CASE", help=", ".join(CASES))
     parser.add_argument("--full", action="store_true", help="full sizes instead of 1/100")
-    arguments = parser.parse_args()
+    arguments = parser.parse_intermixed_args()
+    for name in arguments.cases:
+        if name not in CASES:
+            parser.error(f"no case {name!r}")
     scale = 1 if arguments.full else 100
     Run.launcher = os.path.abspath(arguments.launcher)
     failed = 0
