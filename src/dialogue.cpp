@@ -4,6 +4,9 @@
 #include "table_line.h"
 #include "transposition_search.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -12,35 +15,41 @@
 
 namespace {
 
-constexpr std::string_view Heading = "The Numbers In The Array Are:";
-constexpr std::string_view Prompt = "Enter a Number From <1...11> To Search For OR <0> To Exit: ";
+// The line end in front of the prompt and the closing message ends the table line above.
+constexpr std::string_view Heading = "The Numbers In The Array Are:\n";
+constexpr std::string_view Prompt = "\nEnter a Number From <1...11> To Search For OR <0> To Exit: ";
+static_assert(Prompt.size() <= MaxFollowingText);
 constexpr std::string_view LocationText = "The Location of The Number In The Array Is: ";
-constexpr std::string_view ClosingMessage = "Press <Enter> To Exit";
+constexpr std::string_view ClosingMessage = "\nPress <Enter> To Exit";
+
+void Write(std::ostream &Output, std::string_view Text) {
+  Output.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+}
 
 // White space as the classic locale has it, which is what the number reads skip.
 bool IsWhiteSpace(int Character) {
   return Character == ' ' || (Character >= '\t' && Character <= '\r');
 }
 
-// A read waits only when nothing is left in the input buffer but white space; only then
-// must the dialogue so far be on the screen. Flushing before every read instead would
-// cost a write call per turn when the input comes from a file or a pipe.
+// Makes sure the next read has a token to read, or learns that the input has ended.
+// A read waits only when nothing but white space is left in the input buffer; only then
+// must the dialogue so far be on the screen. Flushing before every read instead would cost
+// a write call per turn when the input comes from a file or a pipe.
 // Reading goes through the stream, never its buffer directly: the stream turns a failed
 // read of the device into a failed state, where the buffer would throw.
-void FlushBeforeWaiting(std::istream &Input, std::ostream &Output) {
+bool AtEndOfInput(std::istream &Input, std::ostream &Output) {
   std::streamsize Available = Input.rdbuf()->in_avail();
   while (Available > 0 && IsWhiteSpace(Input.peek())) {
     Input.ignore();
     Available = Input.rdbuf()->in_avail();
   }
-  if (Available <= 0) {
-    Output.flush();
+  if (Available > 0) {
+    return false;
   }
+  Output.flush();
+  // A device that fails ends the input as surely as its end does.
+  return !(Input >> std::ws).good();
 }
-
-// Skips white space, waiting for input if need be; true when no more input can be read,
-// whether it has ended or the device failed.
-bool AtEndOfInput(std::istream &Input) { return !(Input >> std::ws).good(); }
 
 // Reads the next number. A token that is not a signed 32-bit number is discarded up to the
 // next white space, so that a bad token costs one turn and never repeats.
@@ -56,37 +65,52 @@ std::optional<std::int32_t> ReadNumber(std::istream &Input) {
   return std::nullopt;
 }
 
-// Runs the turn whose prompt has just been written; true when it is the last turn.
+// Writes the location line and flushes it, composed first so that it costs one write
+// into the stream rather than one per piece.
+void WriteLocationLine(std::ostream &Output, std::size_t Position) {
+  static_assert(TableSize <= 100, "a position has at most two digits");
+  std::array<char, LocationText.size() + 3> Line{};
+  char *Next = std::copy(LocationText.begin(), LocationText.end(), Line.data());
+  Next = std::to_chars(Next, Line.data() + Line.size() - 1, Position).ptr;
+  *Next++ = '\n';
+  Write(Output, {Line.data(), Next});
+  Output.flush();
+}
+
+// Runs the turn whose prompt has just been written, and writes the table line with the
+// next turn's prompt; true when it was the last turn, whose table line stands alone.
 bool RunTurn(std::istream &Input, std::ostream &Output,
              std::array<std::int32_t, TableSize> &ArrayofIntegers, TableLine &Line) {
-  FlushBeforeWaiting(Input, Output);
-  const bool EndOfInput = AtEndOfInput(Input);
+  const bool EndOfInput = AtEndOfInput(Input, Output);
   const std::optional<std::int32_t> InputValue = EndOfInput ? std::nullopt : ReadNumber(Input);
   if (InputValue) {
-    bool Found = false;
+    std::size_t LastMatch = 0;
     TranspositionSearch(ArrayofIntegers, *InputValue, [&](std::size_t Position) {
-      Output << LocationText << Position << '\n' << std::flush;
-      Found = true;
+      WriteLocationLine(Output, Position);
+      LastMatch = Position;
     });
-    // Only a match can change the table.
-    if (Found) {
-      Line = FormatTableLine(ArrayofIntegers);
+    // The search moves its last match one place forward; the text follows it.
+    if (LastMatch > 0) {
+      ExchangeCells(Line, LastMatch);
     }
   }
-  Output << Line.Text();
-  return EndOfInput || InputValue == 0;
+  const bool LastTurn = EndOfInput || InputValue == 0;
+  Write(Output, LastTurn ? Line.Text() : Line.TextAndFollowing());
+  return LastTurn;
 }
 
 void Converse(std::istream &Input, std::ostream &Output) {
   std::array<std::int32_t, TableSize> ArrayofIntegers = InitialTable;
-  TableLine Line = FormatTableLine(ArrayofIntegers);
-  Output << Heading << '\n' << Line.Text();
+  // Every table line but the last is followed by the next prompt.
+  TableLine Line = FormatTableLine(ArrayofIntegers, Prompt);
+  Write(Output, Heading);
+  Write(Output, Line.TextAndFollowing());
   bool LastTurn = false;
   while (!LastTurn && Output) {
-    Output << '\n' << Prompt;
     LastTurn = RunTurn(Input, Output, ArrayofIntegers, Line);
   }
-  Output << '\n' << ClosingMessage << std::flush;
+  Write(Output, ClosingMessage);
+  Output.flush();
   // A dialogue nobody can read has no Enter to wait for.
   if (Output) {
     Input.get();

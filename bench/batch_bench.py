@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Whole-program batch benchmark: the program against the floor of its own output.
+
+Usage: batch_bench.py BUILD-DIR [--turns N] [--runs N]
+
+Generates a deterministic input of N turns (hits and misses, then a final 0), runs the built
+program on it through pipes, and beside it the floor: a tiny program that writes the same
+bytes with one write call per location line and one at the end, copying each chunk. Prints
+wall time (median of interleaved runs), turns per second, write calls, user-space
+instructions (callgrind) at start-up and per turn, and max RSS.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+LOCATION_LINE = re.compile(rb"The Location of The Number In The Array Is: \d+\n")
+
+
+def generate_input(path, turns, seed=20261215):
+    """One number a line, as typed: three in four are hits, the rest misses of all kinds."""
+    generator = random.Random(seed)
+    misses = [12, 13, 40, 99, -1, -7, 2147483647]
+    with open(path, "w") as file:
+        for _ in range(turns):
+            hit = generator.random() < 0.75
+            file.write(f"{generator.randint(1, 11) if hit else generator.choice(misses)}\n")
+        file.write("0\n\n")
+
+
+def write_chunks(output_path, chunk_path):
+    """Splits the output where the dialogue must flush: after each location line."""
+    with open(output_path, "rb") as file:
+        output = file.read()
+    ends = [match.end() for match in LOCATION_LINE.finditer(output)]
+    if not ends or ends[-1] != len(output):
+        ends.append(len(output))
+    lengths = [end - start for start, end in zip([0, *ends], ends)]
+    with open(chunk_path, "wb") as file:
+        file.write(struct.pack(f"={len(lengths)}I", *lengths))
+    return len(ends) - (0 if LOCATION_LINE.search(output[-64:] or b"") else 1), len(lengths)
+
+
+def timed_pipe(command, stdin_path):
+    """Wall time of `command < stdin_path | cat > /dev/null`."""
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as sink:
+        start = time.perf_counter()
+        producer = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE)
+        consumer = subprocess.Popen(["cat"], stdin=producer.stdout, stdout=sink)
+        producer.stdout.close()
+        consumer.wait()
+        producer.wait()
+        return time.perf_counter() - start
+
+
+def count_writes(command, stdin_path, workdir):
+    trace = os.path.join(workdir, "strace.txt")
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as sink:
+        subprocess.run(["strace", "-f", "-e", "trace=write", "-o", trace, *command],
+                       stdin=stdin, stdout=sink, check=True)
+    with open(trace) as file:
+        return sum(1 for line in file if re.search(r"\bwrite\(1,", line))
+
+
+def instructions(command, stdin_path, workdir):
+    """User-space instructions from start to exit, counted by callgrind."""
+    out = os.path.join(workdir, "callgrind.out")
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as sink:
+        run = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                              *command], stdin=stdin, stdout=sink, stderr=subprocess.PIPE,
+                             check=True, text=True)
+    return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
+
+
+def max_rss_kb(launcher, command, stdin_path, workdir):
+    report = os.path.join(workdir, "rss.txt")
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as sink:
+        subprocess.run([launcher, report, *command], stdin=stdin, stdout=sink, check=True)
+    with open(report) as file:
+        return int(file.read())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="the build folder, e.g. build/default")
+    parser.add_argument("--turns", type=int, default=1_000_000)
+    parser.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved")
+    arguments = parser.parse_args()
+    for tool in ("strace", "valgrind"):
+        if not shutil.which(tool):
+            sys.exit(f"batch_bench.py: needs {tool}")
+    program = [os.path.join(arguments.build, "src", "transposition-search")]
+    floor_binary = os.path.join(arguments.build, "bench", "floor")
+    launcher = os.path.join(arguments.build, "tests", "max-rss")
+
+    with tempfile.TemporaryDirectory() as work:
+        def path(name):
+            return os.path.join(work, name)
+
+        def floor_for(input_path, tag):
+            """Runs the program once for its output, and returns the floor's command for it."""
+            with open(input_path, "rb") as stdin, open(path(tag + ".out"), "wb") as out:
+                subprocess.run(program, stdin=stdin, stdout=out, check=True)
+            flushes, _ = write_chunks(path(tag + ".out"), path(tag + ".chunks"))
+            return [floor_binary, path(tag + ".out"), path(tag + ".chunks")], flushes
+
+        generate_input(path("million.in"), arguments.turns)
+        generate_input(path("small.in"), 20_000)
+        with open(path("zero.in"), "w") as file:
+            file.write("0\n\n")
+        floor, location_lines = floor_for(path("million.in"), "million")
+        floor_small, _ = floor_for(path("small.in"), "small")
+        floor_zero, _ = floor_for(path("zero.in"), "zero")
+
+        with open(path("million.in"), "rb") as stdin:
+            floor_output = subprocess.run(floor, stdout=subprocess.PIPE, check=True).stdout
+            program_output = subprocess.run(program, stdin=stdin, stdout=subprocess.PIPE,
+                                            check=True).stdout
+        identical = floor_output == program_output
+
+        times = {"program": [], "floor": []}
+        for _ in range(arguments.runs):
+            times["program"].append(timed_pipe(program, path("million.in")))
+            times["floor"].append(timed_pipe(floor, path("million.in")))
+        wall = {name: statistics.median(values) for name, values in times.items()}
+
+        writes = {"program": count_writes(program, path("million.in"), work),
+                  "floor": count_writes(floor, path("million.in"), work)}
+        start_up = {"program": instructions(program, path("zero.in"), work),
+                    "floor": instructions(floor_zero, path("zero.in"), work)}
+        per_turn = {
+            "program": (instructions(program, path("small.in"), work) - start_up["program"])
+            / 20_000,
+            "floor": (instructions(floor_small, path("small.in"), work) - start_up["floor"])
+            / 20_000,
+        }
+        rss = {"program": max_rss_kb(launcher, program, path("million.in"), work),
+               "floor": max_rss_kb(launcher, floor, path("million.in"), work)}
+
+    turns = arguments.turns
+    print(f"input: {turns:,} turns + the final 0; {location_lines:,} location lines;"
+          f" output identical to the floor's: {'yes' if identical else 'NO'}")
+    print(f"{'':34}{'program':>14}{'floor':>14}{'ratio':>8}")
+    rows = [
+        ("wall time, median of %d (s)" % arguments.runs, wall, "{:.3f}"),
+        ("turns per second", {k: turns / v for k, v in wall.items()}, "{:,.0f}"),
+        ("write calls", writes, "{:,}"),
+        ("instructions, start-up to exit on 0", start_up, "{:,}"),
+        ("instructions per turn", per_turn, "{:,.0f}"),
+        ("max RSS (KB)", rss, "{:,}"),
+    ]
+    for label, values, form in rows:
+        ratio = values["program"] / values["floor"] if values["floor"] else float("nan")
+        print(f"{label:34}{form.format(values['program']):>14}{form.format(values['floor']):>14}"
+              f"{ratio:>8.2f}")
+    print(f"mandated minimum of write calls: {location_lines + 1:,}")
+    return 0 if identical else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
