@@ -5,9 +5,10 @@ Usage: batch_bench.py BUILD-DIR [--turns N] [--runs N]
 
 Generates a deterministic input of N turns (hits and misses, then a final 0), runs the built
 program on it through pipes, and beside it the floor: a tiny program that writes the same
-bytes with one write call per location line and one at the end, copying each chunk. Prints
-wall time (median of interleaved runs), turns per second, write calls, user-space
-instructions (callgrind) at start-up and per turn, and max RSS.
+bytes with one write call per location line and one at the end, copying each chunk; and,
+for comparison, a plain straightforward version of the dialogue. Prints wall time (median
+of interleaved runs), turns per second, write calls, user-space instructions (callgrind)
+at start-up and per turn, and max RSS, with each one's ratio to the floor.
 """
 import argparse
 import os
@@ -36,16 +37,17 @@ def generate_input(path, turns, seed=20261215):
 
 
 def write_chunks(output_path, chunk_path):
-    """Splits the output where the dialogue must flush: after each location line."""
+    """Splits the output where the dialogue must flush: after each location line, and at
+    the end. Returns the number of location lines."""
     with open(output_path, "rb") as file:
         output = file.read()
     ends = [match.end() for match in LOCATION_LINE.finditer(output)]
-    if not ends or ends[-1] != len(output):
-        ends.append(len(output))
+    location_lines = len(ends)
+    ends.append(len(output))  # the closing message always comes last
     lengths = [end - start for start, end in zip([0, *ends], ends)]
     with open(chunk_path, "wb") as file:
         file.write(struct.pack(f"={len(lengths)}I", *lengths))
-    return len(ends) - (0 if LOCATION_LINE.search(output[-64:] or b"") else 1), len(lengths)
+    return location_lines
 
 
 def timed_pipe(command, stdin_path):
@@ -97,6 +99,7 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"batch_bench.py: needs {tool}")
     program = [os.path.join(arguments.build, "src", "transposition-search")]
+    plain = [os.path.join(arguments.build, "bench", "plain-dialogue")]
     floor_binary = os.path.join(arguments.build, "bench", "floor")
     launcher = os.path.join(arguments.build, "tests", "max-rss")
 
@@ -108,8 +111,8 @@ def main():
             """Runs the program once for its output, and returns the floor's command for it."""
             with open(input_path, "rb") as stdin, open(path(tag + ".out"), "wb") as out:
                 subprocess.run(program, stdin=stdin, stdout=out, check=True)
-            flushes, _ = write_chunks(path(tag + ".out"), path(tag + ".chunks"))
-            return [floor_binary, path(tag + ".out"), path(tag + ".chunks")], flushes
+            location_lines = write_chunks(path(tag + ".out"), path(tag + ".chunks"))
+            return [floor_binary, path(tag + ".out"), path(tag + ".chunks")], location_lines
 
         generate_input(path("million.in"), arguments.turns)
         generate_input(path("small.in"), 20_000)
@@ -119,35 +122,34 @@ def main():
         floor_small, _ = floor_for(path("small.in"), "small")
         floor_zero, _ = floor_for(path("zero.in"), "zero")
 
-        with open(path("million.in"), "rb") as stdin:
-            floor_output = subprocess.run(floor, stdout=subprocess.PIPE, check=True).stdout
-            program_output = subprocess.run(program, stdin=stdin, stdout=subprocess.PIPE,
-                                            check=True).stdout
-        identical = floor_output == program_output
+        outputs = set()
+        for command in (program, plain, floor):
+            with open(path("million.in"), "rb") as stdin:
+                outputs.add(subprocess.run(command, stdin=stdin, stdout=subprocess.PIPE,
+                                           check=True).stdout)
+        identical = len(outputs) == 1
 
-        times = {"program": [], "floor": []}
+        # Each command with its inputs: the million turns, 20,000 turns, and "0" alone.
+        commands = {"program": (program, program, program),
+                    "plain": (plain, plain, plain),
+                    "floor": (floor, floor_small, floor_zero)}
+        times = {name: [] for name in commands}
         for _ in range(arguments.runs):
-            times["program"].append(timed_pipe(program, path("million.in")))
-            times["floor"].append(timed_pipe(floor, path("million.in")))
+            for name, (million, _, _) in commands.items():
+                times[name].append(timed_pipe(million, path("million.in")))
         wall = {name: statistics.median(values) for name, values in times.items()}
-
-        writes = {"program": count_writes(program, path("million.in"), work),
-                  "floor": count_writes(floor, path("million.in"), work)}
-        start_up = {"program": instructions(program, path("zero.in"), work),
-                    "floor": instructions(floor_zero, path("zero.in"), work)}
-        per_turn = {
-            "program": (instructions(program, path("small.in"), work) - start_up["program"])
-            / 20_000,
-            "floor": (instructions(floor_small, path("small.in"), work) - start_up["floor"])
-            / 20_000,
-        }
-        rss = {"program": max_rss_kb(launcher, program, path("million.in"), work),
-               "floor": max_rss_kb(launcher, floor, path("million.in"), work)}
+        writes, start_up, per_turn, rss = {}, {}, {}, {}
+        for name, (million, small, zero) in commands.items():
+            writes[name] = count_writes(million, path("million.in"), work)
+            start_up[name] = instructions(zero, path("zero.in"), work)
+            per_turn[name] = (instructions(small, path("small.in"), work) - start_up[name]) / 20_000
+            rss[name] = max_rss_kb(launcher, million, path("million.in"), work)
 
     turns = arguments.turns
     print(f"input: {turns:,} turns + the final 0; {location_lines:,} location lines;"
-          f" output identical to the floor's: {'yes' if identical else 'NO'}")
-    print(f"{'':34}{'program':>14}{'floor':>14}{'ratio':>8}")
+          f" the three outputs identical: {'yes' if identical else 'NO'}")
+    print(f"{'':38}{'program':>12}{'plain':>12}{'floor':>12}{'program/floor':>15}"
+          f"{'plain/floor':>13}")
     rows = [
         ("wall time, median of %d (s)" % arguments.runs, wall, "{:.3f}"),
         ("turns per second", {k: turns / v for k, v in wall.items()}, "{:,.0f}"),
@@ -157,9 +159,9 @@ def main():
         ("max RSS (KB)", rss, "{:,}"),
     ]
     for label, values, form in rows:
-        ratio = values["program"] / values["floor"] if values["floor"] else float("nan")
-        print(f"{label:34}{form.format(values['program']):>14}{form.format(values['floor']):>14}"
-              f"{ratio:>8.2f}")
+        cells = "".join(f"{form.format(values[name]):>12}" for name in ("program", "plain", "floor"))
+        print(f"{label:38}{cells}{values['program'] / values['floor']:>15.2f}"
+              f"{values['plain'] / values['floor']:>13.2f}")
     print(f"mandated minimum of write calls: {location_lines + 1:,}")
     return 0 if identical else 1
 

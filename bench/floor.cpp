@@ -2,26 +2,22 @@
 // Writes OUTPUT-FILE's bytes to standard output, copying each chunk through a buffer and
 // writing it with one call: a chunk ends after each location line (where the dialogue
 // must flush), and the last ends with the file. CHUNK-FILE holds the chunk lengths as
-// native 32-bit integers. Usage: floor OUTPUT-FILE CHUNK-FILE
+// native 32-bit integers. The output file is read in large blocks as it goes, the way the
+// program reads its input, so that neither loading nor memory stands in the floor's way.
+// Usage: floor OUTPUT-FILE CHUNK-FILE
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// One block read: the floor's own cost should be the copying, not the loading.
-std::string ReadAll(const char *Path) {
-  std::ifstream File(Path, std::ios::binary | std::ios::ate);
-  std::string Bytes(static_cast<std::size_t>(File.tellg()), '\0');
-  File.seekg(0);
-  File.read(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  return Bytes;
-}
+constexpr std::size_t BlockSize = 1 << 20;
 
 bool WriteAll(const char *Data, std::size_t Size) {
   while (Size > 0) {
@@ -35,6 +31,15 @@ bool WriteAll(const char *Data, std::size_t Size) {
   return true;
 }
 
+std::vector<std::uint32_t> ReadChunkLengths(const char *Path) {
+  std::ifstream File(Path, std::ios::binary | std::ios::ate);
+  std::vector<std::uint32_t> Lengths(static_cast<std::size_t>(File.tellg()) / sizeof(std::uint32_t));
+  File.seekg(0);
+  File.read(reinterpret_cast<char *>(Lengths.data()),
+            static_cast<std::streamsize>(Lengths.size() * sizeof(std::uint32_t)));
+  return Lengths;
+}
+
 } // namespace
 
 int main(int Count, char **Arguments) {
@@ -42,21 +47,32 @@ int main(int Count, char **Arguments) {
     std::fputs("usage: floor OUTPUT-FILE CHUNK-FILE\n", stderr);
     return 2;
   }
-  const std::string Output = ReadAll(Arguments[1]);
-  const std::string ChunkBytes = ReadAll(Arguments[2]);
-  std::vector<std::uint32_t> Chunks(ChunkBytes.size() / sizeof(std::uint32_t));
-  std::memcpy(Chunks.data(), ChunkBytes.data(), Chunks.size() * sizeof(std::uint32_t));
-  std::vector<char> Buffer;
-  std::size_t Offset = 0;
-  for (const std::uint32_t Length : Chunks) {
-    if (Buffer.size() < Length) {
-      Buffer.resize(Length);
+  const int Source = open(Arguments[1], O_RDONLY);
+  // Left uninitialised: clearing them would be work no dialogue needs.
+  const auto Input = std::make_unique_for_overwrite<char[]>(BlockSize);
+  const auto Output = std::make_unique_for_overwrite<char[]>(BlockSize);
+  std::size_t Start = 0;
+  std::size_t End = 0;
+  for (const std::uint32_t Length : ReadChunkLengths(Arguments[2])) {
+    if (Length > BlockSize / 2) {
+      std::fputs("floor: a chunk is larger than the floor's buffers\n", stderr);
+      return 2;
     }
-    std::memcpy(Buffer.data(), Output.data() + Offset, Length);
-    if (!WriteAll(Buffer.data(), Length)) {
+    if (End - Start < Length) { // refill: keep what is left, read the next block behind it
+      std::memmove(Input.get(), Input.get() + Start, End - Start);
+      End -= Start;
+      Start = 0;
+      const ssize_t Read = read(Source, Input.get() + End, BlockSize - End);
+      End += Read > 0 ? static_cast<std::size_t>(Read) : 0;
+      if (End < Length) {
+        return 1;
+      }
+    }
+    std::memcpy(Output.get(), Input.get() + Start, Length);
+    if (!WriteAll(Output.get(), Length)) {
       return 1;
     }
-    Offset += Length;
+    Start += Length;
   }
-  return Offset == Output.size() ? 0 : 1;
+  return Start == End ? 0 : 1;
 }
