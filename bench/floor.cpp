@@ -33,7 +33,8 @@ bool WriteAll(const char *Data, std::size_t Size) {
 
 std::vector<std::uint32_t> ReadChunkLengths(const char *Path) {
   std::ifstream File(Path, std::ios::binary | std::ios::ate);
-  std::vector<std::uint32_t> Lengths(static_cast<std::size_t>(File.tellg()) / sizeof(std::uint32_t));
+  std::vector<std::uint32_t> Lengths(static_cast<std::size_t>(File.tellg()) /
+                                     sizeof(std::uint32_t));
   File.seekg(0);
   File.read(reinterpret_cast<char *>(Lengths.data()),
             static_cast<std::streamsize>(Lengths.size() * sizeof(std::uint32_t)));

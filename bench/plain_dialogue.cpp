@@ -15,19 +15,21 @@ int main() {
       std::cout << "-" << Value << "-";
     }
   };
-  std::cout << "The Numbers In The Array Are:" << "\n";
+  std::cout << "The Numbers In The Array Are:"
+            << "\n";
   WriteTable();
   std::int32_t InputValue = 0;
   do {
-    std::cout << "\n" << "Enter a Number From <1...11> To Search For OR <0> To Exit: ";
+    std::cout << "\n"
+              << "Enter a Number From <1...11> To Search For OR <0> To Exit: ";
     std::cin >> InputValue;
     TranspositionSearch(ArrayofIntegers, InputValue, [](std::size_t Position) {
-      std::cout << "The Location of The Number In The Array Is: " << Position << "\n"
-                << std::flush;
+      std::cout << "The Location of The Number In The Array Is: " << Position << "\n" << std::flush;
     });
     WriteTable();
   } while (InputValue != 0);
-  std::cout << "\n" << "Press <Enter> To Exit" << std::flush;
+  std::cout << "\n"
+            << "Press <Enter> To Exit" << std::flush;
   std::cin.get();
   std::cin.get();
 }

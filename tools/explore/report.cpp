@@ -1,0 +1,279 @@
+// The explorer's reports. Plain text and SVG, written with the standard streams.
+#include "report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+constexpr int LabelWidth = 10;
+constexpr int ColumnWidth = 17;
+
+std::string Fixed(double Value, int Decimals) {
+  std::ostringstream Text;
+  Text << std::fixed << std::setprecision(Decimals) << Value;
+  return Text.str();
+}
+
+std::string WithInterval(const Estimate &Value) {
+  return Value.HalfWidth > 0 ? Fixed(Value.Mean, 3) + " ± " + Fixed(Value.HalfWidth, 3)
+                             : Fixed(Value.Mean, 3);
+}
+
+// Pads by characters shown, not bytes: "±" takes two bytes and one column.
+void Cell(std::ostream &Output, const std::string &Text) {
+  const auto Shown = static_cast<int>(std::count_if(Text.begin(), Text.end(), [](char Byte) {
+    return (static_cast<unsigned char>(Byte) & 0xC0U) != 0x80U;
+  }));
+  Output << std::string(static_cast<std::size_t>(std::max(1, ColumnWidth - Shown)), ' ') << Text;
+}
+
+void Row(std::ostream &Output, const std::string &Label, const std::vector<std::string> &Cells) {
+  Output << std::left << std::setw(LabelWidth) << Label << std::right;
+  for (const std::string &Text : Cells) {
+    Cell(Output, Text);
+  }
+  Output << '\n';
+}
+
+// SVG colours, one per rule, distinguishable in print and by most colour-blind readers.
+constexpr std::array<const char *, AllRules.size()> Colours = {"#0072B2", "#D55E00", "#009E73",
+                                                               "#7F7F7F", "#CC79A7"};
+
+} // namespace
+
+void WriteTable(std::ostream &Output, const Findings &Found) {
+  Output << "Mean position of the searched number (0 = front); " << Found.Description << "\n\n";
+  std::vector<std::string> Names;
+  for (const Rule Kind : AllRules) {
+    Names.emplace_back(RuleName(Kind));
+  }
+  Row(Output, "accesses", Names);
+  const SimulationResult &Measured = Found.Measured;
+  for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
+    std::vector<std::string> Cells;
+    for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+      Cells.push_back(WithInterval(Measured.AtCheckpoint[Index][Mark]));
+    }
+    Row(Output, std::to_string(Measured.Checkpoints[Mark]), Cells);
+  }
+  std::vector<std::string> LongRun;
+  std::vector<std::string> Exact;
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    LongRun.push_back(WithInterval(Measured.LongRun[Index]));
+    Exact.push_back(Found.Exact[Index] ? Fixed(*Found.Exact[Index], 3) : "not computed");
+  }
+  Row(Output, "long run", LongRun);
+  Row(Output, "exact", Exact);
+}
+
+void WriteCsv(std::ostream &Output, const Findings &Found) {
+  Output << "series,accesses,rule,mean,ci_low,ci_high\n" << std::setprecision(10);
+  const SimulationResult &Measured = Found.Measured;
+  const auto Line = [&](const char *Series, const std::string &Accesses, Rule Kind, double Mean,
+                        double HalfWidth) {
+    Output << Series << ',' << Accesses << ',' << RuleName(Kind) << ',' << Mean << ','
+           << Mean - HalfWidth << ',' << Mean + HalfWidth << '\n';
+  };
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
+      const Estimate &Value = Measured.AtCheckpoint[Index][Mark];
+      Line("checkpoint", std::to_string(Measured.Checkpoints[Mark]), AllRules[Index], Value.Mean,
+           Value.HalfWidth);
+    }
+    Line("long-run", "", AllRules[Index], Measured.LongRun[Index].Mean,
+         Measured.LongRun[Index].HalfWidth);
+    if (Found.Exact[Index]) {
+      Line("exact", "", AllRules[Index], *Found.Exact[Index], 0);
+    }
+  }
+}
+
+namespace {
+
+// The chart's frame: the plot area inside the picture, and the scales of its axes.
+struct Frame {
+  static constexpr double Width = 900;
+  static constexpr double Height = 540;
+  static constexpr double Left = 80;
+  static constexpr double Right = 680;
+  static constexpr double Top = 70;
+  static constexpr double Bottom = 470;
+  double Decades = 1;     // log10 of the most accesses shown
+  double TopPosition = 1; // the mean position at the top of the plot
+
+  [[nodiscard]] double X(double Accesses) const {
+    return Left + (Right - Left) * std::log10(Accesses) / Decades;
+  }
+  [[nodiscard]] double Y(double Position) const {
+    return Bottom - (Bottom - Top) * Position / TopPosition;
+  }
+};
+
+Frame FrameFor(const Findings &Found) {
+  Frame Chart;
+  const SimulationResult &Measured = Found.Measured;
+  Chart.Decades =
+      std::max(1.0, std::ceil(std::log10(static_cast<double>(Measured.Checkpoints.back()))));
+  double Highest = 0;
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    for (const Estimate &Value : Measured.AtCheckpoint[Index]) {
+      Highest = std::max(Highest, Value.Mean + Value.HalfWidth);
+    }
+    Highest = std::max(Highest, Found.Exact[Index].value_or(0));
+  }
+  Chart.TopPosition = std::max(1.0, std::ceil(Highest));
+  return Chart;
+}
+
+void WriteAxes(std::ostream &Output, const Frame &Chart) {
+  Output << "<g stroke=\"#DDDDDD\" stroke-width=\"1\">\n";
+  const int YStep =
+      Chart.TopPosition > 10 ? static_cast<int>(std::ceil(Chart.TopPosition / 10)) : 1;
+  for (int Position = 0; Position <= static_cast<int>(Chart.TopPosition); Position += YStep) {
+    Output << "<line x1=\"" << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\""
+           << Chart.Y(Position) << "\" y2=\"" << Chart.Y(Position) << "\"/>\n";
+  }
+  for (double Accesses = 1; std::log10(Accesses) <= Chart.Decades + 1e-9; Accesses *= 10) {
+    Output << "<line x1=\"" << Chart.X(Accesses) << "\" x2=\"" << Chart.X(Accesses) << "\" y1=\""
+           << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
+  }
+  Output << "</g>\n<g font-size=\"13\" fill=\"#333333\">\n";
+  for (int Position = 0; Position <= static_cast<int>(Chart.TopPosition); Position += YStep) {
+    Output << "<text x=\"" << Frame::Left - 8 << "\" y=\"" << Chart.Y(Position) + 4
+           << "\" text-anchor=\"end\">" << Position << "</text>\n";
+  }
+  for (double Accesses = 1; std::log10(Accesses) <= Chart.Decades + 1e-9; Accesses *= 10) {
+    Output << "<text x=\"" << Chart.X(Accesses) << "\" y=\"" << Frame::Bottom + 20
+           << "\" text-anchor=\"middle\">" << std::llround(Accesses) << "</text>\n";
+  }
+  Output
+      << "<text x=\"" << (Frame::Left + Frame::Right) / 2 << "\" y=\"" << Frame::Bottom + 48
+      << "\" text-anchor=\"middle\" font-size=\"15\">accesses so far (logarithmic scale)</text>\n"
+      << "<text transform=\"translate(28 " << (Frame::Top + Frame::Bottom) / 2
+      << ") rotate(-90)\" text-anchor=\"middle\" font-size=\"15\">"
+         "mean position of the searched number (0 = front)</text>\n</g>\n"
+      << "<rect x=\"" << Frame::Left << "\" y=\"" << Frame::Top << "\" width=\""
+      << Frame::Right - Frame::Left << "\" height=\"" << Frame::Bottom - Frame::Top
+      << "\" fill=\"none\" stroke=\"#555555\"/>\n";
+}
+
+// The measured means as a line over a band of their confidence intervals, and the exact
+// value as a dashed line across the whole plot.
+void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, std::size_t Index) {
+  const SimulationResult &Measured = Found.Measured;
+  const std::vector<Estimate> &Means = Measured.AtCheckpoint[Index];
+  Output << "<g stroke=\"" << Colours[Index] << "\" fill=\"" << Colours[Index] << "\">\n"
+         << "<title>" << RuleName(AllRules[Index])
+         << "</title>\n<polygon stroke=\"none\" fill-opacity=\"0.15\" points=\"";
+  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
+    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
+           << Chart.Y(Means[Mark].Mean + Means[Mark].HalfWidth) << ' ';
+  }
+  for (std::size_t Mark = Means.size(); Mark-- > 0;) {
+    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
+           << Chart.Y(Means[Mark].Mean - Means[Mark].HalfWidth) << ' ';
+  }
+  Output << "\"/>\n<polyline fill=\"none\" stroke-width=\"2.5\" points=\"";
+  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
+    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
+           << Chart.Y(Means[Mark].Mean) << ' ';
+  }
+  Output << "\"/>\n";
+  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
+    Output << "<circle r=\"3.5\" cx=\"" << Chart.X(static_cast<double>(Measured.Checkpoints[Mark]))
+           << "\" cy=\"" << Chart.Y(Means[Mark].Mean) << "\"/>\n";
+  }
+  if (Found.Exact[Index]) {
+    Output << "<line stroke-width=\"1.5\" stroke-dasharray=\"8 5\" x1=\"" << Frame::Left
+           << "\" x2=\"" << Frame::Right << "\" y1=\"" << Chart.Y(*Found.Exact[Index]) << "\" y2=\""
+           << Chart.Y(*Found.Exact[Index]) << "\"/>\n";
+  }
+  Output << "</g>\n";
+}
+
+void WriteLegend(std::ostream &Output) {
+  Output << "<g font-size=\"14\" fill=\"#333333\">\n";
+  double Y = Frame::Top + 10;
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index, Y += 26) {
+    Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" stroke=\""
+           << Colours[Index] << "\" stroke-width=\"2.5\"/>\n<text x=\"738\" y=\"" << Y + 5 << "\">"
+           << RuleName(AllRules[Index]) << "</text>\n";
+  }
+  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 << "\" y2=\"" << Y + 10
+         << "\" stroke=\"#333333\" stroke-dasharray=\"8 5\"/>\n<text x=\"738\" y=\"" << Y + 15
+         << "\">exact long run</text>\n<text x=\"700\" y=\"" << Y + 45
+         << "\" font-size=\"12\">bands: 95% confidence</text>\n</g>\n";
+}
+
+std::string Escaped(const std::string &Text) {
+  std::string Safe;
+  for (const char Character : Text) {
+    switch (Character) {
+    case '<':
+      Safe += "&lt;";
+      break;
+    case '>':
+      Safe += "&gt;";
+      break;
+    case '&':
+      Safe += "&amp;";
+      break;
+    default:
+      Safe += Character;
+    }
+  }
+  return Safe;
+}
+
+} // namespace
+
+void WriteSvg(std::ostream &Output, const Findings &Found) {
+  const Frame Chart = FrameFor(Found);
+  Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+         << Frame::Width << "\" height=\"" << Frame::Height << "\" viewBox=\"0 0 " << Frame::Width
+         << ' ' << Frame::Height << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
+         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+         << "<text x=\"" << Frame::Left
+         << "\" y=\"30\" font-size=\"19\">"
+            "Where the searched number stands, access by access</text>\n"
+         << "<text x=\"" << Frame::Left << "\" y=\"52\" font-size=\"13\" fill=\"#555555\">"
+         << Escaped(Found.Description) << "</text>\n";
+  WriteAxes(Output, Chart);
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    WriteRule(Output, Chart, Found, Index);
+  }
+  WriteLegend(Output);
+  Output << "</svg>\n";
+}
+
+void WriteTrace(std::ostream &Output, const std::vector<std::int32_t> &Searches,
+                const std::vector<std::int32_t> &Start, const Probabilities &Chances) {
+  std::vector<RuleTable> Tables;
+  for (const Rule Kind : AllRules) {
+    Tables.push_back(MakeRuleTable(Kind, Start, Chances));
+  }
+  Output << "Positions (0 = front) and running totals, search by search\n\n"
+         << std::left << std::setw(8) << "search" << std::setw(8) << "number" << std::right;
+  for (const Rule Kind : AllRules) {
+    Output << std::setw(ColumnWidth) << RuleName(Kind);
+  }
+  Output << '\n' << std::string(16, ' ');
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    Output << std::setw(ColumnWidth - 7) << "at" << std::setw(7) << "total";
+  }
+  Output << '\n';
+  std::vector<std::uint64_t> Totals(AllRules.size(), 0);
+  for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
+    Output << std::left << std::setw(8) << Step + 1 << std::setw(8) << Searches[Step] << std::right;
+    for (std::size_t Index = 0; Index < Tables.size(); ++Index) {
+      const std::size_t Position = Access(Tables[Index], Searches[Step]);
+      Totals[Index] += Position;
+      Output << std::setw(ColumnWidth - 7) << Position << std::setw(7) << Totals[Index];
+    }
+    Output << '\n';
+  }
+}
