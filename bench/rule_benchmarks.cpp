@@ -1,0 +1,49 @@
+// Accesses per second under each of the explorer's rules: the simulation's hot path.
+#include "access_pattern.h"
+#include "rules.h"
+#include "simulation.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// One access under one rule, numbers drawn under Zipf's law; the table size is the argument.
+void AccessUnderRule(benchmark::State &State, Rule Kind) {
+  const auto Size = static_cast<std::size_t>(State.range(0));
+  const Probabilities Chances = ZipfProbabilities(Size, 1.0);
+  const NumberSampler Sampler(Chances);
+  RuleTable Table = MakeRuleTable(Kind, StartOrder(Size), Chances);
+  RandomSource Random{1};
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(Access(Table, Sampler.Draw(Random)));
+  }
+  State.SetItemsProcessed(State.iterations());
+}
+
+BENCHMARK_CAPTURE(AccessUnderRule, Transposition, Rule::Transposition)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(AccessUnderRule, MoveToFront, Rule::MoveToFront)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(AccessUnderRule, FrequencyCount, Rule::FrequencyCount)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(AccessUnderRule, StartOrder, Rule::StartOrder)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(AccessUnderRule, OptimalOrder, Rule::OptimalOrder)->Arg(11)->Arg(1000);
+
+// Drawing the numbers alone, for scale.
+void DrawNumber(benchmark::State &State) {
+  const NumberSampler Sampler(ZipfProbabilities(11, 1.0));
+  RandomSource Random{1};
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(Sampler.Draw(Random));
+  }
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(DrawNumber);
+
+// The default exploration's simulation, all rules, on both cores.
+void DefaultSimulation(benchmark::State &State) {
+  const SimulationSettings Settings{ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}};
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(Simulate(Settings).LongRun.size());
+  }
+}
+BENCHMARK(DefaultSimulation)->Unit(benchmark::kMillisecond);
+
+} // namespace
