@@ -39,7 +39,8 @@ BENCHMARK(DrawNumber);
 
 // The default exploration's simulation, all rules, on both cores.
 void DefaultSimulation(benchmark::State &State) {
-  const SimulationSettings Settings{ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}};
+  const SimulationSettings Settings{
+      ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}};
   for (auto _ : State) {
     benchmark::DoNotOptimize(Simulate(Settings).LongRun.size());
   }

@@ -93,7 +93,7 @@ bool TakeLocation(std::string_view &Rest, std::optional<std::size_t> &Position) 
   if (Rest.size() < 2 || !IsDigit(Rest[0])) {
     return false;
   }
-  std::size_t Value = static_cast<std::size_t>(Rest[0] - '0');
+  auto Value = static_cast<std::size_t>(Rest[0] - '0');
   Rest.remove_prefix(1);
   if (IsDigit(Rest[0])) {
     Value = Value * 10 + static_cast<std::size_t>(Rest[0] - '0');

@@ -30,5 +30,6 @@ void ExchangeCells(TableLine &Line, std::size_t Position) {
   char *const Middle = Line.Characters.data() + Line.CellStarts[Position];
   char *const Last = Line.Characters.data() + Line.CellStarts[Position + 1];
   std::rotate(First, Middle, Last);
-  Line.CellStarts[Position] = Line.CellStarts[Position - 1] + static_cast<std::size_t>(Last - Middle);
+  Line.CellStarts[Position] =
+      Line.CellStarts[Position - 1] + static_cast<std::size_t>(Last - Middle);
 }

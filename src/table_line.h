@@ -22,9 +22,7 @@ struct TableLine {
   std::array<std::size_t, TableSize + 1> CellStarts{};
   std::size_t FollowingLength = 0;
 
-  [[nodiscard]] std::string_view Text() const {
-    return {Characters.data(), CellStarts[TableSize]};
-  }
+  [[nodiscard]] std::string_view Text() const { return {Characters.data(), CellStarts[TableSize]}; }
   [[nodiscard]] std::string_view TextAndFollowing() const {
     return {Characters.data(), CellStarts[TableSize] + FollowingLength};
   }

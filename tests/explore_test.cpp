@@ -41,10 +41,9 @@ double ChainExpectedPosition(Rule Kind, const Probabilities &Chances) {
   }
   System.back().assign(Count + 1, 1.0);
   for (std::size_t Column = 0; Column < Count; ++Column) {
-    const auto Pivot = std::max_element(System.begin() + static_cast<std::ptrdiff_t>(Column), System.end(),
-                                        [&](const auto &A, const auto &B) {
-                                          return std::abs(A[Column]) < std::abs(B[Column]);
-                                        });
+    const auto Pivot = std::max_element(
+        System.begin() + static_cast<std::ptrdiff_t>(Column), System.end(),
+        [&](const auto &A, const auto &B) { return std::abs(A[Column]) < std::abs(B[Column]); });
     std::swap(System[Column], *Pivot);
     for (std::size_t Row = 0; Row < Count; ++Row) {
       if (Row != Column) {
@@ -74,27 +73,30 @@ class ExactAgainstChain : public testing::TestWithParam<ChanceCase> {};
 
 TEST_P(ExactAgainstChain, TranspositionFromRivestsProductForm) {
   const Probabilities &Chances = GetParam().Chances;
-  EXPECT_NEAR(*TranspositionExpectedPosition(Chances, 2), ChainExpectedPosition(Rule::Transposition, Chances),
-              1e-12);
+  EXPECT_NEAR(*TranspositionExpectedPosition(Chances, 2),
+              ChainExpectedPosition(Rule::Transposition, Chances), 1e-12);
 }
 
 TEST_P(ExactAgainstChain, MoveToFrontFromMcCabesFormula) {
   const Probabilities &Chances = GetParam().Chances;
-  EXPECT_NEAR(MoveToFrontExpectedPosition(Chances), ChainExpectedPosition(Rule::MoveToFront, Chances), 1e-12);
+  EXPECT_NEAR(MoveToFrontExpectedPosition(Chances),
+              ChainExpectedPosition(Rule::MoveToFront, Chances), 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallTables, ExactAgainstChain,
-    testing::Values(
-        // Three and four numbers under each pattern the explorer offers.
-        ChanceCase{"Zipf3", ZipfProbabilities(3, 1.0)}, ChanceCase{"Zipf4", ZipfProbabilities(4, 1.3)},
-        ChanceCase{"Geometric4", GeometricProbabilities(4, 0.5)},
-        ChanceCase{"Uniform4", UniformProbabilities(4)},
-        // Chances in no particular order.
-        ChanceCase{"Unordered4", {0.15, 0.4, 0.05, 0.4}},
-        // A number never searched: it drifts to the back and stays there.
-        ChanceCase{"NeverSearched3", {0.7, 0.0, 0.3}}),
-    [](const testing::TestParamInfo<ChanceCase> &Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(SmallTables, ExactAgainstChain,
+                         testing::Values(
+                             // Three and four numbers under each pattern the explorer offers.
+                             ChanceCase{"Zipf3", ZipfProbabilities(3, 1.0)},
+                             ChanceCase{"Zipf4", ZipfProbabilities(4, 1.3)},
+                             ChanceCase{"Geometric4", GeometricProbabilities(4, 0.5)},
+                             ChanceCase{"Uniform4", UniformProbabilities(4)},
+                             // Chances in no particular order.
+                             ChanceCase{"Unordered4", {0.15, 0.4, 0.05, 0.4}},
+                             // A number never searched: it drifts to the back and stays there.
+                             ChanceCase{"NeverSearched3", {0.7, 0.0, 0.3}}),
+                         [](const testing::TestParamInfo<ChanceCase> &Info) {
+                           return Info.param.Name;
+                         });
 
 TEST(ExactExpectedPosition, StaticOrdersAndTheirLimits) {
   const Probabilities Chances = {0.1, 0.2, 0.3, 0.4};
@@ -118,7 +120,8 @@ TEST(ExactExpectedPosition, DoesNotDependOnTheNumberOfThreads) {
 class LongSimulation : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Settings = new SimulationSettings{ZipfProbabilities(11, 1.0), StartOrder(11), 2000, 2000, 42, 2, {}};
+    Settings =
+        new SimulationSettings{ZipfProbabilities(11, 1.0), StartOrder(11), 2000, 2000, 42, 2, {}};
     Result = new SimulationResult(Simulate(*Settings));
   }
   static void TearDownTestSuite() {
@@ -140,7 +143,8 @@ TEST_F(LongSimulation, LandsWithinItsConfidenceIntervalOfTheExactValues) {
       continue; // its exact value is a limit, approached from above
     }
     const Estimate &Measured = Result->LongRun[Index];
-    const double Exact = *ExactExpectedPosition(AllRules[Index], Settings->Chances, Settings->Start, 2);
+    const double Exact =
+        *ExactExpectedPosition(AllRules[Index], Settings->Chances, Settings->Start, 2);
     EXPECT_NEAR(Measured.Mean, Exact, Measured.HalfWidth * To999) << RuleName(AllRules[Index]);
   }
 }
@@ -175,7 +179,8 @@ TEST(Simulate, ReplaysTheSameSearchesEveryRun) {
 TEST(Checkpoints, OneTwoFiveUpToTheAccesses) {
   EXPECT_EQ(Checkpoints(1), (std::vector<std::size_t>{1}));
   EXPECT_EQ(Checkpoints(7), (std::vector<std::size_t>{1, 2, 5}));
-  EXPECT_EQ(Checkpoints(1000), (std::vector<std::size_t>{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}));
+  EXPECT_EQ(Checkpoints(1000),
+            (std::vector<std::size_t>{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}));
 }
 
 struct RuleCase {
@@ -206,11 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, RuleSteps,
     testing::Values(
         // The program's own search: one place forward per search.
-        RuleCase{"Transposition", Rule::Transposition, {1, 2, 3, 4}, {4, 4, 1}, {3, 2, 0}, {1, 4, 2, 3}},
+        RuleCase{
+            "Transposition", Rule::Transposition, {1, 2, 3, 4}, {4, 4, 1}, {3, 2, 0}, {1, 4, 2, 3}},
         // Straight to the front, the others shifting back by one.
-        RuleCase{"MoveToFront", Rule::MoveToFront, {1, 2, 3, 4}, {3, 4, 3}, {2, 3, 1}, {3, 4, 1, 2}},
+        RuleCase{
+            "MoveToFront", Rule::MoveToFront, {1, 2, 3, 4}, {3, 4, 3}, {2, 3, 1}, {3, 4, 1, 2}},
         // Passes only numbers with strictly smaller counts: 4 catches up with 3 but stays behind.
-        RuleCase{"FrequencyCount", Rule::FrequencyCount, {1, 2, 3, 4}, {3, 4, 3, 4}, {2, 3, 0, 1}, {3, 4, 1, 2}},
+        RuleCase{"FrequencyCount",
+                 Rule::FrequencyCount,
+                 {1, 2, 3, 4},
+                 {3, 4, 3, 4},
+                 {2, 3, 0, 1},
+                 {3, 4, 1, 2}},
         // Static orders never change.
         RuleCase{"StartOrder", Rule::StartOrder, {2, 1, 3}, {3, 3}, {2, 2}, {2, 1, 3}}),
     [](const testing::TestParamInfo<RuleCase> &Info) { return Info.param.Name; });

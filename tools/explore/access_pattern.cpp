@@ -27,7 +27,7 @@ Probabilities ZipfProbabilities(std::size_t Size, double Exponent) {
 }
 
 Probabilities UniformProbabilities(std::size_t Size) {
-  return Probabilities(Size, 1.0 / static_cast<double>(Size));
+  return Normalised(Probabilities(Size, 1.0));
 }
 
 Probabilities GeometricProbabilities(std::size_t Size, double Ratio) {
@@ -50,7 +50,7 @@ Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int
 // let each under-full slot borrow the rest of its share from an over-full one.
 NumberSampler::NumberSampler(const Probabilities &Chances)
     : Threshold(Chances.size(), 1.0), Alias(Chances.size()) {
-  const double Slots = static_cast<double>(Chances.size());
+  const auto Slots = static_cast<double>(Chances.size());
   std::vector<double> Scaled(Chances.size());
   std::vector<std::uint32_t> Under;
   std::vector<std::uint32_t> Over;

@@ -198,7 +198,8 @@ int Explore(const Options &Chosen) {
 
 } // namespace
 
-int main(int Count, char **Arguments) {
+// Only a failed allocation can escape, and ending the program is then the right answer.
+int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
   CLI::App App("Measures and plots what the transposition rule does to a self-organising table, "
                "beside move-to-front, frequency count and the static orders.",
                ProgramName);

@@ -48,6 +48,7 @@ constexpr std::array<const char *, AllRules.size()> Colours = {"#0072B2", "#D55E
 void WriteTable(std::ostream &Output, const Findings &Found) {
   Output << "Mean position of the searched number (0 = front); " << Found.Description << "\n\n";
   std::vector<std::string> Names;
+  Names.reserve(AllRules.size());
   for (const Rule Kind : AllRules) {
     Names.emplace_back(RuleName(Kind));
   }
@@ -137,7 +138,8 @@ void WriteAxes(std::ostream &Output, const Frame &Chart) {
     Output << "<line x1=\"" << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\""
            << Chart.Y(Position) << "\" y2=\"" << Chart.Y(Position) << "\"/>\n";
   }
-  for (double Accesses = 1; std::log10(Accesses) <= Chart.Decades + 1e-9; Accesses *= 10) {
+  for (int Decade = 0; Decade <= static_cast<int>(Chart.Decades); ++Decade) {
+    const double Accesses = std::pow(10.0, Decade);
     Output << "<line x1=\"" << Chart.X(Accesses) << "\" x2=\"" << Chart.X(Accesses) << "\" y1=\""
            << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
   }
@@ -146,7 +148,8 @@ void WriteAxes(std::ostream &Output, const Frame &Chart) {
     Output << "<text x=\"" << Frame::Left - 8 << "\" y=\"" << Chart.Y(Position) + 4
            << "\" text-anchor=\"end\">" << Position << "</text>\n";
   }
-  for (double Accesses = 1; std::log10(Accesses) <= Chart.Decades + 1e-9; Accesses *= 10) {
+  for (int Decade = 0; Decade <= static_cast<int>(Chart.Decades); ++Decade) {
+    const double Accesses = std::pow(10.0, Decade);
     Output << "<text x=\"" << Chart.X(Accesses) << "\" y=\"" << Frame::Bottom + 20
            << "\" text-anchor=\"middle\">" << std::llround(Accesses) << "</text>\n";
   }
@@ -197,12 +200,14 @@ void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, 
 
 void WriteLegend(std::ostream &Output) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
-  double Y = Frame::Top + 10;
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index, Y += 26) {
+  constexpr double RowHeight = 26;
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    const double Y = Frame::Top + 10 + RowHeight * static_cast<double>(Index);
     Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" stroke=\""
            << Colours[Index] << "\" stroke-width=\"2.5\"/>\n<text x=\"738\" y=\"" << Y + 5 << "\">"
            << RuleName(AllRules[Index]) << "</text>\n";
   }
+  const double Y = Frame::Top + 10 + RowHeight * static_cast<double>(AllRules.size());
   Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 << "\" y2=\"" << Y + 10
          << "\" stroke=\"#333333\" stroke-dasharray=\"8 5\"/>\n<text x=\"738\" y=\"" << Y + 15
          << "\">exact long run</text>\n<text x=\"700\" y=\"" << Y + 45
@@ -253,6 +258,7 @@ void WriteSvg(std::ostream &Output, const Findings &Found) {
 void WriteTrace(std::ostream &Output, const std::vector<std::int32_t> &Searches,
                 const std::vector<std::int32_t> &Start, const Probabilities &Chances) {
   std::vector<RuleTable> Tables;
+  Tables.reserve(AllRules.size());
   for (const Rule Kind : AllRules) {
     Tables.push_back(MakeRuleTable(Kind, Start, Chances));
   }

@@ -27,7 +27,7 @@ std::vector<std::int32_t> OptimalOrder(const Probabilities &Chances);
 // One table under one rule: its order, and the access counts that frequency count keeps
 // beside it (Counts[p] belongs to the number at Order[p]).
 struct RuleTable {
-  Rule Kind;
+  Rule Kind = Rule::Transposition;
   std::vector<std::int32_t> Order;
   std::vector<std::uint64_t> Counts;
 };

@@ -43,7 +43,7 @@ void RunOnce(const SimulationSettings &Settings, const NumberSampler &Sampler,
 }
 
 Estimate FromSums(double Sum, double SumOfSquares, std::size_t Count) {
-  const double Samples = static_cast<double>(Count);
+  const auto Samples = static_cast<double>(Count);
   const double Mean = Sum / Samples;
   if (Count < 2) {
     return {Mean, 0};
@@ -94,7 +94,8 @@ SimulationResult Simulate(const SimulationSettings &Settings,
   }
 
   SimulationResult Result{Marks, std::vector<std::vector<Estimate>>(RuleCount), {}};
-  const double HalfLength = static_cast<double>(Settings.Accesses - Settings.Accesses / 2);
+  const std::size_t SecondHalfCount = Settings.Accesses - Settings.Accesses / 2;
+  const auto HalfLength = static_cast<double>(SecondHalfCount);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
     for (std::size_t Mark = 0; Mark < Marks.size(); ++Mark) {
       double Sum = 0;
