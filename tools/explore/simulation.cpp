@@ -1,4 +1,4 @@
-// The simulation: runs shared among threads, sums kept per run, combined in run order.
+// The simulation: runs shared among threads in blocks, whose sums are combined in order.
 #include "simulation.h"
 
 #include <atomic>
@@ -8,37 +8,63 @@
 namespace {
 
 constexpr std::size_t RuleCount = AllRules.size();
+// Runs are summed in blocks of consecutive runs and the blocks combined in order, so that
+// the result depends neither on the number of threads nor needs memory for every run.
+constexpr std::size_t BlockRuns = 256;
 
-// What one run contributes: per rule, the position at each checkpoint and the sum of
-// positions over the second half of the run.
-struct RunTotals {
-  std::vector<std::uint32_t> AtCheckpoint; // [rule * checkpoints + checkpoint]
-  std::array<std::uint64_t, RuleCount> SecondHalf{};
+// Sums over some runs: per rule and checkpoint, the positions and their squares (exact
+// integers); per rule, each run's mean position over its second half, and its square.
+struct Sums {
+  std::vector<std::uint64_t> Positions; // [rule * checkpoints + checkpoint]
+  std::vector<std::uint64_t> Squares;
+  std::array<double, RuleCount> RunMeans{};
+  std::array<double, RuleCount> RunMeanSquares{};
+
+  explicit Sums(std::size_t Marks) : Positions(RuleCount * Marks), Squares(RuleCount * Marks) {}
+
+  void Add(const Sums &Other) {
+    for (std::size_t Index = 0; Index < Positions.size(); ++Index) {
+      Positions[Index] += Other.Positions[Index];
+      Squares[Index] += Other.Squares[Index];
+    }
+    for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+      RunMeans[Index] += Other.RunMeans[Index];
+      RunMeanSquares[Index] += Other.RunMeanSquares[Index];
+    }
+  }
 };
 
 void RunOnce(const SimulationSettings &Settings, const NumberSampler &Sampler,
-             const std::vector<std::size_t> &Marks, std::size_t Run, RunTotals &Totals) {
+             const std::vector<std::size_t> &Marks, std::size_t Run, Sums &Into) {
   std::array<RuleTable, RuleCount> Tables;
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
     Tables[Index] = MakeRuleTable(AllRules[Index], Settings.Start, Settings.Chances);
   }
   RandomSource Random = RunSource(Settings.Seed, Run);
-  Totals.AtCheckpoint.assign(RuleCount * Marks.size(), 0);
+  std::array<std::uint64_t, RuleCount> SecondHalf{};
   std::size_t NextMark = 0;
   for (std::size_t Step = 1; Step <= Settings.Accesses; ++Step) {
     const std::int32_t Number =
         Settings.Replayed.empty() ? Sampler.Draw(Random) : Settings.Replayed[Step - 1];
     const bool AtMark = NextMark < Marks.size() && Marks[NextMark] == Step;
     for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-      const std::size_t Position = Access(Tables[Index], Number);
+      const std::uint64_t Position = Access(Tables[Index], Number);
       if (AtMark) {
-        Totals.AtCheckpoint[Index * Marks.size() + NextMark] = static_cast<std::uint32_t>(Position);
+        Into.Positions[Index * Marks.size() + NextMark] += Position;
+        Into.Squares[Index * Marks.size() + NextMark] += Position * Position;
       }
       if (Step > Settings.Accesses / 2) {
-        Totals.SecondHalf[Index] += Position;
+        SecondHalf[Index] += Position;
       }
     }
     NextMark += AtMark ? 1 : 0;
+  }
+  const std::size_t SecondHalfCount = Settings.Accesses - Settings.Accesses / 2;
+  const auto HalfLength = static_cast<double>(SecondHalfCount);
+  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+    const double Mean = static_cast<double>(SecondHalf[Index]) / HalfLength;
+    Into.RunMeans[Index] += Mean;
+    Into.RunMeanSquares[Index] += Mean * Mean;
   }
 }
 
@@ -70,15 +96,19 @@ SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress) {
   const std::vector<std::size_t> Marks = Checkpoints(Settings.Accesses);
   const NumberSampler Sampler(Settings.Chances);
-  std::vector<RunTotals> Totals(Settings.Runs);
+  const std::size_t Blocks = (Settings.Runs + BlockRuns - 1) / BlockRuns;
+  std::vector<Sums> PerBlock(Blocks, Sums(Marks.size()));
   std::atomic<std::size_t> Done = 0;
   const unsigned Threads = std::max(1U, Settings.Threads);
   const auto Worker = [&](unsigned First) {
-    for (std::size_t Run = First; Run < Settings.Runs; Run += Threads) {
-      RunOnce(Settings, Sampler, Marks, Run, Totals[Run]);
-      const std::size_t Finished = ++Done;
-      if (First == 0 && Progress) {
-        Progress(Finished, Settings.Runs);
+    for (std::size_t Block = First; Block < Blocks; Block += Threads) {
+      const std::size_t End = std::min(Settings.Runs, (Block + 1) * BlockRuns);
+      for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
+        RunOnce(Settings, Sampler, Marks, Run, PerBlock[Block]);
+        const std::size_t Finished = ++Done;
+        if (First == 0 && Progress) {
+          Progress(Finished, Settings.Runs);
+        }
       }
     }
   };
@@ -93,28 +123,20 @@ SimulationResult Simulate(const SimulationSettings &Settings,
     Progress(Settings.Runs, Settings.Runs);
   }
 
+  Sums Total(Marks.size());
+  for (const Sums &Block : PerBlock) {
+    Total.Add(Block);
+  }
   SimulationResult Result{Marks, std::vector<std::vector<Estimate>>(RuleCount), {}};
-  const std::size_t SecondHalfCount = Settings.Accesses - Settings.Accesses / 2;
-  const auto HalfLength = static_cast<double>(SecondHalfCount);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
     for (std::size_t Mark = 0; Mark < Marks.size(); ++Mark) {
-      double Sum = 0;
-      double Squares = 0;
-      for (const RunTotals &Run : Totals) {
-        const double Position = Run.AtCheckpoint[Index * Marks.size() + Mark];
-        Sum += Position;
-        Squares += Position * Position;
-      }
-      Result.AtCheckpoint[Index].push_back(FromSums(Sum, Squares, Settings.Runs));
+      const std::size_t Cell = Index * Marks.size() + Mark;
+      Result.AtCheckpoint[Index].push_back(FromSums(static_cast<double>(Total.Positions[Cell]),
+                                                    static_cast<double>(Total.Squares[Cell]),
+                                                    Settings.Runs));
     }
-    double Sum = 0;
-    double Squares = 0;
-    for (const RunTotals &Run : Totals) {
-      const double RunMean = static_cast<double>(Run.SecondHalf[Index]) / HalfLength;
-      Sum += RunMean;
-      Squares += RunMean * RunMean;
-    }
-    Result.LongRun.push_back(FromSums(Sum, Squares, Settings.Runs));
+    Result.LongRun.push_back(
+        FromSums(Total.RunMeans[Index], Total.RunMeanSquares[Index], Settings.Runs));
   }
   return Result;
 }
