@@ -257,11 +257,7 @@ void WriteSvg(std::ostream &Output, const Findings &Found) {
 
 void WriteTrace(std::ostream &Output, const std::vector<std::int32_t> &Searches,
                 const std::vector<std::int32_t> &Start, const Probabilities &Chances) {
-  std::vector<RuleTable> Tables;
-  Tables.reserve(AllRules.size());
-  for (const Rule Kind : AllRules) {
-    Tables.push_back(MakeRuleTable(Kind, Start, Chances));
-  }
+  auto Tables = MakeRuleTables(Start, Chances);
   Output << "Positions (0 = front) and running totals, search by search\n\n"
          << std::left << std::setw(8) << "search" << std::setw(8) << "number" << std::right;
   for (const Rule Kind : AllRules) {

@@ -90,6 +90,15 @@ RuleTable MakeRuleTable(Rule Kind, const std::vector<std::int32_t> &Start,
   return Table;
 }
 
+std::array<RuleTable, AllRules.size()> MakeRuleTables(const std::vector<std::int32_t> &Start,
+                                                      const Probabilities &Chances) {
+  std::array<RuleTable, AllRules.size()> Tables;
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    Tables[Index] = MakeRuleTable(AllRules[Index], Start, Chances);
+  }
+  return Tables;
+}
+
 std::size_t Access(RuleTable &Table, std::int32_t Number) {
   switch (Table.Kind) {
   case Rule::Transposition:

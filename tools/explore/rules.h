@@ -36,6 +36,10 @@ struct RuleTable {
 RuleTable MakeRuleTable(Rule Kind, const std::vector<std::int32_t> &Start,
                         const Probabilities &Chances);
 
+// One table per rule, in the order of AllRules, all starting from Start.
+std::array<RuleTable, AllRules.size()> MakeRuleTables(const std::vector<std::int32_t> &Start,
+                                                      const Probabilities &Chances);
+
 // Searches Number (which the table holds), lets the rule reorganise the table, and
 // returns the 0-based position the number stood at. Performance-critical: the simulation
 // calls it for every access under every rule; benchmark any change (bench/).

@@ -36,10 +36,7 @@ struct Sums {
 
 void RunOnce(const SimulationSettings &Settings, const NumberSampler &Sampler,
              const std::vector<std::size_t> &Marks, std::size_t Run, Sums &Into) {
-  std::array<RuleTable, RuleCount> Tables;
-  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-    Tables[Index] = MakeRuleTable(AllRules[Index], Settings.Start, Settings.Chances);
-  }
+  std::array<RuleTable, RuleCount> Tables = MakeRuleTables(Settings.Start, Settings.Chances);
   RandomSource Random = RunSource(Settings.Seed, Run);
   std::array<std::uint64_t, RuleCount> SecondHalf{};
   std::size_t NextMark = 0;
