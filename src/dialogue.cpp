@@ -1,6 +1,7 @@
 // The console dialogue: its texts, its turns, and when it flushes.
 #include "dialogue.h"
 
+#include "descriptor_input.h"
 #include "table_line.h"
 #include "transposition_search.h"
 
@@ -128,8 +129,11 @@ void RunDialogue(std::istream &Input, std::ostream &Output) {
 }
 
 void RunDialogue() {
-  // Unsynchronised standard streams buffer their input, which lets the dialogue see when a
-  // read would wait, and spares a call into C stdio for every character.
+  // Unsynchronised, std::cout keeps a buffer of its own instead of calling into C stdio
+  // for every write.
   std::ios_base::sync_with_stdio(false);
-  RunDialogue(std::cin, std::cout);
+  // Descriptor 0 is standard input on every platform the program runs on.
+  DescriptorInput StandardInputBuffer(0);
+  std::istream StandardInput(&StandardInputBuffer);
+  RunDialogue(StandardInput, std::cout);
 }
