@@ -2,11 +2,12 @@
 // enumeration of every arrangement for transposition.
 #include "exact.h"
 
+#include "threads.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <iterator>
-#include <thread>
 
 namespace {
 
@@ -92,12 +93,7 @@ std::optional<double> TranspositionExpectedPosition(const Probabilities &AllChan
     }
   };
   Threads = std::max(1U, Threads);
-  std::vector<std::jthread> Pool;
-  for (unsigned Thread = 1; Thread < Threads; ++Thread) {
-    Pool.emplace_back(Worker, Thread);
-  }
-  Worker(0);
-  Pool.clear();
+  RunOnThreads(Threads, Worker);
   Enumeration::Sums Total;
   for (const Enumeration::Sums &Part : PerFront) {
     Total.Weight += Part.Weight;

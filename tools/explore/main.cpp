@@ -7,7 +7,11 @@
 #include "simulation.h"
 
 #include <CLI/CLI.hpp>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +23,6 @@
 namespace {
 
 constexpr const char *ProgramName = "transposition-explore";
-constexpr const char *Version = "1.0.0";
 
 struct Options {
   std::string Pattern = "zipf";
@@ -70,7 +73,7 @@ void DefineOptions(CLI::App &App, Options &Chosen) {
       ->check(CLI::Range(1, 1000000));
   App.add_option("--csv", Chosen.CsvFile, "Also write the figures to FILE as CSV");
   App.add_option("--svg", Chosen.SvgFile, "Also draw the chart into FILE as SVG");
-  App.set_version_flag("--version", std::string(ProgramName) + " " + Version);
+  App.set_version_flag("--version", std::string(ProgramName) + " " + TS_VERSION);
 }
 
 Probabilities ChancesFor(const Options &Chosen) {
@@ -102,9 +105,17 @@ std::string Describe(const Options &Chosen, std::size_t Accesses, std::size_t Ru
   return Text.str();
 }
 
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 // A bar on standard error while the runs go on, only where a person watches it.
 std::function<void(std::size_t, std::size_t)> ProgressBar() {
-  if (isatty(STDERR_FILENO) == 0) {
+  if (!StandardErrorIsTerminal()) {
     return {};
   }
   return [Shown = -1](std::size_t Done, std::size_t Total) mutable {

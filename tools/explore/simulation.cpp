@@ -1,9 +1,10 @@
 // The simulation: runs shared among threads in blocks, whose sums are combined in order.
 #include "simulation.h"
 
+#include "threads.h"
+
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -109,13 +110,7 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       }
     }
   };
-  {
-    std::vector<std::jthread> Pool;
-    for (unsigned Thread = 1; Thread < Threads; ++Thread) {
-      Pool.emplace_back(Worker, Thread);
-    }
-    Worker(0);
-  }
+  RunOnThreads(Threads, Worker);
   if (Progress) {
     Progress(Settings.Runs, Settings.Runs);
   }
