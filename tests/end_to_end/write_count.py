@@ -37,9 +37,12 @@ def main():
     reader, writer = os.pipe()
     os.write(writer, data)
     os.close(writer)
+    # LeakSanitizer cannot work under ptrace; the other tests look for leaks.
+    environment = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     with tempfile.NamedTemporaryFile(mode="r") as trace:
         run = subprocess.run(["strace", "-qq", "-e", "trace=write", "-o", trace.name, program],
-                             stdin=reader, capture_output=True, timeout=60, check=False)
+                             stdin=reader, capture_output=True, timeout=60, check=False,
+                             env=environment)
         os.close(reader)
         writes = sum(1 for line in trace if re.match(r"write\(1,", line))
     locations = run.stdout.count(LOCATION)
