@@ -1,5 +1,6 @@
 // Accesses per second under each of the explorer's rules: the simulation's hot path.
 #include "access_pattern.h"
+#include "exact.h"
 #include "rules.h"
 #include "simulation.h"
 
@@ -40,11 +41,20 @@ BENCHMARK(DrawNumber);
 // The default exploration's simulation, all rules, on both cores.
 void DefaultSimulation(benchmark::State &State) {
   const SimulationSettings Settings{
-      ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}};
+      ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}, {}, {}};
   for (auto _ : State) {
     benchmark::DoNotOptimize(Simulate(Settings).LongRun.size());
   }
 }
 BENCHMARK(DefaultSimulation)->Unit(benchmark::kMillisecond);
+
+// The exact transposition value, summed over the subsets of the numbers.
+void TranspositionExact(benchmark::State &State) {
+  const Probabilities Chances = ZipfProbabilities(static_cast<std::size_t>(State.range(0)), 1.0);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(TranspositionExpectedPosition(Chances));
+  }
+}
+BENCHMARK(TranspositionExact)->Arg(11)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,26 +19,63 @@ namespace {
 
 using Order = std::vector<std::int32_t>;
 
-// The stationary distribution of Kind's chain over every arrangement, by solving
-// pi = pi * P directly (Gaussian elimination), with P built from the explorer's own rule.
-double ChainExpectedPosition(Rule Kind, const Probabilities &Chances) {
-  Order Arrangement(Chances.size());
-  std::iota(Arrangement.begin(), Arrangement.end(), 1);
+// Kind's Markov chain over every arrangement of the numbers 1 to Size, built from the
+// explorer's own rule: Next[state][number - 1] is the state after that number's search.
+struct ArrangementChain {
   std::vector<Order> States;
-  std::map<Order, std::size_t> IndexOf;
-  do {
-    IndexOf[Arrangement] = States.size();
-    States.push_back(Arrangement);
-  } while (std::next_permutation(Arrangement.begin(), Arrangement.end()));
-  const std::size_t Count = States.size();
+  std::vector<std::vector<std::size_t>> Next;
+
+  ArrangementChain(Rule Kind, std::size_t Size) {
+    Order Arrangement(Size);
+    std::iota(Arrangement.begin(), Arrangement.end(), 1);
+    std::map<Order, std::size_t> IndexOf;
+    do {
+      IndexOf[Arrangement] = States.size();
+      States.push_back(Arrangement);
+    } while (std::next_permutation(Arrangement.begin(), Arrangement.end()));
+    for (const Order &State : States) {
+      Next.emplace_back();
+      for (std::size_t Number = 1; Number <= Size; ++Number) {
+        RuleTable Table{Kind, State, {}};
+        Access(Table, static_cast<std::int32_t>(Number));
+        Next.back().push_back(IndexOf.at(Table.Order));
+      }
+    }
+  }
+
+  // The distribution one search later.
+  [[nodiscard]] std::vector<double> Step(const std::vector<double> &Now,
+                                         const Probabilities &Chances) const {
+    std::vector<double> Later(States.size(), 0.0);
+    for (std::size_t From = 0; From < States.size(); ++From) {
+      for (std::size_t Number = 0; Number < Chances.size(); ++Number) {
+        Later[Next[From][Number]] += Now[From] * Chances[Number];
+      }
+    }
+    return Later;
+  }
+
+  [[nodiscard]] double ExpectedPosition(const std::vector<double> &Distribution,
+                                        const Probabilities &Chances) const {
+    double Expected = 0;
+    for (std::size_t State = 0; State < States.size(); ++State) {
+      Expected += Distribution[State] * StaticExpectedPosition(Chances, States[State]);
+    }
+    return Expected;
+  }
+};
+
+// The stationary distribution of Kind's chain, by solving pi = pi * P directly (Gaussian
+// elimination).
+double ChainExpectedPosition(Rule Kind, const Probabilities &Chances) {
+  const ArrangementChain Chain(Kind, Chances.size());
+  const std::size_t Count = Chain.States.size();
   // Rows of the system (P^T - I) pi = 0, the last replaced by sum(pi) = 1.
   std::vector<std::vector<double>> System(Count, std::vector<double>(Count + 1, 0.0));
   for (std::size_t From = 0; From < Count; ++From) {
     System[From][From] -= 1.0;
-    for (std::size_t Number = 1; Number <= Chances.size(); ++Number) {
-      RuleTable Table{Kind, States[From], {}};
-      Access(Table, static_cast<std::int32_t>(Number));
-      System[IndexOf.at(Table.Order)][From] += Chances[Number - 1];
+    for (std::size_t Number = 0; Number < Chances.size(); ++Number) {
+      System[Chain.Next[From][Number]][From] += Chances[Number];
     }
   }
   System.back().assign(Count + 1, 1.0);
@@ -54,12 +93,11 @@ double ChainExpectedPosition(Rule Kind, const Probabilities &Chances) {
       }
     }
   }
-  double Expected = 0;
+  std::vector<double> Stationary(Count);
   for (std::size_t State = 0; State < Count; ++State) {
-    const double Stationary = System[State][Count] / System[State][State];
-    Expected += Stationary * StaticExpectedPosition(Chances, States[State]);
+    Stationary[State] = System[State][Count] / System[State][State];
   }
-  return Expected;
+  return Chain.ExpectedPosition(Stationary, Chances);
 }
 
 struct ChanceCase {
@@ -73,7 +111,7 @@ class ExactAgainstChain : public testing::TestWithParam<ChanceCase> {};
 
 TEST_P(ExactAgainstChain, TranspositionFromRivestsProductForm) {
   const Probabilities &Chances = GetParam().Chances;
-  EXPECT_NEAR(*TranspositionExpectedPosition(Chances, 2),
+  EXPECT_NEAR(*TranspositionExpectedPosition(Chances),
               ChainExpectedPosition(Rule::Transposition, Chances), 1e-12);
 }
 
@@ -98,30 +136,64 @@ INSTANTIATE_TEST_SUITE_P(SmallTables, ExactAgainstChain,
                            return Info.param.Name;
                          });
 
+// Rivest's product form summed over every arrangement, one by one.
+double EnumeratedTranspositionPosition(const Probabilities &Chances) {
+  Order Arrangement(Chances.size());
+  std::iota(Arrangement.begin(), Arrangement.end(), 1);
+  double Weights = 0;
+  double WeightedPositions = 0;
+  do {
+    double Weight = 1;
+    for (std::size_t Position = 0; Position < Arrangement.size(); ++Position) {
+      Weight *= std::pow(Chances[static_cast<std::size_t>(Arrangement[Position]) - 1],
+                         static_cast<double>(Arrangement.size() - 1 - Position));
+    }
+    Weights += Weight;
+    WeightedPositions += Weight * StaticExpectedPosition(Chances, Arrangement);
+  } while (std::next_permutation(Arrangement.begin(), Arrangement.end()));
+  return WeightedPositions / Weights;
+}
+
+TEST(TranspositionExpectedPosition, SumsOverSubsetsWhatEnumerationSumsOverArrangements) {
+  RandomSource Random{7};
+  for (std::size_t Size = 1; Size <= 8; ++Size) {
+    // Random chances with the second number never searched: 0^0 = 1 at the back, 0 elsewhere.
+    Probabilities Chances(Size);
+    std::generate(Chances.begin(), Chances.end(), [&] { return Random.NextUnit() + 0.01; });
+    if (Size > 2) {
+      Chances[1] = 0;
+    }
+    const double Total = std::accumulate(Chances.begin(), Chances.end(), 0.0);
+    std::transform(Chances.begin(), Chances.end(), Chances.begin(),
+                   [&](double Chance) { return Chance / Total; });
+    EXPECT_NEAR(*TranspositionExpectedPosition(Chances), EnumeratedTranspositionPosition(Chances),
+                1e-12)
+        << Size << " numbers";
+  }
+}
+
+TEST(TranspositionExpectedPosition, IsComputedUpToItsLimitAndNotBeyond) {
+  // Numbers never searched do not count toward the limit.
+  Probabilities Padded = ZipfProbabilities(MaxExactSize, 1.0);
+  Padded.push_back(0.0);
+  EXPECT_TRUE(TranspositionExpectedPosition(Padded));
+  EXPECT_FALSE(TranspositionExpectedPosition(ZipfProbabilities(MaxExactSize + 1, 1.0)));
+}
+
 TEST(ExactExpectedPosition, StaticOrdersAndTheirLimits) {
   const Probabilities Chances = {0.1, 0.2, 0.3, 0.4};
   const Order Start = {1, 2, 3, 4};
-  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::StartOrder, Chances, Start, 1), 0.2 + 0.6 + 1.2);
-  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::OptimalOrder, Chances, Start, 1), 0.3 + 0.4 + 0.3);
-  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::FrequencyCount, Chances, Start, 1), 1.0);
-}
-
-TEST(ExactExpectedPosition, TranspositionIsNotComputedBeyondEnumeration) {
-  EXPECT_TRUE(TranspositionExpectedPosition(ZipfProbabilities(MaxEnumeratedSize, 1.0), 2));
-  EXPECT_FALSE(TranspositionExpectedPosition(ZipfProbabilities(MaxEnumeratedSize + 1, 1.0), 2));
-}
-
-TEST(ExactExpectedPosition, DoesNotDependOnTheNumberOfThreads) {
-  const Probabilities Chances = ZipfProbabilities(9, 1.0);
-  EXPECT_EQ(TranspositionExpectedPosition(Chances, 1), TranspositionExpectedPosition(Chances, 3));
+  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::StartOrder, Chances, Start), 0.2 + 0.6 + 1.2);
+  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::OptimalOrder, Chances, Start), 0.3 + 0.4 + 0.3);
+  EXPECT_DOUBLE_EQ(*ExactExpectedPosition(Rule::FrequencyCount, Chances, Start), 1.0);
 }
 
 // A long simulation of the program's table, drawn under Zipf's law.
 class LongSimulation : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Settings =
-        new SimulationSettings{ZipfProbabilities(11, 1.0), StartOrder(11), 2000, 2000, 42, 2, {}};
+    Settings = new SimulationSettings{
+        ZipfProbabilities(11, 1.0), StartOrder(11), 2000, 2000, 42, 2, {}, {}, {}};
     Result = new SimulationResult(Simulate(*Settings));
   }
   static void TearDownTestSuite() {
@@ -144,7 +216,7 @@ TEST_F(LongSimulation, LandsWithinItsConfidenceIntervalOfTheExactValues) {
     }
     const Estimate &Measured = Result->LongRun[Index];
     const double Exact =
-        *ExactExpectedPosition(AllRules[Index], Settings->Chances, Settings->Start, 2);
+        *ExactExpectedPosition(AllRules[Index], Settings->Chances, Settings->Start);
     EXPECT_NEAR(Measured.Mean, Exact, Measured.HalfWidth * To999) << RuleName(AllRules[Index]);
   }
 }
@@ -156,8 +228,139 @@ TEST_F(LongSimulation, FrequencyCountApproachesTheOptimalOrder) {
   EXPECT_LT(Result->LongRun[2].Mean - Optimal, 0.05);
 }
 
+// The simulated path and overwork against the chain evolved exactly from the start order:
+// the distribution over arrangements before search t gives that search's expected
+// position, and the overwork is the sum of its differences from the stationary value.
+struct PathCase {
+  const char *Name;
+  Rule Kind;
+  Probabilities Chances;
+  Order Start;
+};
+
+void PrintTo(const PathCase &Case, std::ostream *Stream) { *Stream << Case.Name; }
+
+class PathAgainstChain : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathAgainstChain, CheckpointsAndOverworkMatchTheEvolvedChain) {
+  const PathCase &Case = GetParam();
+  constexpr std::size_t Accesses = 200;
+  const std::size_t Rule = static_cast<std::size_t>(
+      std::find(AllRules.begin(), AllRules.end(), Case.Kind) - AllRules.begin());
+  const double Stationary = ChainExpectedPosition(Case.Kind, Case.Chances);
+  std::vector<std::optional<double>> LongRunValues(AllRules.size());
+  LongRunValues[Rule] = Stationary;
+  const SimulationResult Result = Simulate({.Chances = Case.Chances,
+                                            .Start = Case.Start,
+                                            .Accesses = Accesses,
+                                            .Runs = 4000,
+                                            .Seed = 11,
+                                            .Threads = 2,
+                                            .Replayed = {},
+                                            .Phases = {},
+                                            .LongRunValues = LongRunValues});
+
+  const ArrangementChain Chain(Case.Kind, Case.Chances.size());
+  std::vector<double> Distribution(Chain.States.size(), 0.0);
+  Distribution[static_cast<std::size_t>(
+      std::find(Chain.States.begin(), Chain.States.end(), Case.Start) - Chain.States.begin())] = 1;
+  double Overwork = 0;
+  constexpr double To999 = 3.29 / 1.96; // many checks at once: 99.9% rather than 95%
+  for (std::size_t Step = 1, Mark = 0; Step <= Accesses; ++Step) {
+    const double Expected = Chain.ExpectedPosition(Distribution, Case.Chances);
+    Overwork += Expected - Stationary;
+    if (Result.Checkpoints[Mark] == Step) {
+      const Estimate &Measured = Result.AtCheckpoint[Rule][Mark++];
+      EXPECT_NEAR(Measured.Mean, Expected, Measured.HalfWidth * To999 + 1e-12) << "at " << Step;
+    }
+    Distribution = Chain.Step(Distribution, Case.Chances);
+  }
+  const Estimate &Measured = *Result.Overwork[Rule];
+  EXPECT_NEAR(Measured.Mean, Overwork, Measured.HalfWidth * To999);
+  EXPECT_GT(Overwork, 3 * Measured.HalfWidth) << "the test should tell overwork from none";
+  EXPECT_FALSE(Result.Overwork[(Rule + 1) % AllRules.size()]) << "only where a value is given";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallTables, PathAgainstChain,
+    testing::Values(
+        // The front number is rarely searched, so both rules have a long way to go.
+        PathCase{"Transposition3", Rule::Transposition, {0.1, 0.3, 0.6}, {1, 2, 3}},
+        PathCase{"Transposition4", Rule::Transposition, ZipfProbabilities(4, 1.0), {4, 3, 2, 1}},
+        PathCase{"MoveToFront4", Rule::MoveToFront, ZipfProbabilities(4, 1.0), {4, 3, 2, 1}}),
+    [](const testing::TestParamInfo<PathCase> &Info) { return Info.param.Name; });
+
+TEST(Simulate, AlternateSettlesWhereEachRuleMustAfterAFewSearches) {
+  const Order Start = StartOrder(11);
+  const std::vector<std::int32_t> Searches = AlternateSearches(Start, 1000);
+  ASSERT_EQ((std::vector<std::int32_t>(Searches.begin(), Searches.begin() + 3)),
+            (std::vector<std::int32_t>{10, 3, 10}));
+  const SimulationResult Result = Simulate({.Chances = ObservedProbabilities(11, Searches),
+                                            .Start = Start,
+                                            .Accesses = Searches.size(),
+                                            .Runs = 1,
+                                            .Seed = 1,
+                                            .Threads = 1,
+                                            .Replayed = Searches,
+                                            .Phases = {},
+                                            .LongRunValues = {}});
+  std::vector<double> LongRun;
+  for (const Estimate &Value : Result.LongRun) {
+    LongRun.push_back(Value.Mean);
+  }
+  // Transposition exchanges the two at the back for ever; move-to-front finds each one
+  // place behind the front; frequency count keeps the first searched in front and the
+  // other behind it, their counts tied; the start order has them at 10 and 9; the
+  // optimal order for these searches puts them first and second.
+  EXPECT_EQ(LongRun, (std::vector<double>{10.0, 1.0, 0.5, 9.5, 0.5}));
+}
+
+TEST(SearchStream, PhasesDrawTheirNumbersFromAWorkingSetDrawnAfresh) {
+  constexpr std::size_t Size = 11;
+  constexpr Locality Phases{.WorkingSet = 3, .PhaseLength = 10};
+  const NumberSampler Unused(UniformProbabilities(Size));
+  SearchStream Stream(Unused, Phases, Size, RandomSource{5});
+  std::vector<double> Seen(Size, 0.0);
+  constexpr std::size_t PhaseCount = 20000;
+  for (std::size_t Phase = 0; Phase < PhaseCount; ++Phase) {
+    std::vector<std::int32_t> InPhase(Phases.PhaseLength);
+    std::generate(InPhase.begin(), InPhase.end(), [&] { return Stream.Next(); });
+    EXPECT_LE(std::set<std::int32_t>(InPhase.begin(), InPhase.end()).size(), 3U);
+    for (const std::int32_t Number : InPhase) {
+      Seen[static_cast<std::size_t>(Number) - 1] += 1.0 / (PhaseCount * Phases.PhaseLength);
+    }
+  }
+  for (std::size_t Number = 0; Number < Size; ++Number) {
+    EXPECT_NEAR(Seen[Number], 1.0 / Size, 0.005) << "number " << Number + 1;
+  }
+}
+
+TEST(Simulate, PhasesAreReproducibleBySeedAndIndependentOfTheThreads) {
+  SimulationSettings Settings{.Chances = UniformProbabilities(9),
+                              .Start = StartOrder(9),
+                              .Accesses = 300,
+                              .Runs = 600,
+                              .Seed = 8,
+                              .Threads = 1,
+                              .Replayed = {},
+                              .Phases = Locality{.WorkingSet = 2, .PhaseLength = 50},
+                              .LongRunValues = {}};
+  const SimulationResult One = Simulate(Settings);
+  Settings.Threads = 3;
+  const SimulationResult Three = Simulate(Settings);
+  Settings.Seed = 9;
+  const SimulationResult Other = Simulate(Settings);
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    EXPECT_EQ(One.LongRun[Index].Mean, Three.LongRun[Index].Mean);
+    EXPECT_EQ(One.AtCurveStep[Index].back().Mean, Three.AtCurveStep[Index].back().Mean);
+    EXPECT_FALSE(One.Overwork[Index]) << "no long-run value, no overwork";
+  }
+  EXPECT_NE(One.LongRun[0].Mean, Other.LongRun[0].Mean);
+}
+
 TEST(Simulate, DoesNotDependOnTheNumberOfThreads) {
-  SimulationSettings Settings{GeometricProbabilities(7, 0.7), StartOrder(7), 100, 300, 5, 1, {}};
+  SimulationSettings Settings{
+      GeometricProbabilities(7, 0.7), StartOrder(7), 100, 300, 5, 1, {}, {}, {}};
   const SimulationResult One = Simulate(Settings);
   Settings.Threads = 3;
   const SimulationResult Three = Simulate(Settings);
@@ -168,12 +371,24 @@ TEST(Simulate, DoesNotDependOnTheNumberOfThreads) {
 }
 
 TEST(Simulate, ReplaysTheSameSearchesEveryRun) {
-  SimulationSettings Settings{UniformProbabilities(4), {4, 3, 2, 1}, 2, 5, 9, 2, {1, 1}};
+  SimulationSettings Settings{UniformProbabilities(4), {4, 3, 2, 1}, 2, 5, 9, 2, {1, 1}, {}, {}};
   const SimulationResult Result = Simulate(Settings);
   // Transposition: 1 stands at 3, then at 2; move-to-front: at 3, then at 0.
   EXPECT_EQ(Result.AtCheckpoint[0][1].Mean, 2.0);
   EXPECT_EQ(Result.AtCheckpoint[1][1].Mean, 0.0);
   EXPECT_EQ(Result.AtCheckpoint[0][1].HalfWidth, 0.0);
+}
+
+TEST(CurveSteps, EveryStepWhileTheyAreDenserThanThePointsPerDecade) {
+  const std::vector<std::size_t> Steps = CurveSteps(1000);
+  EXPECT_EQ((std::vector<std::size_t>(Steps.begin(), Steps.begin() + 5)),
+            (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(std::is_sorted(Steps.begin(), Steps.end()));
+  EXPECT_EQ(std::adjacent_find(Steps.begin(), Steps.end()), Steps.end());
+  EXPECT_EQ(Steps.back(), 1000U);
+  EXPECT_EQ(CurveSteps(1), (std::vector<std::size_t>{1}));
+  // Some dozens a decade where the steps spread out.
+  EXPECT_GT(std::count_if(Steps.begin(), Steps.end(), [](auto Step) { return Step > 100; }), 100);
 }
 
 TEST(Checkpoints, OneTwoFiveUpToTheAccesses) {

@@ -37,15 +37,42 @@ def default_run_prints_the_table(program):
     expect(all(rule in lines[2] for rule in RULES), lines[2])
     expect([line.split()[0] for line in lines[3:13]] == ["1", "2", "5", "10", "20", "50", "100",
                                                          "200", "500", "1000"], result.stdout)
-    expect(lines[13].startswith("long run") and lines[14].startswith("exact"), result.stdout)
+    expect([line.split()[0] for line in lines[13:16]] == ["long", "exact", "overwork"],
+           result.stdout)
+    # Frequency count's exact value is its limit, and says so.
+    expect(lines[14].split()[3:5] == ["2.643", "(limit)"], lines[14])
     expect(result.stderr == "", "no progress bar when standard error is not a terminal")
 
 
-def exact_row_says_not_computed_above_enumeration(program):
-    result = run(program, "--size", "12", "--runs", "20", "--accesses", "10")
-    expect(result.returncode == 0, result.stderr)
-    exact = result.stdout.splitlines()[-1]
-    expect(exact.split()[1:3] == ["not", "computed"], exact)
+def row(output, label):
+    return next(line for line in output.splitlines() if line.startswith(label))
+
+
+def exact_row_says_not_computed_above_the_limit(program):
+    at_limit = run(program, "--size", "24", "--runs", "20", "--accesses", "10")
+    expect(at_limit.returncode == 0, at_limit.stderr)
+    expect(row(at_limit.stdout, "exact").split()[1] == "5.688", row(at_limit.stdout, "exact"))
+    above = run(program, "--size", "25", "--runs", "20", "--accesses", "10")
+    expect(above.returncode == 0, above.stderr)
+    expect(row(above.stdout, "exact").split()[1:3] == ["not", "computed"], above.stdout)
+    expect("transposition: not computed above 24 searched numbers" in above.stdout, above.stdout)
+
+
+def patterns_with_memory_have_no_exact_values(program):
+    phases = run(program, "--pattern", "phases", "--working-set", "2", "--phase-length", "10",
+                 "--runs", "50", "--accesses", "100")
+    expect(phases.returncode == 0, phases.stderr)
+    expect("phases of 2 numbers, 10 searches each" in phases.stdout.splitlines()[0], phases.stdout)
+    expect(row(phases.stdout, "exact").split()[1:] == ["none"] * 5, phases.stdout)
+    expect("not independent draws" in phases.stdout and "overwork" not in phases.stdout,
+           phases.stdout)
+    alternate = run(program, "--pattern", "alternate", "--runs", "50")
+    expect(alternate.returncode == 0, alternate.stderr)
+    expect("deterministic, 11 numbers, 1 run of 1000 accesses" in alternate.stdout, alternate.stdout)
+    expect(row(alternate.stdout, "long run").split()[2:] == ["10.000", "1.000", "0.500", "9.500",
+                                                             "0.500"], alternate.stdout)
+    wrong_argument(run(program, "--pattern", "phases", "--size", "4", "--working-set", "5"),
+                   "--working-set")
 
 
 def wrong_arguments_get_one_line_and_status_two(program):
@@ -95,19 +122,24 @@ def csv_and_svg_are_written(program):
         with open(csv_path) as file:
             rows = file.read().splitlines()
         expect(rows[0] == "series,accesses,rule,mean,ci_low,ci_high", rows[0])
-        expect(len(rows) == 1 + 5 * (7 + 2), f"{len(rows)} rows")
-        expect(sum(row.startswith("exact,") for row in rows) == 5, "one exact row per rule")
+        series = [line.split(",")[0] for line in rows[1:]]
+        expect(series.count("checkpoint") == 5 * 7 and series.count("long-run") == 5, rows)
+        expect(series.count("exact") == 5 and series.count("overwork") == 5, rows)
+        expect(series.count("curve") > 5 * 60, "some dozens of curve points a decade")
         svg = ElementTree.parse(svg_path).getroot()
         namespace = "{http://www.w3.org/2000/svg}"
         expect(len(svg.findall(f".//{namespace}polyline")) == 5, "one line per rule")
-        expect(len(svg.findall(f".//{namespace}line[@stroke-dasharray]")) == 6,
-               "a dashed exact line per rule, and one in the legend")
+        dashes = [line.get("stroke-dasharray")
+                  for line in svg.findall(f".//{namespace}line[@stroke-dasharray]")]
+        # A dashed exact line per rule, frequency count's limit dotted; both in the legend.
+        expect(sorted(dashes) == ["2 4"] * 2 + ["8 5"] * 5, dashes)
         unwritable = run(program, "--runs", "10", "--svg", os.path.join(folder, "no", "d.svg"))
         expect(unwritable.returncode == 1 and "cannot write" in unwritable.stderr, unwritable.stderr)
 
 
 CASES = {case.__name__: case for case in [
-    default_run_prints_the_table, exact_row_says_not_computed_above_enumeration,
+    default_run_prints_the_table, exact_row_says_not_computed_above_the_limit,
+    patterns_with_memory_have_no_exact_values,
     wrong_arguments_get_one_line_and_status_two, help_and_version,
     trace_shows_every_rule_side_by_side, csv_and_svg_are_written,
 ]}

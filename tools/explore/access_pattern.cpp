@@ -74,6 +74,41 @@ NumberSampler::NumberSampler(const Probabilities &Chances)
   // Whatever is left is full to within rounding: it always keeps its own number.
 }
 
+SearchStream::SearchStream(const NumberSampler &Sampler, std::optional<Locality> Phases,
+                           std::size_t Size, RandomSource Random)
+    : Sampler(Sampler), Phases(Phases), Random(Random) {
+  if (Phases) {
+    Numbers.resize(Size);
+    std::iota(Numbers.begin(), Numbers.end(), 1);
+  }
+}
+
+std::int32_t SearchStream::Next() {
+  if (!Phases) {
+    return Sampler.Draw(Random);
+  }
+  if (LeftInPhase == 0) {
+    // The first WorkingSet steps of a Fisher-Yates shuffle draw a uniform set, whatever
+    // order the earlier phases left behind.
+    for (std::size_t Index = 0; Index < Phases->WorkingSet; ++Index) {
+      const auto Remaining = static_cast<std::uint32_t>(Numbers.size() - Index);
+      std::swap(Numbers[Index], Numbers[Index + Random.Below(Remaining)]);
+    }
+    LeftInPhase = Phases->PhaseLength;
+  }
+  --LeftInPhase;
+  return Numbers[Random.Below(static_cast<std::uint32_t>(Phases->WorkingSet))];
+}
+
+std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Start,
+                                            std::size_t Count) {
+  std::vector<std::int32_t> Searches(Count);
+  for (std::size_t Index = 0; Index < Count; ++Index) {
+    Searches[Index] = Start[Start.size() - 1 - Index % 2];
+  }
+  return Searches;
+}
+
 Replay ParseReplay(const std::string &Text, std::size_t Size) {
   Replay Result;
   std::istringstream Lines(Text);

@@ -4,6 +4,7 @@
 #include "random.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,35 @@ private:
   std::vector<double> Threshold;
   std::vector<std::uint32_t> Alias;
 };
+
+// Searches with memory: every PhaseLength searches, starting with the first, a fresh
+// working set of WorkingSet distinct numbers is drawn uniformly from the table's numbers,
+// and each search draws one number of the working set uniformly.
+struct Locality {
+  std::size_t WorkingSet = 3;
+  std::size_t PhaseLength = 100;
+};
+
+// The numbers one run searches, one at a time: independent draws by the sampler's
+// chances, or, given Phases, phases of locality over the numbers 1 to Size.
+class SearchStream {
+public:
+  SearchStream(const NumberSampler &Sampler, std::optional<Locality> Phases, std::size_t Size,
+               RandomSource Random);
+  std::int32_t Next();
+
+private:
+  const NumberSampler &Sampler;
+  std::optional<Locality> Phases;
+  RandomSource Random;
+  std::vector<std::int32_t> Numbers; // the working set first, then the other numbers
+  std::size_t LeftInPhase = 0;
+};
+
+// The two numbers standing last in Start, searched in turn, the last one first: Count
+// searches that make the transposition rule exchange the same two numbers for ever.
+std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Start,
+                                            std::size_t Count);
 
 // A recorded sequence of searched numbers, as a person would type them into the program.
 struct Replay {

@@ -1,45 +1,11 @@
-// The exact values: closed forms for the static orders and move-to-front, and an
-// enumeration of every arrangement for transposition.
+// The exact values: closed forms for the static orders and move-to-front, and a sum over
+// subsets of the numbers for transposition.
 #include "exact.h"
-
-#include "threads.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <iterator>
-
-namespace {
-
-// Sums, over every arrangement that completes a prefix, the stationary weight and the
-// weight times the expected position. Weights are relative to the optimal arrangement's
-// and so never exceed 1: no overflow, and underflow only where the weight is negligible.
-struct Enumeration {
-  std::size_t Size;
-  const Probabilities &Chances;
-  std::vector<double> Factor; // Factor[x * Size + j]: number x + 1 standing at position j
-
-  struct Sums {
-    double Weight = 0;
-    double WeightedPosition = 0;
-  };
-
-  void Extend(std::size_t Position, std::uint32_t Left, double Weight, double Cost,
-              Sums &Into) const {
-    if (Left == 0) {
-      Into.Weight += Weight;
-      Into.WeightedPosition += Weight * Cost;
-      return;
-    }
-    for (std::uint32_t Rest = Left; Rest != 0; Rest &= Rest - 1) {
-      const auto Number = static_cast<std::size_t>(std::countr_zero(Rest));
-      Extend(Position + 1, Left & ~(1U << Number), Weight * Factor[Number * Size + Position],
-             Cost + static_cast<double>(Position) * Chances[Number], Into);
-    }
-  }
-};
-
-} // namespace
 
 double StaticExpectedPosition(const Probabilities &Chances,
                               const std::vector<std::int32_t> &Order) {
@@ -63,51 +29,60 @@ double MoveToFrontExpectedPosition(const Probabilities &Chances) {
   return Expected;
 }
 
-std::optional<double> TranspositionExpectedPosition(const Probabilities &AllChances,
-                                                    unsigned Threads) {
+std::optional<double> TranspositionExpectedPosition(const Probabilities &AllChances) {
   // Numbers never searched drift behind all the others and stay there, costing nothing:
   // the chain that matters is the one on the numbers that are searched.
   Probabilities Chances;
   std::copy_if(AllChances.begin(), AllChances.end(), std::back_inserter(Chances),
                [](double Chance) { return Chance > 0; });
   const std::size_t Size = Chances.size();
-  if (Size > MaxEnumeratedSize || Size == 0) {
+  if (Size > MaxExactSize || Size == 0) {
     return std::nullopt;
   }
+  // Factor[Position * Size + Number]: number Number + 1 standing at Position, relative to
+  // the optimal arrangement's number there. A prefix of any arrangement then weighs at
+  // most 1, so sums of up to 24! of them neither overflow nor lose what matters.
   const std::vector<std::int32_t> Best = OptimalOrder(Chances);
-  Enumeration Work{Size, Chances, std::vector<double>(Size * Size)};
-  for (std::size_t Number = 0; Number < Size; ++Number) {
-    for (std::size_t Position = 0; Position < Size; ++Position) {
-      const double Ratio = Chances[Number] / Chances[static_cast<std::size_t>(Best[Position]) - 1];
-      Work.Factor[Number * Size + Position] =
-          std::pow(Ratio, static_cast<double>(Size - 1 - Position));
+  std::vector<double> Factor(Size * Size);
+  for (std::size_t Position = 0; Position < Size; ++Position) {
+    const double Leader = Chances[static_cast<std::size_t>(Best[Position]) - 1];
+    for (std::size_t Number = 0; Number < Size; ++Number) {
+      Factor[Position * Size + Number] =
+          std::pow(Chances[Number] / Leader, static_cast<double>(Size - 1 - Position));
     }
   }
-  // One subtree per number at the front, shared among the threads, summed in a fixed order
-  // so that the result does not depend on the number of threads.
-  std::vector<Enumeration::Sums> PerFront(Size);
-  const std::uint32_t All = (1U << Size) - 1;
-  const auto Worker = [&](unsigned First) {
-    for (std::size_t Front = First; Front < Size; Front += Threads) {
-      Work.Extend(1, All & ~(1U << Front), Work.Factor[Front * Size], 0.0, PerFront[Front]);
-    }
+  // Sums[Set]: over every arrangement of Set in the front |Set| places, the weight and the
+  // weight times those places' share of the expected position. Each Set extends the sets
+  // one smaller by the number standing last among its places. Performance-critical: 2^24
+  // sets at 24 numbers; benchmark any change (bench/).
+  struct Sums {
+    double Weight = 0;
+    double WeightedCost = 0;
   };
-  Threads = std::max(1U, Threads);
-  RunOnThreads(Threads, Worker);
-  Enumeration::Sums Total;
-  for (const Enumeration::Sums &Part : PerFront) {
-    Total.Weight += Part.Weight;
-    Total.WeightedPosition += Part.WeightedPosition;
+  std::vector<Sums> BySet(std::size_t{1} << Size);
+  BySet[0].Weight = 1;
+  for (std::size_t Set = 1; Set < BySet.size(); ++Set) {
+    const auto Last = static_cast<std::size_t>(std::popcount(Set)) - 1;
+    const double *const AtLast = &Factor[Last * Size];
+    Sums Into;
+    for (std::size_t Rest = Set; Rest != 0; Rest &= Rest - 1) {
+      const auto Number = static_cast<std::size_t>(std::countr_zero(Rest));
+      const Sums &Before = BySet[Set & ~(std::size_t{1} << Number)];
+      Into.Weight += Before.Weight * AtLast[Number];
+      Into.WeightedCost +=
+          (Before.WeightedCost + Before.Weight * static_cast<double>(Last) * Chances[Number]) *
+          AtLast[Number];
+    }
+    BySet[Set] = Into;
   }
-  return Total.WeightedPosition / Total.Weight;
+  return BySet.back().WeightedCost / BySet.back().Weight;
 }
 
 std::optional<double> ExactExpectedPosition(Rule Kind, const Probabilities &Chances,
-                                            const std::vector<std::int32_t> &Start,
-                                            unsigned Threads) {
+                                            const std::vector<std::int32_t> &Start) {
   switch (Kind) {
   case Rule::Transposition:
-    return TranspositionExpectedPosition(Chances, Threads);
+    return TranspositionExpectedPosition(Chances);
   case Rule::MoveToFront:
     return MoveToFrontExpectedPosition(Chances);
   case Rule::FrequencyCount:

@@ -28,6 +28,7 @@ struct Options {
   std::string Pattern = "zipf";
   double Exponent = 1.0;
   double Ratio = 0.5;
+  Locality Phases;
   std::string ReplayFile;
   std::size_t Size = 11;
   std::size_t Accesses = 1000;
@@ -41,7 +42,7 @@ struct Options {
 
 void DefineOptions(CLI::App &App, Options &Chosen) {
   App.add_option("--pattern", Chosen.Pattern, "How numbers are searched")
-      ->check(CLI::IsMember({"zipf", "uniform", "geometric"}))
+      ->check(CLI::IsMember({"zipf", "uniform", "geometric", "phases", "alternate"}))
       ->capture_default_str();
   App.add_option("-s,--exponent", Chosen.Exponent,
                  "zipf: number k is searched in proportion to 1/k^s")
@@ -49,6 +50,13 @@ void DefineOptions(CLI::App &App, Options &Chosen) {
       ->capture_default_str();
   App.add_option("-r,--ratio", Chosen.Ratio, "geometric: number k in proportion to r^(k-1)")
       ->check(CLI::Range(1e-6, 1.0))
+      ->capture_default_str();
+  App.add_option("--working-set", Chosen.Phases.WorkingSet,
+                 "phases: the numbers searched in a phase, drawn afresh for each")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  App.add_option("--phase-length", Chosen.Phases.PhaseLength, "phases: searches in a phase")
+      ->check(CLI::Range(1, 100000000))
       ->capture_default_str();
   App.add_option("--replay", Chosen.ReplayFile,
                  "Search the numbers in FILE (white-space separated, as typed into the program)")
@@ -94,12 +102,17 @@ std::string Describe(const Options &Chosen, std::size_t Accesses, std::size_t Ru
     Text << "zipf s=" << Chosen.Exponent;
   } else if (Chosen.Pattern == "geometric") {
     Text << "geometric r=" << Chosen.Ratio;
+  } else if (Chosen.Pattern == "phases") {
+    Text << "phases of " << Chosen.Phases.WorkingSet << " numbers, " << Chosen.Phases.PhaseLength
+         << " searches each";
+  } else if (Chosen.Pattern == "alternate") {
+    Text << "alternate: the last two numbers of the start order in turn, deterministic";
   } else {
     Text << "uniform";
   }
   Text << ", " << Chosen.Size << " numbers, " << Runs << (Runs == 1 ? " run" : " runs") << " of "
        << Accesses << " accesses";
-  if (Chosen.ReplayFile.empty()) {
+  if (Chosen.ReplayFile.empty() && Chosen.Pattern != "alternate") {
     Text << ", seed " << Chosen.Seed;
   }
   return Text.str();
@@ -162,38 +175,68 @@ bool LoadReplay(const Options &Chosen, std::vector<std::int32_t> &Numbers) {
   return true;
 }
 
+// Where the searches come from: a replay file, the alternate pattern's fixed sequence, or
+// drawn run by run. Returns false, having said why, when there is nothing to search.
+bool FixedSearches(const Options &Chosen, const std::vector<std::int32_t> &Start,
+                   std::vector<std::int32_t> &Searches) {
+  if (!Chosen.ReplayFile.empty()) {
+    return LoadReplay(Chosen, Searches);
+  }
+  if (Chosen.Pattern == "alternate") {
+    Searches = AlternateSearches(Start, Chosen.Trace > 0 ? Chosen.Trace : Chosen.Accesses);
+  }
+  return true;
+}
+
+std::optional<Locality> PhasesFor(const Options &Chosen) {
+  return Chosen.Pattern == "phases" ? std::optional(Chosen.Phases) : std::nullopt;
+}
+
+int Trace(const Options &Chosen, std::vector<std::int32_t> Searches, const Probabilities &Chances,
+          const std::vector<std::int32_t> &Start) {
+  if (Searches.empty()) {
+    const NumberSampler Sampler(Chances);
+    SearchStream Stream(Sampler, PhasesFor(Chosen), Chosen.Size, RunSource(Chosen.Seed, 0));
+    std::generate_n(std::back_inserter(Searches), Chosen.Trace, [&] { return Stream.Next(); });
+  }
+  Searches.resize(std::min(Searches.size(), Chosen.Trace));
+  WriteTrace(std::cout, Searches, Start, Chances);
+  return std::cout.flush() ? 0 : 1;
+}
+
 int Explore(const Options &Chosen) {
-  std::vector<std::int32_t> Replayed;
-  if (!Chosen.ReplayFile.empty() && !LoadReplay(Chosen, Replayed)) {
+  const std::vector<std::int32_t> Start = StartOrder(Chosen.Size);
+  std::vector<std::int32_t> Fixed;
+  if (!FixedSearches(Chosen, Start, Fixed)) {
     return 1;
   }
-  const Probabilities Chances =
-      Replayed.empty() ? ChancesFor(Chosen) : ObservedProbabilities(Chosen.Size, Replayed);
-  const std::vector<std::int32_t> Start = StartOrder(Chosen.Size);
+  // Only independent draws by fixed chances settle where an exact value says. Otherwise
+  // the chances are the searches' overall frequencies, which the optimal order follows.
+  const bool Independent = Fixed.empty() && Chosen.Pattern != "phases";
+  const Probabilities Chances = Independent     ? ChancesFor(Chosen)
+                                : Fixed.empty() ? UniformProbabilities(Chosen.Size)
+                                                : ObservedProbabilities(Chosen.Size, Fixed);
   if (Chosen.Trace > 0) {
-    std::vector<std::int32_t> Searches = Replayed;
-    if (Searches.empty()) {
-      const NumberSampler Sampler(Chances);
-      RandomSource Random = RunSource(Chosen.Seed, 0);
-      std::generate_n(std::back_inserter(Searches), Chosen.Trace,
-                      [&] { return Sampler.Draw(Random); });
-    }
-    Searches.resize(std::min(Searches.size(), Chosen.Trace));
-    WriteTrace(std::cout, Searches, Start, Chances);
-    return std::cout.flush() ? 0 : 1;
+    return Trace(Chosen, Fixed, Chances, Start);
   }
-
-  SimulationSettings Settings{Chances,     Start,          Chosen.Accesses, Chosen.Runs,
-                              Chosen.Seed, Chosen.Threads, Replayed};
-  if (!Replayed.empty()) {
-    Settings.Accesses = Replayed.size();
-    Settings.Runs = 1;
-  }
-  Findings Found{
-      Describe(Chosen, Settings.Accesses, Settings.Runs), Simulate(Settings, ProgressBar()), {}};
+  Findings Found{.Description = Describe(Chosen, Fixed.empty() ? Chosen.Accesses : Fixed.size(),
+                                         Fixed.empty() ? Chosen.Runs : 1),
+                 .IndependentDraws = Independent,
+                 .Exact = {},
+                 .Measured = {}};
   for (const Rule Kind : AllRules) {
-    Found.Exact.push_back(ExactExpectedPosition(Kind, Chances, Start, Chosen.Threads));
+    Found.Exact.push_back(Independent ? ExactExpectedPosition(Kind, Chances, Start) : std::nullopt);
   }
+  const SimulationSettings Settings{.Chances = Chances,
+                                    .Start = Start,
+                                    .Accesses = Fixed.empty() ? Chosen.Accesses : Fixed.size(),
+                                    .Runs = Fixed.empty() ? Chosen.Runs : 1,
+                                    .Seed = Chosen.Seed,
+                                    .Threads = Chosen.Threads,
+                                    .Replayed = Fixed,
+                                    .Phases = PhasesFor(Chosen),
+                                    .LongRunValues = Found.Exact};
+  Found.Measured = Simulate(Settings, ProgressBar());
   WriteTable(std::cout, Found);
   bool Written = static_cast<bool>(std::cout.flush());
   if (!Chosen.CsvFile.empty()) {
@@ -224,6 +267,11 @@ int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
     return App.exit(Request);
   } catch (const CLI::ParseError &Error) {
     std::cerr << ProgramName << ": " << Error.what() << " (try --help)\n";
+    return 2;
+  }
+  if (Chosen.Pattern == "phases" && Chosen.Phases.WorkingSet > Chosen.Size) {
+    std::cerr << ProgramName << ": --working-set: " << Chosen.Phases.WorkingSet
+              << " is more than the " << Chosen.Size << " numbers of the table (try --help)\n";
     return 2;
   }
   return Explore(Chosen);

@@ -1,6 +1,8 @@
 // The explorer's reports. Plain text and SVG, written with the standard streams.
 #include "report.h"
 
+#include "exact.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,6 +47,47 @@ constexpr std::array<const char *, AllRules.size()> Colours = {"#0072B2", "#D55E
 
 } // namespace
 
+namespace {
+
+// The exact value as the table shows it, or in its place the reason there is none.
+std::string ExactCell(const Findings &Found, std::size_t Index) {
+  if (!Found.IndependentDraws) {
+    return "none";
+  }
+  if (!Found.Exact[Index]) {
+    return "not computed";
+  }
+  const std::string Value = Fixed(*Found.Exact[Index], 3);
+  return AllRules[Index] == Rule::FrequencyCount ? Value + " (limit)" : Value;
+}
+
+void WriteNotes(std::ostream &Output, const Findings &Found) {
+  const std::size_t Accesses = Found.Measured.Checkpoints.back();
+  Output << '\n';
+  if (!Found.IndependentDraws) {
+    Output << "exact: none: the searches are not independent draws by fixed chances, which every\n"
+              "       exact value assumes. The optimal order follows the searches' overall "
+              "frequencies.\n";
+    return;
+  }
+  Output << "1 to " << Accesses
+         << ": the expected position given the arrangement at that search, which has the same\n"
+            "       mean as the position drawn and far less spread; long run: the positions "
+            "drawn.\n"
+            "exact: where each rule settles, computed. Frequency count's is a limit, not a "
+            "stationary\n       value: its counts grow for ever, and its order tends to the "
+            "optimal one.\n";
+  if (std::find(Found.Exact.begin(), Found.Exact.end(), std::nullopt) != Found.Exact.end()) {
+    Output << "       transposition: not computed above " << MaxExactSize
+           << " searched numbers (its sum runs over 2^n sets).\n";
+  }
+  Output << "overwork: the cost of getting there: over a run's " << Accesses
+         << " searches, the sum of (the expected\n"
+            "       position given the arrangement - exact), with 95% confidence over the runs.\n";
+}
+
+} // namespace
+
 void WriteTable(std::ostream &Output, const Findings &Found) {
   Output << "Mean position of the searched number (0 = front); " << Found.Description << "\n\n";
   std::vector<std::string> Names;
@@ -63,12 +106,18 @@ void WriteTable(std::ostream &Output, const Findings &Found) {
   }
   std::vector<std::string> LongRun;
   std::vector<std::string> Exact;
+  std::vector<std::string> Overwork;
   for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
     LongRun.push_back(WithInterval(Measured.LongRun[Index]));
-    Exact.push_back(Found.Exact[Index] ? Fixed(*Found.Exact[Index], 3) : "not computed");
+    Exact.push_back(ExactCell(Found, Index));
+    Overwork.push_back(Measured.Overwork[Index] ? WithInterval(*Measured.Overwork[Index]) : "");
   }
   Row(Output, "long run", LongRun);
   Row(Output, "exact", Exact);
+  if (Found.IndependentDraws) {
+    Row(Output, "overwork", Overwork);
+  }
+  WriteNotes(Output, Found);
 }
 
 void WriteCsv(std::ostream &Output, const Findings &Found) {
@@ -79,16 +128,23 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
     Output << Series << ',' << Accesses << ',' << RuleName(Kind) << ',' << Mean << ','
            << Mean - HalfWidth << ',' << Mean + HalfWidth << '\n';
   };
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
-      const Estimate &Value = Measured.AtCheckpoint[Index][Mark];
-      Line("checkpoint", std::to_string(Measured.Checkpoints[Mark]), AllRules[Index], Value.Mean,
-           Value.HalfWidth);
+  const auto Series = [&](const char *Name, const std::vector<std::size_t> &Steps,
+                          const std::vector<Estimate> &Values, Rule Kind) {
+    for (std::size_t Step = 0; Step < Steps.size(); ++Step) {
+      Line(Name, std::to_string(Steps[Step]), Kind, Values[Step].Mean, Values[Step].HalfWidth);
     }
+  };
+  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
+    Series("checkpoint", Measured.Checkpoints, Measured.AtCheckpoint[Index], AllRules[Index]);
+    Series("curve", Measured.CurveSteps, Measured.AtCurveStep[Index], AllRules[Index]);
     Line("long-run", "", AllRules[Index], Measured.LongRun[Index].Mean,
          Measured.LongRun[Index].HalfWidth);
     if (Found.Exact[Index]) {
       Line("exact", "", AllRules[Index], *Found.Exact[Index], 0);
+    }
+    if (Measured.Overwork[Index]) {
+      Line("overwork", std::to_string(Measured.Checkpoints.back()), AllRules[Index],
+           Measured.Overwork[Index]->Mean, Measured.Overwork[Index]->HalfWidth);
     }
   }
 }
@@ -121,7 +177,7 @@ Frame FrameFor(const Findings &Found) {
       std::max(1.0, std::ceil(std::log10(static_cast<double>(Measured.Checkpoints.back()))));
   double Highest = 0;
   for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    for (const Estimate &Value : Measured.AtCheckpoint[Index]) {
+    for (const Estimate &Value : Measured.AtCurveStep[Index]) {
       Highest = std::max(Highest, Value.Mean + Value.HalfWidth);
     }
     Highest = std::max(Highest, Found.Exact[Index].value_or(0));
@@ -164,36 +220,40 @@ void WriteAxes(std::ostream &Output, const Frame &Chart) {
       << "\" fill=\"none\" stroke=\"#555555\"/>\n";
 }
 
-// The measured means as a line over a band of their confidence intervals, and the exact
-// value as a dashed line across the whole plot.
+// A limit is drawn dotted, a stationary value dashed: the two must not be mistaken.
+const char *ExactDashes(Rule Kind) { return Kind == Rule::FrequencyCount ? "2 4" : "8 5"; }
+
+void WritePoints(std::ostream &Output, const Frame &Chart, const std::vector<std::size_t> &Steps,
+                 const std::vector<Estimate> &Values, double Band, bool Backwards = false) {
+  for (std::size_t Count = 0; Count < Steps.size(); ++Count) {
+    const std::size_t Step = Backwards ? Steps.size() - 1 - Count : Count;
+    Output << Chart.X(static_cast<double>(Steps[Step])) << ','
+           << Chart.Y(Values[Step].Mean + Band * Values[Step].HalfWidth) << ' ';
+  }
+}
+
+// The measured means as a curve over a band of their confidence intervals, dots at the
+// table's checkpoints, and the exact value as a line across the whole plot.
 void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, std::size_t Index) {
   const SimulationResult &Measured = Found.Measured;
-  const std::vector<Estimate> &Means = Measured.AtCheckpoint[Index];
+  const std::vector<Estimate> &Curve = Measured.AtCurveStep[Index];
   Output << "<g stroke=\"" << Colours[Index] << "\" fill=\"" << Colours[Index] << "\">\n"
          << "<title>" << RuleName(AllRules[Index])
          << "</title>\n<polygon stroke=\"none\" fill-opacity=\"0.15\" points=\"";
-  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
-    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
-           << Chart.Y(Means[Mark].Mean + Means[Mark].HalfWidth) << ' ';
-  }
-  for (std::size_t Mark = Means.size(); Mark-- > 0;) {
-    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
-           << Chart.Y(Means[Mark].Mean - Means[Mark].HalfWidth) << ' ';
-  }
+  WritePoints(Output, Chart, Measured.CurveSteps, Curve, 1);
+  WritePoints(Output, Chart, Measured.CurveSteps, Curve, -1, true);
   Output << "\"/>\n<polyline fill=\"none\" stroke-width=\"2.5\" points=\"";
-  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
-    Output << Chart.X(static_cast<double>(Measured.Checkpoints[Mark])) << ','
-           << Chart.Y(Means[Mark].Mean) << ' ';
-  }
+  WritePoints(Output, Chart, Measured.CurveSteps, Curve, 0);
   Output << "\"/>\n";
-  for (std::size_t Mark = 0; Mark < Means.size(); ++Mark) {
+  for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
     Output << "<circle r=\"3.5\" cx=\"" << Chart.X(static_cast<double>(Measured.Checkpoints[Mark]))
-           << "\" cy=\"" << Chart.Y(Means[Mark].Mean) << "\"/>\n";
+           << "\" cy=\"" << Chart.Y(Measured.AtCheckpoint[Index][Mark].Mean) << "\"/>\n";
   }
   if (Found.Exact[Index]) {
-    Output << "<line stroke-width=\"1.5\" stroke-dasharray=\"8 5\" x1=\"" << Frame::Left
-           << "\" x2=\"" << Frame::Right << "\" y1=\"" << Chart.Y(*Found.Exact[Index]) << "\" y2=\""
-           << Chart.Y(*Found.Exact[Index]) << "\"/>\n";
+    Output << "<line stroke-width=\"1.5\" stroke-dasharray=\"" << ExactDashes(AllRules[Index])
+           << "\" x1=\"" << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\""
+           << Chart.Y(*Found.Exact[Index]) << "\" y2=\"" << Chart.Y(*Found.Exact[Index])
+           << "\"/>\n";
   }
   Output << "</g>\n";
 }
@@ -209,8 +269,12 @@ void WriteLegend(std::ostream &Output) {
   }
   const double Y = Frame::Top + 10 + RowHeight * static_cast<double>(AllRules.size());
   Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 << "\" y2=\"" << Y + 10
-         << "\" stroke=\"#333333\" stroke-dasharray=\"8 5\"/>\n<text x=\"738\" y=\"" << Y + 15
-         << "\">exact long run</text>\n<text x=\"700\" y=\"" << Y + 45
+         << "\" stroke=\"#333333\" stroke-dasharray=\"" << ExactDashes(Rule::Transposition)
+         << "\"/>\n<text x=\"738\" y=\"" << Y + 15 << "\">exact long run</text>\n"
+         << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 + RowHeight << "\" y2=\""
+         << Y + 10 + RowHeight << "\" stroke=\"#333333\" stroke-dasharray=\""
+         << ExactDashes(Rule::FrequencyCount) << "\"/>\n<text x=\"738\" y=\"" << Y + 15 + RowHeight
+         << "\">limit, never reached</text>\n<text x=\"700\" y=\"" << Y + 45 + RowHeight
          << "\" font-size=\"12\">bands: 95% confidence</text>\n</g>\n";
 }
 

@@ -12,11 +12,15 @@
 // Everything one exploration found, with a line that says what was explored.
 struct Findings {
   std::string Description;
-  SimulationResult Measured;
+  // Whether the searches were independent draws by fixed chances: only then are there
+  // exact long-run values to compare with.
+  bool IndependentDraws = true;
   std::vector<std::optional<double>> Exact; // per rule, as in AllRules
+  SimulationResult Measured;
 };
 
-// Checkpoints down, rules across, then the long-run averages and the exact values.
+// Checkpoints down, rules across, then the long-run averages, the exact values and the
+// overwork; under the table, what the last rows mean and why a value is missing.
 void WriteTable(std::ostream &Output, const Findings &Found);
 
 // The same data in long form: series,accesses,rule,mean,ci_low,ci_high.

@@ -1,10 +1,13 @@
 // The simulation: runs shared among threads in blocks, whose sums are combined in order.
 #include "simulation.h"
 
+#include "exact.h"
 #include "threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -13,56 +16,107 @@ constexpr std::size_t RuleCount = AllRules.size();
 // the result depends neither on the number of threads nor needs memory for every run.
 constexpr std::size_t BlockRuns = 256;
 
-// Sums over some runs: per rule and checkpoint, the positions and their squares (exact
-// integers); per rule, each run's mean position over its second half, and its square.
-struct Sums {
-  std::vector<std::uint64_t> Positions; // [rule * checkpoints + checkpoint]
-  std::vector<std::uint64_t> Squares;
-  std::array<double, RuleCount> RunMeans{};
-  std::array<double, RuleCount> RunMeanSquares{};
+// A sum over runs of one figure per run, and of its square.
+struct RunSums {
+  double Sum = 0;
+  double SumOfSquares = 0;
 
-  explicit Sums(std::size_t Marks) : Positions(RuleCount * Marks), Squares(RuleCount * Marks) {}
+  void Add(double Value) {
+    Sum += Value;
+    SumOfSquares += Value * Value;
+  }
+  void Add(const RunSums &Other) {
+    Sum += Other.Sum;
+    SumOfSquares += Other.SumOfSquares;
+  }
+};
+
+// Sums over some runs: per rule and measured step, the position there; per rule, each
+// run's mean position over its second half, and its overwork.
+struct Sums {
+  std::vector<RunSums> AtStep; // [rule * steps + step]
+  std::array<RunSums, RuleCount> SecondHalfMeans{};
+  std::array<RunSums, RuleCount> Overworks{};
+
+  explicit Sums(std::size_t Steps) : AtStep(RuleCount * Steps) {}
 
   void Add(const Sums &Other) {
-    for (std::size_t Index = 0; Index < Positions.size(); ++Index) {
-      Positions[Index] += Other.Positions[Index];
-      Squares[Index] += Other.Squares[Index];
+    for (std::size_t Index = 0; Index < AtStep.size(); ++Index) {
+      AtStep[Index].Add(Other.AtStep[Index]);
     }
     for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-      RunMeans[Index] += Other.RunMeans[Index];
-      RunMeanSquares[Index] += Other.RunMeanSquares[Index];
+      SecondHalfMeans[Index].Add(Other.SecondHalfMeans[Index]);
+      Overworks[Index].Add(Other.Overworks[Index]);
     }
   }
 };
 
-void RunOnce(const SimulationSettings &Settings, const NumberSampler &Sampler,
-             const std::vector<std::size_t> &Marks, std::size_t Run, Sums &Into) {
+// What one run needs besides its settings.
+struct RunContext {
+  const SimulationSettings &Settings;
+  const NumberSampler &Sampler;
+  const std::vector<std::size_t> &Steps; // the steps measured, rising
+};
+
+// How the expected position given the arrangement changed when Number, found at From, moved
+// forward, and those it passed moved back one place each: every rule moves a number so.
+// Costs only the places passed, where computing the expected position anew costs the
+// whole table. Performance-critical: the simulation calls it for every access under every
+// rule with a long-run value.
+double CostChange(const RuleTable &Table, const Probabilities &Chances, std::int32_t Number,
+                  std::size_t From) {
+  double Change = 0;
+  std::size_t Position = From;
+  for (; Table.Order[Position] != Number; --Position) {
+    Change += Chances[static_cast<std::size_t>(Table.Order[Position]) - 1];
+  }
+  return Change -
+         static_cast<double>(From - Position) * Chances[static_cast<std::size_t>(Number) - 1];
+}
+
+void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
+  const SimulationSettings &Settings = Context.Settings;
+  const std::vector<std::size_t> &Steps = Context.Steps;
   std::array<RuleTable, RuleCount> Tables = MakeRuleTables(Settings.Start, Settings.Chances);
-  RandomSource Random = RunSource(Settings.Seed, Run);
+  SearchStream Searches(Context.Sampler, Settings.Phases, Settings.Start.size(),
+                        RunSource(Settings.Seed, Run));
   std::array<std::uint64_t, RuleCount> SecondHalf{};
-  std::size_t NextMark = 0;
+  // Drawn independently by Chances, a search's expected position given the arrangement
+  // is known: it has the same mean as the position drawn, with far less spread.
+  const bool Independent = Settings.Replayed.empty() && !Settings.Phases;
+  std::array<double, RuleCount> Cost{}; // the expected position given the arrangement
+  for (std::size_t Index = 0; Index < RuleCount && Independent; ++Index) {
+    Cost[Index] = StaticExpectedPosition(Settings.Chances, Tables[Index].Order);
+  }
+  std::array<double, RuleCount> Overwork{};
+  std::size_t NextStep = 0;
   for (std::size_t Step = 1; Step <= Settings.Accesses; ++Step) {
     const std::int32_t Number =
-        Settings.Replayed.empty() ? Sampler.Draw(Random) : Settings.Replayed[Step - 1];
-    const bool AtMark = NextMark < Marks.size() && Marks[NextMark] == Step;
+        Settings.Replayed.empty() ? Searches.Next() : Settings.Replayed[Step - 1];
+    const bool Measured = NextStep < Steps.size() && Steps[NextStep] == Step;
     for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+      const double Expected = Cost[Index];
       const std::uint64_t Position = Access(Tables[Index], Number);
-      if (AtMark) {
-        Into.Positions[Index * Marks.size() + NextMark] += Position;
-        Into.Squares[Index * Marks.size() + NextMark] += Position * Position;
+      if (Independent) {
+        Cost[Index] += CostChange(Tables[Index], Settings.Chances, Number, Position);
+      }
+      if (Settings.LongRunValues[Index]) {
+        Overwork[Index] += Expected - *Settings.LongRunValues[Index];
+      }
+      if (Measured) {
+        Into.AtStep[Index * Steps.size() + NextStep].Add(
+            Independent ? Expected : static_cast<double>(Position));
       }
       if (Step > Settings.Accesses / 2) {
         SecondHalf[Index] += Position;
       }
     }
-    NextMark += AtMark ? 1 : 0;
+    NextStep += Measured ? 1 : 0;
   }
-  const std::size_t SecondHalfCount = Settings.Accesses - Settings.Accesses / 2;
-  const auto HalfLength = static_cast<double>(SecondHalfCount);
+  const auto HalfLength = static_cast<double>(Settings.Accesses - Settings.Accesses / 2);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-    const double Mean = static_cast<double>(SecondHalf[Index]) / HalfLength;
-    Into.RunMeans[Index] += Mean;
-    Into.RunMeanSquares[Index] += Mean * Mean;
+    Into.SecondHalfMeans[Index].Add(static_cast<double>(SecondHalf[Index]) / HalfLength);
+    Into.Overworks[Index].Add(Overwork[Index]);
   }
 }
 
@@ -74,6 +128,55 @@ Estimate FromSums(double Sum, double SumOfSquares, std::size_t Count) {
   }
   const double Variance = std::max(0.0, (SumOfSquares - Samples * Mean * Mean) / (Samples - 1));
   return {Mean, 1.96 * std::sqrt(Variance / Samples)};
+}
+
+Estimate FromSums(const RunSums &Runs, std::size_t Count) {
+  return FromSums(Runs.Sum, Runs.SumOfSquares, Count);
+}
+
+// The estimates at Wanted, each of which is among Steps.
+std::vector<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wanted,
+                                               const std::vector<std::size_t> &Steps,
+                                               const Sums &Total, std::size_t Runs) {
+  std::vector<std::vector<Estimate>> PerRule(RuleCount);
+  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+    for (const std::size_t Step : Wanted) {
+      const auto Column = static_cast<std::size_t>(
+          std::lower_bound(Steps.begin(), Steps.end(), Step) - Steps.begin());
+      const std::size_t Cell = Index * Steps.size() + Column;
+      PerRule[Index].push_back(FromSums(Total.AtStep[Cell], Runs));
+    }
+  }
+  return PerRule;
+}
+
+Sums SimulateRuns(const RunContext &Context,
+                  const std::function<void(std::size_t, std::size_t)> &Progress) {
+  const SimulationSettings &Settings = Context.Settings;
+  const std::size_t Blocks = (Settings.Runs + BlockRuns - 1) / BlockRuns;
+  std::vector<Sums> PerBlock(Blocks, Sums(Context.Steps.size()));
+  std::atomic<std::size_t> Done = 0;
+  const unsigned Threads = std::max(1U, Settings.Threads);
+  RunOnThreads(Threads, [&](unsigned First) {
+    for (std::size_t Block = First; Block < Blocks; Block += Threads) {
+      const std::size_t End = std::min(Settings.Runs, (Block + 1) * BlockRuns);
+      for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
+        RunOnce(Context, Run, PerBlock[Block]);
+        const std::size_t Finished = ++Done;
+        if (First == 0 && Progress) {
+          Progress(Finished, Settings.Runs);
+        }
+      }
+    }
+  });
+  if (Progress) {
+    Progress(Settings.Runs, Settings.Runs);
+  }
+  Sums Total(Context.Steps.size());
+  for (const Sums &Block : PerBlock) {
+    Total.Add(Block);
+  }
+  return Total;
 }
 
 } // namespace
@@ -90,45 +193,43 @@ std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
   return Marks;
 }
 
-SimulationResult Simulate(const SimulationSettings &Settings,
-                          const std::function<void(std::size_t, std::size_t)> &Progress) {
-  const std::vector<std::size_t> Marks = Checkpoints(Settings.Accesses);
-  const NumberSampler Sampler(Settings.Chances);
-  const std::size_t Blocks = (Settings.Runs + BlockRuns - 1) / BlockRuns;
-  std::vector<Sums> PerBlock(Blocks, Sums(Marks.size()));
-  std::atomic<std::size_t> Done = 0;
-  const unsigned Threads = std::max(1U, Settings.Threads);
-  const auto Worker = [&](unsigned First) {
-    for (std::size_t Block = First; Block < Blocks; Block += Threads) {
-      const std::size_t End = std::min(Settings.Runs, (Block + 1) * BlockRuns);
-      for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
-        RunOnce(Settings, Sampler, Marks, Run, PerBlock[Block]);
-        const std::size_t Finished = ++Done;
-        if (First == 0 && Progress) {
-          Progress(Finished, Settings.Runs);
-        }
-      }
+std::vector<std::size_t> CurveSteps(std::size_t Accesses) {
+  std::vector<std::size_t> Steps;
+  for (double Point = 0;; ++Point) {
+    const auto Step =
+        static_cast<std::size_t>(std::llround(std::pow(10.0, Point / CurvePointsPerDecade)));
+    if (Step > Accesses) {
+      break;
     }
-  };
-  RunOnThreads(Threads, Worker);
-  if (Progress) {
-    Progress(Settings.Runs, Settings.Runs);
+    if (Steps.empty() || Step > Steps.back()) {
+      Steps.push_back(Step);
+    }
   }
+  if (Steps.back() != Accesses) {
+    Steps.push_back(Accesses);
+  }
+  return Steps;
+}
 
-  Sums Total(Marks.size());
-  for (const Sums &Block : PerBlock) {
-    Total.Add(Block);
-  }
-  SimulationResult Result{Marks, std::vector<std::vector<Estimate>>(RuleCount), {}};
+SimulationResult Simulate(const SimulationSettings &Given,
+                          const std::function<void(std::size_t, std::size_t)> &Progress) {
+  SimulationSettings Settings = Given;
+  Settings.LongRunValues.resize(RuleCount);
+  SimulationResult Result{
+      Checkpoints(Settings.Accesses), {}, CurveSteps(Settings.Accesses), {}, {}, {}};
+  std::vector<std::size_t> Steps;
+  std::set_union(Result.Checkpoints.begin(), Result.Checkpoints.end(), Result.CurveSteps.begin(),
+                 Result.CurveSteps.end(), std::back_inserter(Steps));
+  const NumberSampler Sampler(Settings.Chances);
+  const Sums Total = SimulateRuns({Settings, Sampler, Steps}, Progress);
+
+  Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Steps, Total, Settings.Runs);
+  Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Steps, Total, Settings.Runs);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-    for (std::size_t Mark = 0; Mark < Marks.size(); ++Mark) {
-      const std::size_t Cell = Index * Marks.size() + Mark;
-      Result.AtCheckpoint[Index].push_back(FromSums(static_cast<double>(Total.Positions[Cell]),
-                                                    static_cast<double>(Total.Squares[Cell]),
-                                                    Settings.Runs));
-    }
-    Result.LongRun.push_back(
-        FromSums(Total.RunMeans[Index], Total.RunMeanSquares[Index], Settings.Runs));
+    Result.LongRun.push_back(FromSums(Total.SecondHalfMeans[Index], Settings.Runs));
+    Result.Overwork.push_back(Settings.LongRunValues[Index]
+                                  ? std::optional(FromSums(Total.Overworks[Index], Settings.Runs))
+                                  : std::nullopt);
   }
   return Result;
 }
