@@ -56,6 +56,8 @@ struct RunContext {
   const SimulationSettings &Settings;
   const NumberSampler &Sampler;
   const std::vector<std::size_t> &Steps; // the steps measured, rising
+  // Settings.LongRunValues, one for every rule, none where none was given.
+  const std::array<std::optional<double>, RuleCount> &LongRunValues;
 };
 
 // How the expected position given the arrangement changed when Number, found at From, moved
@@ -100,8 +102,8 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
       if (Independent) {
         Cost[Index] += CostChange(Tables[Index], Settings.Chances, Number, Position);
       }
-      if (Settings.LongRunValues[Index]) {
-        Overwork[Index] += Expected - *Settings.LongRunValues[Index];
+      if (Context.LongRunValues[Index]) {
+        Overwork[Index] += Expected - *Context.LongRunValues[Index];
       }
       if (Measured) {
         Into.AtStep[Index * Steps.size() + NextStep].Add(
@@ -113,7 +115,8 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
     }
     NextStep += Measured ? 1 : 0;
   }
-  const auto HalfLength = static_cast<double>(Settings.Accesses - Settings.Accesses / 2);
+  const std::size_t SecondHalfLength = Settings.Accesses - Settings.Accesses / 2;
+  const auto HalfLength = static_cast<double>(SecondHalfLength);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
     Into.SecondHalfMeans[Index].Add(static_cast<double>(SecondHalf[Index]) / HalfLength);
     Into.Overworks[Index].Add(Overwork[Index]);
@@ -195,9 +198,9 @@ std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
 
 std::vector<std::size_t> CurveSteps(std::size_t Accesses) {
   std::vector<std::size_t> Steps;
-  for (double Point = 0;; ++Point) {
-    const auto Step =
-        static_cast<std::size_t>(std::llround(std::pow(10.0, Point / CurvePointsPerDecade)));
+  for (std::size_t Point = 0;; ++Point) {
+    const auto Step = static_cast<std::size_t>(
+        std::llround(std::pow(10.0, static_cast<double>(Point) / CurvePointsPerDecade)));
     if (Step > Accesses) {
       break;
     }
@@ -211,23 +214,24 @@ std::vector<std::size_t> CurveSteps(std::size_t Accesses) {
   return Steps;
 }
 
-SimulationResult Simulate(const SimulationSettings &Given,
+SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress) {
-  SimulationSettings Settings = Given;
-  Settings.LongRunValues.resize(RuleCount);
   SimulationResult Result{
       Checkpoints(Settings.Accesses), {}, CurveSteps(Settings.Accesses), {}, {}, {}};
   std::vector<std::size_t> Steps;
   std::set_union(Result.Checkpoints.begin(), Result.Checkpoints.end(), Result.CurveSteps.begin(),
                  Result.CurveSteps.end(), std::back_inserter(Steps));
   const NumberSampler Sampler(Settings.Chances);
-  const Sums Total = SimulateRuns({Settings, Sampler, Steps}, Progress);
+  std::array<std::optional<double>, RuleCount> LongRunValues{};
+  std::copy_n(Settings.LongRunValues.begin(), std::min(RuleCount, Settings.LongRunValues.size()),
+              LongRunValues.begin());
+  const Sums Total = SimulateRuns({Settings, Sampler, Steps, LongRunValues}, Progress);
 
   Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Steps, Total, Settings.Runs);
   Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Steps, Total, Settings.Runs);
   for (std::size_t Index = 0; Index < RuleCount; ++Index) {
     Result.LongRun.push_back(FromSums(Total.SecondHalfMeans[Index], Settings.Runs));
-    Result.Overwork.push_back(Settings.LongRunValues[Index]
+    Result.Overwork.push_back(LongRunValues[Index]
                                   ? std::optional(FromSums(Total.Overworks[Index], Settings.Runs))
                                   : std::nullopt);
   }
