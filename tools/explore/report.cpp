@@ -258,23 +258,29 @@ void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, 
   Output << "</g>\n";
 }
 
-void WriteLegend(std::ostream &Output) {
+// One line of the legend, Row rows below the first: a line drawn as Style, and its Label.
+void LegendRow(std::ostream &Output, double Row, const std::string &Style, std::string_view Label) {
+  const double Y = Frame::Top + 10 + 26 * Row;
+  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" " << Style
+         << "/>\n<text x=\"738\" y=\"" << Y + 5 << "\">" << Label << "</text>\n";
+}
+
+void WriteLegend(std::ostream &Output, const Findings &Found) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
-  constexpr double RowHeight = 26;
   for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    const double Y = Frame::Top + 10 + RowHeight * static_cast<double>(Index);
-    Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" stroke=\""
-           << Colours[Index] << "\" stroke-width=\"2.5\"/>\n<text x=\"738\" y=\"" << Y + 5 << "\">"
-           << RuleName(AllRules[Index]) << "</text>\n";
+    LegendRow(Output, static_cast<double>(Index),
+              std::string("stroke=\"") + Colours[Index] + "\" stroke-width=\"2.5\"",
+              RuleName(AllRules[Index]));
   }
-  const double Y = Frame::Top + 10 + RowHeight * static_cast<double>(AllRules.size());
-  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 << "\" y2=\"" << Y + 10
-         << "\" stroke=\"#333333\" stroke-dasharray=\"" << ExactDashes(Rule::Transposition)
-         << "\"/>\n<text x=\"738\" y=\"" << Y + 15 << "\">exact long run</text>\n"
-         << "<line x1=\"700\" x2=\"730\" y1=\"" << Y + 10 + RowHeight << "\" y2=\""
-         << Y + 10 + RowHeight << "\" stroke=\"#333333\" stroke-dasharray=\""
-         << ExactDashes(Rule::FrequencyCount) << "\"/>\n<text x=\"738\" y=\"" << Y + 15 + RowHeight
-         << "\">limit, never reached</text>\n<text x=\"700\" y=\"" << Y + 45 + RowHeight
+  double Row = static_cast<double>(AllRules.size()) + 0.4;
+  if (Found.IndependentDraws) {
+    for (const Rule Kind : {Rule::Transposition, Rule::FrequencyCount}) {
+      LegendRow(Output, Row++,
+                std::string("stroke=\"#333333\" stroke-dasharray=\"") + ExactDashes(Kind) + "\"",
+                Kind == Rule::FrequencyCount ? "limit, never reached" : "exact long run");
+    }
+  }
+  Output << "<text x=\"700\" y=\"" << Frame::Top + 15 + 26 * Row
          << "\" font-size=\"12\">bands: 95% confidence</text>\n</g>\n";
 }
 
@@ -315,7 +321,7 @@ void WriteSvg(std::ostream &Output, const Findings &Found) {
   for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
     WriteRule(Output, Chart, Found, Index);
   }
-  WriteLegend(Output);
+  WriteLegend(Output, Found);
   Output << "</svg>\n";
 }
 
