@@ -335,40 +335,53 @@ TEST(SearchStream, PhasesDrawTheirNumbersFromAWorkingSetDrawnAfresh) {
   }
 }
 
-TEST(Simulate, PhasesAreReproducibleBySeedAndIndependentOfTheThreads) {
-  SimulationSettings Settings{.Chances = UniformProbabilities(9),
-                              .Start = StartOrder(9),
-                              .Accesses = 300,
-                              .Runs = 600,
-                              .Seed = 8,
-                              .Threads = 1,
-                              .Replayed = {},
-                              .Phases = Locality{.WorkingSet = 2, .PhaseLength = 50},
-                              .LongRunValues = {}};
+struct SeededCase {
+  const char *Name;
+  SimulationSettings Settings;
+};
+
+void PrintTo(const SeededCase &Case, std::ostream *Stream) { *Stream << Case.Name; }
+
+class SeededSimulation : public testing::TestWithParam<SeededCase> {};
+
+TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
+  SimulationSettings Settings = GetParam().Settings;
   const SimulationResult One = Simulate(Settings);
   Settings.Threads = 3;
   const SimulationResult Three = Simulate(Settings);
-  Settings.Seed = 9;
+  Settings.Seed += 1;
   const SimulationResult Other = Simulate(Settings);
+  const auto Means = [](const std::vector<Estimate> &Values) {
+    std::vector<double> Result;
+    std::transform(Values.begin(), Values.end(), std::back_inserter(Result),
+                   [](const Estimate &Value) { return Value.Mean; });
+    return Result;
+  };
   for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
     EXPECT_EQ(One.LongRun[Index].Mean, Three.LongRun[Index].Mean);
-    EXPECT_EQ(One.AtCurveStep[Index].back().Mean, Three.AtCurveStep[Index].back().Mean);
-    EXPECT_FALSE(One.Overwork[Index]) << "no long-run value, no overwork";
+    EXPECT_EQ(One.LongRun[Index].HalfWidth, Three.LongRun[Index].HalfWidth);
+    EXPECT_EQ(Means(One.AtCheckpoint[Index]), Means(Three.AtCheckpoint[Index]));
+    EXPECT_EQ(Means(One.AtCurveStep[Index]), Means(Three.AtCurveStep[Index]));
+    EXPECT_EQ(One.Overwork[Index].has_value(), Settings.LongRunValues.size() > Index);
+    if (One.Overwork[Index]) {
+      EXPECT_EQ(One.Overwork[Index]->Mean, Three.Overwork[Index]->Mean);
+    }
   }
   EXPECT_NE(One.LongRun[0].Mean, Other.LongRun[0].Mean);
 }
 
-TEST(Simulate, DoesNotDependOnTheNumberOfThreads) {
-  SimulationSettings Settings{
-      GeometricProbabilities(7, 0.7), StartOrder(7), 100, 300, 5, 1, {}, {}, {}};
-  const SimulationResult One = Simulate(Settings);
-  Settings.Threads = 3;
-  const SimulationResult Three = Simulate(Settings);
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    EXPECT_EQ(One.LongRun[Index].Mean, Three.LongRun[Index].Mean);
-    EXPECT_EQ(One.AtCheckpoint[Index].back().HalfWidth, Three.AtCheckpoint[Index].back().HalfWidth);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SeededSimulation,
+    testing::Values(
+        // Independent draws, overwork measured against the first two rules' values.
+        SeededCase{
+            "Draws",
+            {GeometricProbabilities(7, 0.7), StartOrder(7), 100, 300, 5, 1, {}, {}, {1.0, 2.0}}},
+        // Phases of locality: two numbers at a time, fifty searches each.
+        SeededCase{
+            "Phases",
+            {UniformProbabilities(9), StartOrder(9), 300, 600, 8, 1, {}, Locality{2, 50}, {}}}),
+    [](const testing::TestParamInfo<SeededCase> &Info) { return Info.param.Name; });
 
 TEST(Simulate, ReplaysTheSameSearchesEveryRun) {
   SimulationSettings Settings{UniformProbabilities(4), {4, 3, 2, 1}, 2, 5, 9, 2, {1, 1}, {}, {}};
