@@ -219,24 +219,23 @@ int Explore(const Options &Chosen) {
   if (Chosen.Trace > 0) {
     return Trace(Chosen, Fixed, Chances, Start);
   }
-  Findings Found{.Description = Describe(Chosen, Fixed.empty() ? Chosen.Accesses : Fixed.size(),
-                                         Fixed.empty() ? Chosen.Runs : 1),
-                 .IndependentDraws = Independent,
-                 .Exact = {},
-                 .Measured = {}};
+  SimulationSettings Settings{.Chances = Chances,
+                              .Start = Start,
+                              .Accesses = Fixed.empty() ? Chosen.Accesses : Fixed.size(),
+                              .Runs = Fixed.empty() ? Chosen.Runs : 1,
+                              .Seed = Chosen.Seed,
+                              .Threads = Chosen.Threads,
+                              .Replayed = std::move(Fixed),
+                              .Phases = PhasesFor(Chosen),
+                              .LongRunValues = {}};
   for (const Rule Kind : AllRules) {
-    Found.Exact.push_back(Independent ? ExactExpectedPosition(Kind, Chances, Start) : std::nullopt);
+    Settings.LongRunValues.push_back(Independent ? ExactExpectedPosition(Kind, Chances, Start)
+                                                 : std::nullopt);
   }
-  const SimulationSettings Settings{.Chances = Chances,
-                                    .Start = Start,
-                                    .Accesses = Fixed.empty() ? Chosen.Accesses : Fixed.size(),
-                                    .Runs = Fixed.empty() ? Chosen.Runs : 1,
-                                    .Seed = Chosen.Seed,
-                                    .Threads = Chosen.Threads,
-                                    .Replayed = Fixed,
-                                    .Phases = PhasesFor(Chosen),
-                                    .LongRunValues = Found.Exact};
-  Found.Measured = Simulate(Settings, ProgressBar());
+  const Findings Found{.Description = Describe(Chosen, Settings.Accesses, Settings.Runs),
+                       .IndependentDraws = Independent,
+                       .Exact = Settings.LongRunValues,
+                       .Measured = Simulate(Settings, ProgressBar())};
   WriteTable(std::cout, Found);
   bool Written = static_cast<bool>(std::cout.flush());
   if (!Chosen.CsvFile.empty()) {
