@@ -13,6 +13,7 @@ import sys
 import tempfile
 
 TURNS = 5000
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
 LOCATION = b"The Location of The Number In The Array Is: "
 
 
@@ -31,6 +32,12 @@ def main():
     if shutil.which("strace") is None:
         print("strace is missing: apt-get install strace (scripts/test-all does)")
         return 1
+    # A sandbox may forbid tracing altogether; then this count cannot be made here.
+    probe = subprocess.run(["strace", "-qq", "-e", "trace=none", "true"], capture_output=True,
+                           timeout=60, check=False)
+    if probe.returncode != 0:
+        print(f"skipped: strace cannot trace here: {probe.stderr.decode().strip()}")
+        return SKIPPED
     data = batch_input()
     # All of it waits in the pipe before the program starts, so no read can wait.
     assert len(data) < 65536, "the input must fit in a pipe's buffer"
