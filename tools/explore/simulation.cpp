@@ -56,7 +56,12 @@ struct RunContext {
   const SimulationSettings &Settings;
   const NumberSampler &Sampler;
   const std::vector<std::size_t> &Steps; // the steps measured, rising
-  // Settings.LongRunValues, one for every rule, none where none was given.
+  // Whether the searches are drawn independently by Chances: only then is a search's
+  // expected position given the arrangement known, with the same mean as the position
+  // drawn and far less spread.
+  bool Independent;
+  // Settings.LongRunValues, one for every rule; none where none was given, and none at
+  // all unless the searches are independent.
   const std::array<std::optional<double>, RuleCount> &LongRunValues;
 };
 
@@ -83,9 +88,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   SearchStream Searches(Context.Sampler, Settings.Phases, Settings.Start.size(),
                         RunSource(Settings.Seed, Run));
   std::array<std::uint64_t, RuleCount> SecondHalf{};
-  // Drawn independently by Chances, a search's expected position given the arrangement
-  // is known: it has the same mean as the position drawn, with far less spread.
-  const bool Independent = Settings.Replayed.empty() && !Settings.Phases;
+  const bool Independent = Context.Independent;
   std::array<double, RuleCount> Cost{}; // the expected position given the arrangement
   for (std::size_t Index = 0; Index < RuleCount && Independent; ++Index) {
     Cost[Index] = StaticExpectedPosition(Settings.Chances, Tables[Index].Order);
@@ -222,10 +225,13 @@ SimulationResult Simulate(const SimulationSettings &Settings,
   std::set_union(Result.Checkpoints.begin(), Result.Checkpoints.end(), Result.CurveSteps.begin(),
                  Result.CurveSteps.end(), std::back_inserter(Steps));
   const NumberSampler Sampler(Settings.Chances);
+  const bool Independent = Settings.Replayed.empty() && !Settings.Phases;
   std::array<std::optional<double>, RuleCount> LongRunValues{};
-  std::copy_n(Settings.LongRunValues.begin(), std::min(RuleCount, Settings.LongRunValues.size()),
-              LongRunValues.begin());
-  const Sums Total = SimulateRuns({Settings, Sampler, Steps, LongRunValues}, Progress);
+  if (Independent) {
+    std::copy_n(Settings.LongRunValues.begin(), std::min(RuleCount, Settings.LongRunValues.size()),
+                LongRunValues.begin());
+  }
+  const Sums Total = SimulateRuns({Settings, Sampler, Steps, Independent, LongRunValues}, Progress);
 
   Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Steps, Total, Settings.Runs);
   Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Steps, Total, Settings.Runs);

@@ -27,7 +27,8 @@ struct SimulationSettings {
   // When set, searches come in phases of locality instead of independent draws.
   std::optional<Locality> Phases;
   // Per rule, as in AllRules: the long-run value against which a run's overwork is
-  // measured, where there is one. Only independent draws by Chances have any.
+  // measured, where there is one. Only independent draws by Chances have any; for other
+  // searches they are ignored.
   std::vector<std::optional<double>> LongRunValues;
 };
 
