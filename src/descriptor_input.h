@@ -12,6 +12,9 @@
 // input, as the end of input does; nothing is thrown.
 class DescriptorInput : public std::streambuf {
 public:
+  // Leaves the buffer uninitialised: only what a read has filled is ever handed out, and
+  // clearing 64 KiB would add a quarter to the program's start-up (callgrind).
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
   explicit DescriptorInput(int Descriptor) : Source(Descriptor) {}
 
 protected:
@@ -22,5 +25,5 @@ protected:
 private:
   int Source;
   // A pipe's default capacity: one read takes all that a writer has queued.
-  std::array<char, 1 << 16> Buffer{};
+  std::array<char, 1 << 16> Buffer;
 };
