@@ -45,10 +45,6 @@ void Row(std::ostream &Output, const std::string &Label, const std::vector<std::
 constexpr std::array<const char *, AllRules.size()> Colours = {"#0072B2", "#D55E00", "#009E73",
                                                                "#7F7F7F", "#CC79A7"};
 
-} // namespace
-
-namespace {
-
 // The exact value as the table shows it, or in its place the reason there is none.
 std::string ExactCell(const Findings &Found, std::size_t Index) {
   if (!Found.IndependentDraws) {
