@@ -1,0 +1,89 @@
+// The page: the program at a terminal, the table beside it, and a fresh start at its end.
+import { Terminal } from './xterm/xterm.mjs';
+import { FitAddon } from './xterm/addon-fit.mjs';
+import { CookedInput } from './cooked-input.js';
+import { TableView } from './table-view.js';
+import { compileProgram, runCommand } from './wasi-host.js';
+
+const page = document.body;
+const status = document.getElementById('status');
+const again = document.getElementById('again');
+const table = new TableView({
+  cells: document.getElementById('cells'),
+  location: document.getElementById('location'),
+});
+
+const terminal = new Terminal({
+  convertEol: true, // the program ends its lines with "\n" alone
+  screenReaderMode: true,
+  cursorBlink: true,
+  fontSize: 16,
+  scrollback: 10000,
+});
+const fit = new FitAddon();
+terminal.loadAddon(fit);
+terminal.open(document.getElementById('terminal'));
+// The terminal fills its box, as a console window does; its width in columns is shown on
+// the element, for whoever needs to know where its lines wrap.
+const fitToBox = () => {
+  fit.fit();
+  document.getElementById('terminal').dataset.columns = terminal.cols;
+};
+fitToBox();
+new ResizeObserver(fitToBox).observe(document.getElementById('terminal'));
+
+let input = null;
+terminal.onData((keys) => input?.type(keys));
+
+// Tests and screen readers alike learn what the program is doing from the status line;
+// `reads` counts the waits, each announced only once xterm has drawn all that came before.
+function announce(state, text) {
+  page.dataset.state = state;
+  status.textContent = text;
+}
+
+async function run(program) {
+  terminal.reset();
+  table.reset();
+  again.hidden = true;
+  announce('running', 'Running.');
+  input = new CookedInput({
+    echo: (text) => terminal.write(text),
+    waiting: () =>
+      terminal.write('', () => {
+        page.dataset.reads = Number(page.dataset.reads ?? 0) + 1;
+        announce('waiting', 'Waiting for you to type a number and press Enter.');
+      }),
+  });
+  const exitStatus = await runCommand(program, {
+    input,
+    write(descriptor, bytes) {
+      if (descriptor === 2) terminal.write('\x1b[31m');
+      terminal.write(bytes);
+      if (descriptor === 2) terminal.write('\x1b[0m');
+      else table.feed(bytes);
+      return 0;
+    },
+    isTerminal: () => true,
+    name: 'transposition-search',
+  });
+  input = null;
+  terminal.write('', () => {
+    announce('ended', `The program ended with exit status ${exitStatus}.`);
+    page.dataset.exitStatus = exitStatus;
+    again.hidden = false;
+  });
+}
+
+try {
+  const program = await compileProgram('transposition-search.wasm');
+  again.addEventListener('click', () => {
+    run(program);
+    terminal.focus();
+  });
+  terminal.focus();
+  await run(program);
+} catch (error) {
+  announce('failed', `The program could not run: ${error.message}`);
+  throw error;
+}

@@ -1,0 +1,196 @@
+// The system a WASI command sees, answered from JavaScript: in the page and under Node alike.
+//
+// The program is a console program: it reads standard input and writes standard output and
+// error, asks poll() whether a read would wait, and exits. Its one read that may wait is
+// made asynchronous by binaryen's Asyncify transform: the read unwinds the program's stack,
+// the host awaits the input, then rewinds the stack into the same read, now with data. So
+// the page never blocks while the program waits, just as a console never freezes.
+
+const Errno = Object.freeze({
+  Success: 0,
+  BadDescriptor: 8,
+  Invalid: 28,
+  NotImplemented: 52,
+  NotSeekable: 70,
+});
+
+const FileType = Object.freeze({ Unknown: 0, CharacterDevice: 2 });
+const EventType = Object.freeze({ Clock: 0, FdRead: 1, FdWrite: 2 });
+const HangUp = 1; // the peer has gone: the end of input
+const AllRights = 0xffffffffn;
+// A terminal cannot seek or tell, which is how the C library recognises one.
+const TerminalRights = AllRights & ~((1n << 2n) | (1n << 5n));
+
+// Asyncify's states, as its asyncify_get_state export reports them.
+const Unwinding = 1;
+const Rewinding = 2;
+// Room for the program's stack of calls while it waits: far more than a read needs.
+const AsyncifyDataSize = 16384;
+
+// Thrown by proc_exit to leave the program; its status is the program's exit status.
+class ProcessExit extends Error {
+  constructor(status) {
+    super(`exit status ${status}`);
+    this.status = status;
+  }
+}
+
+// Standard input as the program sees it. Implementations say whether a read would return
+// at once (ready), deliver at most `limit` bytes when it would (read: an empty array at the
+// end of input), and resolve `waitUntilReady` once it would.
+//   { ready(): boolean, read(limit): Uint8Array, waitUntilReady(): Promise<void> }
+// Output: write(descriptor, bytes) returns an errno value, 0 when all was written.
+// isTerminal(descriptor) says whether the descriptor is a terminal.
+
+// Runs `module` (a compiled WebAssembly.Module) to its end; resolves to its exit status.
+export async function runCommand(module, { input, write, isTerminal, name }) {
+  let instance;
+  let pendingInput = null;
+  const memory = () => new DataView(instance.exports.memory.buffer);
+  const bytes = () => new Uint8Array(instance.exports.memory.buffer);
+  const asyncifyData = () => instance.exports.TsAsyncifyData.value;
+
+  const system = {
+    fd_read(descriptor, iovecs, count, readCount) {
+      if (descriptor !== 0) return Errno.BadDescriptor;
+      if (instance.exports.asyncify_get_state() === Rewinding) {
+        instance.exports.asyncify_stop_rewind();
+      }
+      if (!input.ready()) {
+        pendingInput = input.waitUntilReady();
+        instance.exports.asyncify_start_unwind(asyncifyData());
+        return Errno.Success; // ignored: the call is made again once input is ready
+      }
+      let total = 0;
+      for (const [address, length] of ioVectors(memory(), iovecs, count)) {
+        const chunk = input.read(length);
+        bytes().set(chunk, address);
+        total += chunk.length;
+        if (chunk.length < length || !input.ready()) break;
+      }
+      memory().setUint32(readCount, total, true);
+      return Errno.Success;
+    },
+    fd_write(descriptor, iovecs, count, writtenCount) {
+      if (descriptor !== 1 && descriptor !== 2) return Errno.BadDescriptor;
+      const parts = [...ioVectors(memory(), iovecs, count)];
+      const gathered = new Uint8Array(parts.reduce((sum, [, length]) => sum + length, 0));
+      let offset = 0;
+      for (const [address, length] of parts) {
+        gathered.set(bytes().subarray(address, address + length), offset);
+        offset += length;
+      }
+      const error = write(descriptor, gathered);
+      memory().setUint32(writtenCount, error === 0 ? gathered.length : 0, true);
+      return error;
+    },
+    poll_oneoff(subscriptions, events, count, eventCount) {
+      // The program only asks whether input is ready now (a timeout of 0), so every clock
+      // has expired by the time it is looked at: poll never waits.
+      const view = memory();
+      const ready = [];
+      const clocks = [];
+      for (let index = 0; index < count; index++) {
+        const at = subscriptions + index * 48;
+        const userData = view.getBigUint64(at, true);
+        const type = view.getUint8(at + 8);
+        const descriptor = view.getUint32(at + 16, true);
+        if (type === EventType.Clock) clocks.push({ userData, type, error: 0 });
+        else if (type === EventType.FdRead && descriptor !== 0) {
+          ready.push({ userData, type, error: Errno.BadDescriptor });
+        } else if (type === EventType.FdWrite || input.ready()) {
+          ready.push({ userData, type, error: 0 });
+        }
+      }
+      const fired = ready.length ? ready : clocks;
+      fired.forEach((event, index) => {
+        const at = events + index * 32;
+        view.setBigUint64(at, event.userData, true);
+        view.setUint16(at + 8, event.error, true);
+        view.setUint8(at + 10, event.type);
+        view.setBigUint64(at + 16, 1n, true);
+        view.setUint16(at + 24, 0, true);
+      });
+      view.setUint32(eventCount, fired.length, true);
+      return Errno.Success;
+    },
+    fd_fdstat_get(descriptor, stat) {
+      if (descriptor > 2) return Errno.BadDescriptor;
+      const view = memory();
+      const terminal = isTerminal(descriptor);
+      view.setUint8(stat, terminal ? FileType.CharacterDevice : FileType.Unknown);
+      view.setUint16(stat + 2, 0, true);
+      view.setBigUint64(stat + 8, terminal ? TerminalRights : AllRights, true);
+      view.setBigUint64(stat + 16, 0n, true);
+      return Errno.Success;
+    },
+    fd_seek: () => Errno.NotSeekable,
+    fd_close: () => Errno.Success,
+    fd_prestat_get: () => Errno.BadDescriptor, // no folders are open to the program
+    args_sizes_get(argumentCount, bufferSize) {
+      memory().setUint32(argumentCount, 1, true);
+      memory().setUint32(bufferSize, new TextEncoder().encode(name).length + 1, true);
+      return Errno.Success;
+    },
+    args_get(argumentPointers, buffer) {
+      const encoded = new TextEncoder().encode(name);
+      bytes().set(encoded, buffer);
+      bytes()[buffer + encoded.length] = 0;
+      memory().setUint32(argumentPointers, buffer, true);
+      return Errno.Success;
+    },
+    environ_sizes_get(variableCount, bufferSize) {
+      memory().setUint32(variableCount, 0, true);
+      memory().setUint32(bufferSize, 0, true);
+      return Errno.Success;
+    },
+    environ_get: () => Errno.Success,
+    proc_exit(status) {
+      throw new ProcessExit(status);
+    },
+  };
+
+  // Whatever else the module imports fails politely instead of failing to link.
+  const imports = {};
+  for (const { module: space, name: call, kind } of WebAssembly.Module.imports(module)) {
+    if (kind !== 'function') continue;
+    imports[space] ??= {};
+    imports[space][call] = system[call] ?? (() => Errno.NotImplemented);
+  }
+  instance = await WebAssembly.instantiate(module, imports);
+  const data = asyncifyData();
+  memory().setUint32(data, data + 8, true);
+  memory().setUint32(data + 4, data + AsyncifyDataSize, true);
+
+  for (;;) {
+    try {
+      instance.exports._start();
+    } catch (error) {
+      if (error instanceof ProcessExit) return error.status;
+      throw error;
+    }
+    if (instance.exports.asyncify_get_state() !== Unwinding) return 0;
+    instance.exports.asyncify_stop_unwind();
+    await pendingInput;
+    instance.exports.asyncify_start_rewind(data);
+  }
+}
+
+// The (address, length) pairs of an array of WASI iovecs.
+function* ioVectors(view, iovecs, count) {
+  for (let index = 0; index < count; index++) {
+    const at = iovecs + index * 8;
+    yield [view.getUint32(at, true), view.getUint32(at + 4, true)];
+  }
+}
+
+// Compiles the program at `url`; a server that does not label WebAssembly as such costs a
+// copy, not a failure.
+export async function compileProgram(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  if (response.headers.get('Content-Type')?.startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}

@@ -1,0 +1,111 @@
+// What the browser tests stand on: the site served on 127.0.0.1, a browser launched from
+// Debian's packages (nothing is downloaded), and the page read as a user sees it.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const ContentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+// A plain static server, with no headers beyond the content type: the site must need none.
+export async function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(folder, path.normalize(wanted === '/' ? '/index.html' : wanted));
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': ContentTypes[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launch(engine) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+    });
+  }
+  // Flags that keep a headless Chromium from reaching for the network on its own.
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// Opens the site in a fresh page, collecting every error the page reports.
+export async function open(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  const errors = [];
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  return { page, errors };
+}
+
+// The terminal's text as drawn: its rows, with the blank ones at the bottom left out and
+// no row's trailing blanks.
+export async function screen(page) {
+  const rows = await page.$$eval('.xterm-rows > div', (divs) => divs.map((div) => div.textContent));
+  const lines = rows.map((row) => row.replace(/\u00a0/g, ' ').trimEnd());
+  while (lines.length && !lines.at(-1)) lines.pop();
+  return lines.join('\n');
+}
+
+// Resolves once the program waits for its read number `count`, with all it wrote drawn.
+// Text as the terminal shows it: each line cut into rows of the terminal's width, blanks
+// at the ends of rows and blank rows at the bottom left out.
+export async function asShown(page, text) {
+  const columns = await page.$eval('#terminal', (element) => Number(element.dataset.columns));
+  const rows = text.split('\n').flatMap((line) => line.match(new RegExp(`.{1,${columns}}`, 'g')) ?? ['']);
+  return rows.map((row) => row.trimEnd()).join('\n').replace(/\n+$/, '');
+}
+
+export async function waitForRead(page, count) {
+  await page.waitForFunction((n) => Number(document.body.dataset.reads ?? 0) >= n, {}, count);
+}
+
+export async function waitForEnd(page) {
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  return page.$eval('body', (body) => Number(body.dataset.exitStatus));
+}
+
+export async function tableCells(page) {
+  return page.$$eval('#cells .cell', (cells) =>
+    cells.map((cell) => ({
+      value: cell.querySelector('.value').textContent,
+      found: cell.classList.contains('found'),
+    })));
+}
+
+// Pastes text into the terminal as the clipboard would. The data goes in after the event
+// is made: Firefox empties a DataTransfer handed to the event's constructor.
+export async function paste(page, text) {
+  await page.$eval('.xterm-helper-textarea', (area, pasted) => {
+    const event = new ClipboardEvent('paste', {
+      clipboardData: new DataTransfer(), bubbles: true, cancelable: true,
+    });
+    event.clipboardData.setData('text/plain', pasted);
+    area.dispatchEvent(event);
+  }, text);
+}
