@@ -5,6 +5,8 @@ import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
 import { compileProgram, runCommand } from './wasi-host.js';
 
+// Compiling runs beside the terminal's set-up.
+const compiling = compileProgram('transposition-search.wasm');
 const page = document.body;
 const status = document.getElementById('status');
 const again = document.getElementById('again');
@@ -33,10 +35,29 @@ fitToBox();
 new ResizeObserver(fitToBox).observe(document.getElementById('terminal'));
 
 let input = null;
-terminal.onData((keys) => input?.type(keys));
+terminal.onData((keys) => {
+  if (!input) return;
+  input.type(keys);
+  // A line entered wakes the program, which writes its reply before it waits again; the
+  // echo waits for the reply, so that both reach the screen together.
+  if (input.waitsForRead()) show();
+});
+
+// What the echo and the program wrote, held until it can go to xterm in one piece: xterm
+// draws a write made at once after a key at the next frame, but defers any further write
+// to a timer, which after a key can cost a frame or two.
+let held = '';
+let decoder = new TextDecoder();
+function hold(text) {
+  held += text;
+}
+function show(drawn) {
+  terminal.write(held, drawn);
+  held = '';
+}
 
 // Tests and screen readers alike learn what the program is doing from the status line;
-// `reads` counts the waits, each announced only once xterm has drawn all that came before.
+// `reads` counts the waits, each announced only once xterm has taken all that came before.
 function announce(state, text) {
   page.dataset.state = state;
   status.textContent = text;
@@ -45,12 +66,13 @@ function announce(state, text) {
 async function run(program) {
   terminal.reset();
   table.reset();
+  decoder = new TextDecoder();
   again.hidden = true;
   announce('running', 'Running.');
   input = new CookedInput({
-    echo: (text) => terminal.write(text),
+    echo: hold,
     waiting: () =>
-      terminal.write('', () => {
+      show(() => {
         page.dataset.reads = Number(page.dataset.reads ?? 0) + 1;
         announce('waiting', 'Waiting for you to type a number and press Enter.');
       }),
@@ -58,17 +80,16 @@ async function run(program) {
   const exitStatus = await runCommand(program, {
     input,
     write(descriptor, bytes) {
-      if (descriptor === 2) terminal.write('\x1b[31m');
-      terminal.write(bytes);
-      if (descriptor === 2) terminal.write('\x1b[0m');
-      else table.feed(bytes);
+      const text = decoder.decode(bytes, { stream: true });
+      hold(descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text);
+      if (descriptor === 1) table.feed(bytes);
       return 0;
     },
     isTerminal: () => true,
     name: 'transposition-search',
   });
   input = null;
-  terminal.write('', () => {
+  show(() => {
     announce('ended', `The program ended with exit status ${exitStatus}.`);
     page.dataset.exitStatus = exitStatus;
     again.hidden = false;
@@ -76,7 +97,7 @@ async function run(program) {
 }
 
 try {
-  const program = await compileProgram('transposition-search.wasm');
+  const program = await compiling;
   again.addEventListener('click', () => {
     run(program);
     terminal.focus();

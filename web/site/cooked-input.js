@@ -29,6 +29,11 @@ export class CookedInput {
     if (this.#wake) this.#takeUp();
   }
 
+  // Whether the program is waiting for a line.
+  waitsForRead() {
+    return this.#wake !== null;
+  }
+
   ready() {
     return this.#queued.length > 0 || this.#endOfInput;
   }

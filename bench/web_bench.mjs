@@ -1,0 +1,112 @@
+// The web page, measured in headless Chromium: the bytes it transfers, the time to its first
+// prompt, and the time from Enter to the reply on screen; and Asyncify's cost in .wasm size.
+// Run from the web build: node build/web/bench/web_bench.mjs [--screenshot FILE]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, serve, waitForRead } from '../tests/page.mjs';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
+const site = path.join(root, 'site');
+const Loads = 20;
+const Turns = 50;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 6 }).length;
+
+// Records, in the page, when the program's waits are drawn: a frame after the host says
+// the program waits, which is when xterm has put all it was given on screen.
+function recordWaits() {
+  window.benchWaits = [];
+  new MutationObserver(() =>
+    requestAnimationFrame(() => window.benchWaits.push(performance.now()))
+  ).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-reads'] });
+  window.benchEnters = [];
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') window.benchEnters.push(performance.now());
+  }, true);
+}
+
+async function transfers(browser, url) {
+  const page = await browser.newPage();
+  const files = [];
+  page.on('requestfinished', (request) => files.push(new URL(request.url()).pathname));
+  await page.goto(url);
+  await waitForRead(page, 1);
+  await page.close();
+  return files.map((file) => {
+    const bytes = fs.readFileSync(path.join(site, file === '/' ? 'index.html' : file));
+    return { file, raw: bytes.length, gzip: gzipped(bytes) };
+  });
+}
+
+async function firstPrompts(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordWaits);
+  const times = [];
+  for (let load = 0; load <= Loads; load++) {
+    await page.goto(url);
+    await waitForRead(page, 1);
+    await page.waitForFunction(() => window.benchWaits.length > 0);
+    if (load > 0) times.push(await page.evaluate(() => window.benchWaits[0])); // warm loads only
+  }
+  return { page, times };
+}
+
+async function turns(page) {
+  const numbers = ['7', '3', '12', '10', '5', '11', '9', '-4', '1', '6'];
+  for (let turn = 0; turn < Turns; turn++) {
+    await page.keyboard.type(numbers[turn % numbers.length]);
+    await page.keyboard.press('Enter');
+    await waitForRead(page, turn + 2);
+    await page.waitForFunction((n) => window.benchWaits.length >= n, {}, turn + 2);
+  }
+  const { enters, waits } = await page.evaluate(() => ({ enters: window.benchEnters, waits: window.benchWaits }));
+  return enters.map((enter, turn) => waits[turn + 1] - enter);
+}
+
+function asyncifyCost() {
+  const compiled = path.join(root, 'src', 'transposition-search.wasm');
+  const plain = path.join(os.tmpdir(), `plain-${process.pid}.wasm`);
+  execFileSync('wasm-opt', ['-O2', '--strip-debug', '--strip-producers', compiled, '-o', plain]);
+  const sizes = [plain, path.join(site, 'transposition-search.wasm')].map((file) => fs.readFileSync(file));
+  fs.rmSync(plain);
+  return sizes.map((bytes) => ({ raw: bytes.length, gzip: gzipped(bytes) }));
+}
+
+async function screenshot(browser, url, file) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 640 });
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.goto(url);
+  for (const [turn, typed] of ['7', '7', '10'].entries()) {
+    await waitForRead(page, turn + 1);
+    await page.keyboard.type(`${typed}\n`);
+  }
+  await waitForRead(page, 4);
+  await page.screenshot({ path: file });
+  await page.close();
+}
+
+const { server, url } = await serve(site);
+const browser = await launch('chromium');
+try {
+  const files = await transfers(browser, url);
+  console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
+  for (const { file, raw, gzip } of files) console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
+  const total = (key) => files.reduce((sum, file) => sum + file[key], 0);
+  console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
+  const [plain, asyncified] = asyncifyCost();
+  console.log(`.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`);
+  const { page, times } = await firstPrompts(browser, url);
+  console.log(`First prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+  const replies = await turns(page);
+  console.log(`Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+  const wanted = process.argv.indexOf('--screenshot');
+  if (wanted > 0) await screenshot(browser, url, process.argv[wanted + 1]);
+} finally {
+  await browser.close();
+  server.close();
+}
