@@ -22,7 +22,10 @@ import sys
 import tempfile
 import time
 
-LOCATION_LINE = re.compile(rb"The Location of The Number In The Array Is: \d+\n")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "end_to_end"))
+from dialogue_texts import LOCATION  # noqa: E402  (found through the path just set)
+
+LOCATION_LINE = re.compile(re.escape(LOCATION) + rb"\d+\n")
 
 
 def generate_input(path, turns, seed=20261215):

@@ -4,7 +4,9 @@
 Usage: hostile_input.py MAX-RSS PROGRAM [--full] [CASE ...]
 By default every case runs scaled down, as the test suite runs it. --full runs the sizes
 that show the program stays flat (hundreds of MB, ten million turns). Each case prints its
-wall time and max RSS. Large inputs are generated on the fly, never stored.
+wall time and max RSS, and fails if its peak memory is more than FLAT_MB above that of a
+run with empty input: the program's memory must not grow with its input. Large inputs are
+generated on the fly, never stored.
 """
 import argparse
 import os
@@ -16,17 +18,19 @@ import tempfile
 import threading
 import time
 
-HEADING = b"The Numbers In The Array Are:\n-11--1--7--5--8--2--9--4--6--3--10-"
-PROMPT = b"\nEnter a Number From <1...11> To Search For OR <0> To Exit: "
-START_LINE = b"-11--1--7--5--8--2--9--4--6--3--10-"
-CLOSING = b"\nPress <Enter> To Exit"
+from dialogue_texts import CLOSING, OPENING, PROMPT, START_LINE
+
 # The whole dialogue when no number can be read: one turn, and the end of input ends it.
-NOTHING_READ = HEADING + PROMPT + START_LINE + CLOSING
+NOTHING_READ = OPENING + START_LINE + CLOSING
 # A token that is not a number takes one turn of its own first.
-ONE_BAD_TOKEN = HEADING + PROMPT + START_LINE + PROMPT + START_LINE + CLOSING
+ONE_BAD_TOKEN = OPENING + START_LINE + PROMPT + START_LINE + CLOSING
 MB = 1 << 20
 CHUNK = 1 << 16
 KEEP = 4096  # bytes of output kept from each end
+# The program's buffers are fixed, so any case peaks where an empty run does, give or take
+# the pages it happens to touch. Keeping a 2 MB token (the scaled-down digit_token) would
+# cost 2 MB or more above it.
+FLAT_MB = 1.0
 
 
 def repeated(pattern, size):
@@ -204,10 +208,14 @@ def main():
             parser.error(f"no case {name!r}")
     scale = 1 if arguments.full else 100
     Run.launcher = os.path.abspath(arguments.launcher)
+    empty_run_mb = Run([arguments.program], subprocess.DEVNULL).max_rss_mb
     failed = 0
     for name in arguments.cases or CASES:
         try:
             run = CASES[name](arguments.program, scale)
+            expect(run.max_rss_mb <= empty_run_mb + FLAT_MB,
+                   f"max RSS {run.max_rss_mb:.1f} MB, more than {FLAT_MB} MB above an empty "
+                   f"run's {empty_run_mb:.1f} MB")
             print(f"{name:20} ok    {run.seconds:7.2f} s  max RSS {run.max_rss_mb:5.1f} MB"
                   f"  {run.size:>13,} bytes out", flush=True)
         except AssertionError as failure:

@@ -10,11 +10,8 @@ import subprocess
 import sys
 import time
 
-HEADING = b"The Numbers In The Array Are:\n"
-PROMPT = b"\nEnter a Number From <1...11> To Search For OR <0> To Exit: "
-LOCATION = b"The Location of The Number In The Array Is: "
-CLOSING = b"\nPress <Enter> To Exit"
-START_LINE = b"-11--1--7--5--8--2--9--4--6--3--10-"
+from dialogue_texts import CLOSING, LOCATION, OPENING, PROMPT, START_LINE
+
 TIMEOUT = 10.0  # seconds for anything the program should do at once
 QUIET = 0.5  # seconds of silence that show the program is waiting
 
@@ -79,7 +76,7 @@ class Terminal:
 
 def start(program):
     terminal = Terminal(program)
-    terminal.expect(HEADING + START_LINE + PROMPT)
+    terminal.expect(OPENING)
     return terminal
 
 

@@ -12,9 +12,10 @@ import subprocess
 import sys
 import tempfile
 
+from dialogue_texts import CLOSING, LOCATION
+
 TURNS = 5000
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
-LOCATION = b"The Location of The Number In The Array Is: "
 
 
 def batch_input():
@@ -57,7 +58,7 @@ def main():
     failures = []
     if run.returncode != 0:
         failures.append(f"exit status {run.returncode}: {run.stderr!r}")
-    if not run.stdout.endswith(b"\nPress <Enter> To Exit"):
+    if not run.stdout.endswith(CLOSING):
         failures.append(f"output ends {run.stdout[-100:]!r}")
     if writes != locations + 1:
         failures.append(f"{writes} writes, expected {locations} + 1")
