@@ -1,5 +1,6 @@
 // Runs the fuzz target on saved inputs, without libFuzzer, so the corpus replays in any build.
-// Usage: dialogue-fuzz-replay FILE-OR-FOLDER...
+// Usage: dialogue-fuzz-replay FILE-OR-FOLDER...: a folder's files are replayed, all of them.
+// A path that does not exist fails the replay, so that a moved corpus cannot pass unseen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,10 @@ int main(int Count, char **Arguments) {
   std::vector<std::filesystem::path> Inputs;
   for (int Index = 1; Index < Count; ++Index) {
     const std::filesystem::path Path(Arguments[Index]);
+    if (!std::filesystem::exists(Path)) {
+      std::fprintf(stderr, "dialogue-fuzz-replay: %s: no such file or folder\n", Arguments[Index]);
+      return 1;
+    }
     if (std::filesystem::is_directory(Path)) {
       for (const auto &Entry : std::filesystem::directory_iterator(Path)) {
         Inputs.push_back(Entry.path());
