@@ -1,5 +1,5 @@
-# Installs the programs, their manual pages and documents; cpack makes the packages:
-# a .deb and a .tar.gz on Linux, a .zip on Windows.
+# Installs the programs, their manuals and a user's README, each as its platform expects;
+# cpack makes the packages: a .deb and a .tar.gz on Linux, a .zip on Windows.
 set(CMAKE_INSTALL_DOCDIR share/doc/transposition-search CACHE PATH "Documents")
 include(GNUInstallDirs)
 
@@ -8,26 +8,76 @@ if(TARGET transposition-explore)
   list(APPEND Programs transposition-explore)
 endif()
 foreach(Program IN LISTS Programs)
-  install(TARGETS ${Program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The manual page carries the project's version.
   configure_file(man/${Program}.1.in man/${Program}.1 @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${Program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+list(TRANSFORM Programs APPEND .1 OUTPUT_VARIABLE Pages)
+list(TRANSFORM Pages PREPEND ${PROJECT_BINARY_DIR}/man/)
+
+if(WIN32)
+  # A folder a student unpacks and double-clicks in: the programs at the top, documents in
+  # Windows' line ends, the manuals as plain text.
+  install(TARGETS ${Programs} RUNTIME DESTINATION .)
+  configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  find_program(GROFF groff REQUIRED) # Debian: groff-base
+  set(Manuals)
+  foreach(Page IN LISTS Pages)
+    get_filename_component(Program ${Page} NAME_WE)
+    add_custom_command(
+      OUTPUT ${Program}.txt
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${Page}
+              -DTEXT=${PROJECT_BINARY_DIR}/${Program}.txt -P ${PROJECT_SOURCE_DIR}/cmake/ManualAsText.cmake
+      DEPENDS ${Page} ${PROJECT_SOURCE_DIR}/cmake/ManualAsText.cmake)
+    list(APPEND Manuals ${PROJECT_BINARY_DIR}/${Program}.txt)
+  endforeach()
+  add_custom_target(manuals ALL DEPENDS ${Manuals})
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt ${Manuals}
+          DESTINATION .)
+else()
+  install(TARGETS ${Programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # As Debian's policy has them: manual pages and the changelog compressed without a time
+  # stamp, so that the package is the same however often it is built; the licence in a
+  # machine-readable copyright file.
+  set(Compressed)
+  foreach(Source IN LISTS Pages ITEMS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    get_filename_component(Name ${Source} NAME)
+    add_custom_command(
+      OUTPUT compressed/${Name}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory compressed
+      COMMAND ${CMAKE_COMMAND} -E copy ${Source} compressed/${Name}
+      COMMAND gzip -n -9 -f compressed/${Name}
+      DEPENDS ${Source})
+    list(APPEND Compressed ${PROJECT_BINARY_DIR}/compressed/${Name}.gz)
+  endforeach()
+  add_custom_target(compressed-documents ALL DEPENDS ${Compressed})
+  list(POP_BACK Compressed Changelog)
+  install(FILES ${Compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${Changelog} packaging/copyright packaging/README.md
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME transposition-search)
 set(CPACK_PACKAGE_VENDOR "The transposition-search developers")
 set(CPACK_PACKAGE_CONTACT "The transposition-search developers <developers@transposition-search.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "An interactive console program that searches a table of eleven numbers and moves each \
-number found one place toward the front, with transposition-explore, which measures and \
-plots where that rule and its rivals lead.")
+# Wrapped as a package's description is shown: at most 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+transposition-search is an interactive console program for learning how a
+self-organizing table organizes itself. It shows a table of eleven numbers,
+searches each number typed from the front, tells where it stood, and moves a
+number it found one place toward the front (the transposition rule), so that
+numbers searched often drift forward.
+.
+transposition-explore measures and plots where that rule and its rivals
+(move-to-front, frequency count, the static orders) lead, with exact values
+beside the simulated ones.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/packaging/README.md)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR DEB TGZ)
 endif()

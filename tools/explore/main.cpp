@@ -8,7 +8,12 @@
 
 #include <CLI/CLI.hpp>
 #ifdef _WIN32
+#ifndef NOMINMAX // CLI11 may have asked for it already
+#define NOMINMAX
+#endif
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -125,6 +130,34 @@ bool StandardErrorIsTerminal() {
   return isatty(STDERR_FILENO) != 0;
 #endif
 }
+
+// While it lives, a Windows console shows the UTF-8 the explorer writes ("±"), and gets its
+// own code page back afterwards; a file or a pipe gets the same bytes either way. Standard
+// output goes to a console in binary mode and fully buffered: in text mode the C runtime
+// reads the bytes in the ANSI code page, and unbuffered it writes a character's two bytes
+// in two calls, which the console cannot put together.
+struct Utf8Console {
+#ifdef _WIN32
+  UINT Previous = GetConsoleOutputCP();
+  bool Switched = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR &&
+                  SetConsoleOutputCP(CP_UTF8) != 0;
+  Utf8Console() {
+    if (Switched) {
+      _setmode(_fileno(stdout), _O_BINARY);
+      std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+    }
+  }
+  Utf8Console(const Utf8Console &) = delete;
+  Utf8Console &operator=(const Utf8Console &) = delete;
+  ~Utf8Console() {
+    if (Switched) {
+      std::cout.flush();
+      std::fflush(stdout);
+      SetConsoleOutputCP(Previous);
+    }
+  }
+#endif
+};
 
 // A bar on standard error while the runs go on, only where a person watches it.
 std::function<void(std::size_t, std::size_t)> ProgressBar() {
@@ -253,6 +286,7 @@ int Explore(const Options &Chosen) {
 
 // Only a failed allocation can escape, and ending the program is then the right answer.
 int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
+  [[maybe_unused]] const Utf8Console Console;
   CLI::App App("Measures and plots what the transposition rule does to a self-organising table, "
                "beside move-to-front, frequency count and the static orders.",
                ProgramName);
