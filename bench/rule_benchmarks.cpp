@@ -41,9 +41,13 @@ BENCHMARK(DrawNumber);
 // The default exploration's simulation, all rules, on both cores.
 void DefaultSimulation(benchmark::State &State) {
   const SimulationSettings Settings{
-      ZipfProbabilities(11, 1.0), StartOrder(11), 1000, 10000, 20261215, 2, {}, {}, {}};
+      .Source = IndependentDraws{.Chances = ZipfProbabilities(11, 1.0),
+                                 .Draws = {.Accesses = 1000, .Runs = 10000, .Seed = 20261215},
+                                 .LongRunValues = {}},
+      .Start = StartOrder(11),
+      .Threads = 2};
   for (auto _ : State) {
-    benchmark::DoNotOptimize(Simulate(Settings).LongRun.size());
+    benchmark::DoNotOptimize(Simulate(Settings).Checkpoints.size());
   }
 }
 BENCHMARK(DefaultSimulation)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -192,40 +193,38 @@ TEST(ExactExpectedPosition, StaticOrdersAndTheirLimits) {
 class LongSimulation : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Settings = new SimulationSettings{
-        ZipfProbabilities(11, 1.0), StartOrder(11), 2000, 2000, 42, 2, {}, {}, {}};
-    Result = new SimulationResult(Simulate(*Settings));
+    Result = new SimulationResult(
+        Simulate({.Source = IndependentDraws{.Chances = Chances(),
+                                             .Draws = {.Accesses = 2000, .Runs = 2000, .Seed = 42},
+                                             .LongRunValues = {}},
+                  .Start = StartOrder(11),
+                  .Threads = 2}));
   }
-  static void TearDownTestSuite() {
-    delete Result;
-    delete Settings;
-  }
-  static SimulationSettings *Settings;
+  static void TearDownTestSuite() { delete Result; }
+  static Probabilities Chances() { return ZipfProbabilities(11, 1.0); }
   static SimulationResult *Result;
 };
-SimulationSettings *LongSimulation::Settings = nullptr;
 SimulationResult *LongSimulation::Result = nullptr;
 
 TEST_F(LongSimulation, LandsWithinItsConfidenceIntervalOfTheExactValues) {
   // The reported half-width is the 95% one; four rules checked at 95% would miss one in
   // five seeds by chance alone, so the check widens it to 99.9% (z = 3.29 for 1.96).
   constexpr double To999 = 3.29 / 1.96;
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    if (AllRules[Index] == Rule::FrequencyCount) {
+  for (const Rule Kind : AllRules) {
+    if (Kind == Rule::FrequencyCount) {
       continue; // its exact value is a limit, approached from above
     }
-    const Estimate &Measured = Result->LongRun[Index];
-    const double Exact =
-        *ExactExpectedPosition(AllRules[Index], Settings->Chances, Settings->Start);
-    EXPECT_NEAR(Measured.Mean, Exact, Measured.HalfWidth * To999) << RuleName(AllRules[Index]);
+    const Estimate &Measured = Result->LongRun[Kind];
+    const double Exact = *ExactExpectedPosition(Kind, Chances(), StartOrder(11));
+    EXPECT_NEAR(Measured.Mean, Exact, Measured.HalfWidth.value_or(0) * To999) << RuleName(Kind);
   }
 }
 
 TEST_F(LongSimulation, FrequencyCountApproachesTheOptimalOrder) {
-  const double Optimal = StaticExpectedPosition(Settings->Chances, OptimalOrder(Settings->Chances));
-  const std::vector<Estimate> &Counted = Result->AtCheckpoint[2];
+  const double Optimal = StaticExpectedPosition(Chances(), OptimalOrder(Chances()));
+  const std::vector<Estimate> &Counted = Result->AtCheckpoint[Rule::FrequencyCount];
   EXPECT_GT(Counted.front().Mean - Optimal, 1.0);
-  EXPECT_LT(Result->LongRun[2].Mean - Optimal, 0.05);
+  EXPECT_LT(Result->LongRun[Rule::FrequencyCount].Mean - Optimal, 0.05);
 }
 
 // The simulated path and overwork against the chain evolved exactly from the start order:
@@ -245,20 +244,15 @@ class PathAgainstChain : public testing::TestWithParam<PathCase> {};
 TEST_P(PathAgainstChain, CheckpointsAndOverworkMatchTheEvolvedChain) {
   const PathCase &Case = GetParam();
   constexpr std::size_t Accesses = 200;
-  const std::size_t Rule = static_cast<std::size_t>(
-      std::find(AllRules.begin(), AllRules.end(), Case.Kind) - AllRules.begin());
   const double Stationary = ChainExpectedPosition(Case.Kind, Case.Chances);
-  std::vector<std::optional<double>> LongRunValues(AllRules.size());
-  LongRunValues[Rule] = Stationary;
-  const SimulationResult Result = Simulate({.Chances = Case.Chances,
-                                            .Start = Case.Start,
-                                            .Accesses = Accesses,
-                                            .Runs = 4000,
-                                            .Seed = 11,
-                                            .Threads = 2,
-                                            .Replayed = {},
-                                            .Phases = {},
-                                            .LongRunValues = LongRunValues});
+  PerRule<std::optional<double>> LongRunValues;
+  LongRunValues[Case.Kind] = Stationary;
+  const SimulationResult Result = Simulate(
+      {.Source = IndependentDraws{.Chances = Case.Chances,
+                                  .Draws = {.Accesses = Accesses, .Runs = 4000, .Seed = 11},
+                                  .LongRunValues = LongRunValues},
+       .Start = Case.Start,
+       .Threads = 2});
 
   const ArrangementChain Chain(Case.Kind, Case.Chances.size());
   std::vector<double> Distribution(Chain.States.size(), 0.0);
@@ -270,15 +264,17 @@ TEST_P(PathAgainstChain, CheckpointsAndOverworkMatchTheEvolvedChain) {
     const double Expected = Chain.ExpectedPosition(Distribution, Case.Chances);
     Overwork += Expected - Stationary;
     if (Result.Checkpoints[Mark] == Step) {
-      const Estimate &Measured = Result.AtCheckpoint[Rule][Mark++];
-      EXPECT_NEAR(Measured.Mean, Expected, Measured.HalfWidth * To999 + 1e-12) << "at " << Step;
+      const Estimate &Measured = Result.AtCheckpoint[Case.Kind][Mark++];
+      EXPECT_NEAR(Measured.Mean, Expected, Measured.HalfWidth.value_or(0) * To999 + 1e-12)
+          << "at " << Step;
     }
     Distribution = Chain.Step(Distribution, Case.Chances);
   }
-  const Estimate &Measured = *Result.Overwork[Rule];
-  EXPECT_NEAR(Measured.Mean, Overwork, Measured.HalfWidth * To999);
-  EXPECT_GT(Overwork, 3 * Measured.HalfWidth) << "the test should tell overwork from none";
-  EXPECT_FALSE(Result.Overwork[(Rule + 1) % AllRules.size()]) << "only where a value is given";
+  const Estimate &Measured = *Result.Overwork[Case.Kind];
+  EXPECT_NEAR(Measured.Mean, Overwork, *Measured.HalfWidth * To999);
+  EXPECT_GT(Overwork, 3 * *Measured.HalfWidth) << "the test should tell overwork from none";
+  EXPECT_FALSE(Result.Overwork[Rule::OptimalOrder]) << "only where a value is given";
+  EXPECT_FALSE(Unsettled(Result, LongRunValues, Case.Kind)) << "200 searches are enough here";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,18 +291,12 @@ TEST(Simulate, AlternateSettlesWhereEachRuleMustAfterAFewSearches) {
   const std::vector<std::int32_t> Searches = AlternateSearches(Start, 1000);
   ASSERT_EQ((std::vector<std::int32_t>(Searches.begin(), Searches.begin() + 3)),
             (std::vector<std::int32_t>{10, 3, 10}));
-  const SimulationResult Result = Simulate({.Chances = ObservedProbabilities(11, Searches),
-                                            .Start = Start,
-                                            .Accesses = Searches.size(),
-                                            .Runs = 1,
-                                            .Seed = 1,
-                                            .Threads = 1,
-                                            .Replayed = Searches,
-                                            .Phases = {},
-                                            .LongRunValues = {}});
+  const SimulationResult Result =
+      Simulate({.Source = FixedSearches{Searches}, .Start = Start, .Threads = 1});
   std::vector<double> LongRun;
-  for (const Estimate &Value : Result.LongRun) {
-    LongRun.push_back(Value.Mean);
+  for (const Rule Kind : AllRules) {
+    LongRun.push_back(Result.LongRun[Kind].Mean);
+    EXPECT_FALSE(Result.LongRun[Kind].HalfWidth) << "one run has no interval";
   }
   // Transposition exchanges the two at the back for ever; move-to-front finds each one
   // place behind the front; frequency count keeps the first searched in front and the
@@ -315,11 +305,10 @@ TEST(Simulate, AlternateSettlesWhereEachRuleMustAfterAFewSearches) {
   EXPECT_EQ(LongRun, (std::vector<double>{10.0, 1.0, 0.5, 9.5, 0.5}));
 }
 
-TEST(SearchStream, PhasesDrawTheirNumbersFromAWorkingSetDrawnAfresh) {
+TEST(PhaseStream, DrawsItsNumbersFromAWorkingSetDrawnAfresh) {
   constexpr std::size_t Size = 11;
   constexpr Locality Phases{.WorkingSet = 3, .PhaseLength = 10};
-  const NumberSampler Unused(UniformProbabilities(Size));
-  SearchStream Stream(Unused, Phases, Size, RandomSource{5});
+  PhaseStream Stream(Phases, Size, RandomSource{5});
   std::vector<double> Seen(Size, 0.0);
   constexpr std::size_t PhaseCount = 20000;
   for (std::size_t Phase = 0; Phase < PhaseCount; ++Phase) {
@@ -333,6 +322,13 @@ TEST(SearchStream, PhasesDrawTheirNumbersFromAWorkingSetDrawnAfresh) {
   for (std::size_t Number = 0; Number < Size; ++Number) {
     EXPECT_NEAR(Seen[Number], 1.0 / Size, 0.005) << "number " << Number + 1;
   }
+}
+
+PerRule<std::optional<double>> TwoValues() {
+  PerRule<std::optional<double>> Values;
+  Values[Rule::Transposition] = 1.0;
+  Values[Rule::MoveToFront] = 2.0;
+  return Values;
 }
 
 struct SeededCase {
@@ -349,7 +345,13 @@ TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
   const SimulationResult One = Simulate(Settings);
   Settings.Threads = 3;
   const SimulationResult Three = Simulate(Settings);
-  Settings.Seed += 1;
+  std::visit(
+      [](auto &Source) {
+        if constexpr (requires { Source.Draws.Seed; }) {
+          ++Source.Draws.Seed;
+        }
+      },
+      Settings.Source);
   const SimulationResult Other = Simulate(Settings);
   const auto Means = [](const std::vector<Estimate> &Values) {
     std::vector<double> Result;
@@ -357,39 +359,52 @@ TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
                    [](const Estimate &Value) { return Value.Mean; });
     return Result;
   };
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    EXPECT_EQ(One.LongRun[Index].Mean, Three.LongRun[Index].Mean);
-    EXPECT_EQ(One.LongRun[Index].HalfWidth, Three.LongRun[Index].HalfWidth);
-    EXPECT_EQ(Means(One.AtCheckpoint[Index]), Means(Three.AtCheckpoint[Index]));
-    EXPECT_EQ(Means(One.AtCurveStep[Index]), Means(Three.AtCurveStep[Index]));
-    EXPECT_EQ(One.Overwork[Index].has_value(), Settings.LongRunValues.size() > Index);
-    if (One.Overwork[Index]) {
-      EXPECT_EQ(One.Overwork[Index]->Mean, Three.Overwork[Index]->Mean);
+  const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source);
+  for (const Rule Kind : AllRules) {
+    EXPECT_EQ(One.LongRun[Kind].Mean, Three.LongRun[Kind].Mean);
+    EXPECT_EQ(One.LongRun[Kind].HalfWidth, Three.LongRun[Kind].HalfWidth);
+    EXPECT_EQ(Means(One.AtCheckpoint[Kind]), Means(Three.AtCheckpoint[Kind]));
+    EXPECT_EQ(Means(One.AtCurveStep[Kind]), Means(Three.AtCurveStep[Kind]));
+    EXPECT_EQ(One.Overwork[Kind].has_value(),
+              Draws != nullptr && Draws->LongRunValues[Kind].has_value());
+    if (One.Overwork[Kind]) {
+      EXPECT_EQ(One.Overwork[Kind]->Mean, Three.Overwork[Kind]->Mean);
+    }
+    EXPECT_EQ(One.PhaseStart[Kind].has_value(), Draws == nullptr);
+    if (One.PhaseStart[Kind]) {
+      EXPECT_EQ(One.PhaseStart[Kind]->Mean, Three.PhaseStart[Kind]->Mean);
+      EXPECT_EQ(One.PhaseRest[Kind]->Mean, Three.PhaseRest[Kind]->Mean);
     }
   }
-  EXPECT_NE(One.LongRun[0].Mean, Other.LongRun[0].Mean);
+  EXPECT_NE(One.LongRun[Rule::Transposition].Mean, Other.LongRun[Rule::Transposition].Mean);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, SeededSimulation,
     testing::Values(
         // Independent draws, overwork measured against the first two rules' values.
-        SeededCase{
-            "Draws",
-            {GeometricProbabilities(7, 0.7), StartOrder(7), 100, 300, 5, 1, {}, {}, {1.0, 2.0}}},
+        SeededCase{"Draws",
+                   {.Source = IndependentDraws{.Chances = GeometricProbabilities(7, 0.7),
+                                               .Draws = {.Accesses = 100, .Runs = 300, .Seed = 5},
+                                               .LongRunValues = TwoValues()},
+                    .Start = StartOrder(7),
+                    .Threads = 1}},
         // Phases of locality: two numbers at a time, fifty searches each.
-        SeededCase{
-            "Phases",
-            {UniformProbabilities(9), StartOrder(9), 300, 600, 8, 1, {}, Locality{2, 50}, {}}}),
+        SeededCase{"Phases",
+                   {.Source = PhaseDraws{.Phases = {.WorkingSet = 2, .PhaseLength = 50},
+                                         .Draws = {.Accesses = 300, .Runs = 600, .Seed = 8}},
+                    .Start = StartOrder(9),
+                    .Threads = 1}}),
     [](const testing::TestParamInfo<SeededCase> &Info) { return Info.param.Name; });
 
-TEST(Simulate, ReplaysTheSameSearchesEveryRun) {
-  SimulationSettings Settings{UniformProbabilities(4), {4, 3, 2, 1}, 2, 5, 9, 2, {1, 1}, {}, {}};
-  const SimulationResult Result = Simulate(Settings);
-  // Transposition: 1 stands at 3, then at 2; move-to-front: at 3, then at 0.
-  EXPECT_EQ(Result.AtCheckpoint[0][1].Mean, 2.0);
-  EXPECT_EQ(Result.AtCheckpoint[1][1].Mean, 0.0);
-  EXPECT_EQ(Result.AtCheckpoint[0][1].HalfWidth, 0.0);
+TEST(Simulate, FixedSearchesMakeOneRunOfExactlyTheirNumbers) {
+  const SimulationResult Result =
+      Simulate({.Source = FixedSearches{{1, 1, 1}}, .Start = {4, 3, 2, 1}, .Threads = 2});
+  // Transposition: 1 stands at 3, then at 2, then at 1; move-to-front: at 3, then at 0.
+  EXPECT_EQ(Result.Checkpoints, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(Result.AtCheckpoint[Rule::Transposition][2].Mean, 1.0);
+  EXPECT_EQ(Result.AtCheckpoint[Rule::MoveToFront][1].Mean, 0.0);
+  EXPECT_FALSE(Result.AtCheckpoint[Rule::Transposition][1].HalfWidth);
 }
 
 TEST(CurveSteps, EveryStepWhileTheyAreDenserThanThePointsPerDecade) {
@@ -404,9 +419,21 @@ TEST(CurveSteps, EveryStepWhileTheyAreDenserThanThePointsPerDecade) {
   EXPECT_GT(std::count_if(Steps.begin(), Steps.end(), [](auto Step) { return Step > 100; }), 100);
 }
 
+TEST(CurveSteps, LinearTakesEveryStepOrSpreadsTheMostItTakesEvenly) {
+  std::vector<std::size_t> Every(1000);
+  std::iota(Every.begin(), Every.end(), 1);
+  EXPECT_EQ(CurveSteps(1000, Spacing::Linear), Every);
+  const std::vector<std::size_t> Spread = CurveSteps(100000, Spacing::Linear);
+  EXPECT_EQ(Spread.size(), MaxLinearSteps);
+  EXPECT_EQ(Spread.front(), 50U);
+  EXPECT_EQ(Spread.back(), 100000U);
+}
+
 TEST(Checkpoints, OneTwoFiveUpToTheAccesses) {
   EXPECT_EQ(Checkpoints(1), (std::vector<std::size_t>{1}));
-  EXPECT_EQ(Checkpoints(7), (std::vector<std::size_t>{1, 2, 5}));
+  // The table always ends with the run's last access.
+  EXPECT_EQ(Checkpoints(7), (std::vector<std::size_t>{1, 2, 5, 7}));
+  EXPECT_EQ(Checkpoints(300), (std::vector<std::size_t>{1, 2, 5, 10, 20, 50, 100, 200, 300}));
   EXPECT_EQ(Checkpoints(1000),
             (std::vector<std::size_t>{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}));
 }
@@ -483,15 +510,36 @@ TEST(NumberSampler, DrawsEachNumberAsOftenAsItsChance) {
 }
 
 TEST(ParseReplay, KeepsNumbersAndNamesTheLineOfEverythingElse) {
-  const Replay Loaded = ParseReplay("7 3\n\n12 x +5\n-1 0 4.5 11\n", 11);
+  const Replay Loaded = ParseReplay("7 3\n\n12 x +5\n-1 4.5 11\n", 11);
   EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{7, 3, 5, 11}));
+  EXPECT_FALSE(Loaded.EndedAtZero);
   EXPECT_EQ(Loaded.Problems, (std::vector<std::string>{
                                  "line 3: \"12\" is not a number from 1 to 11; skipped",
                                  "line 3: \"x\" is not a number from 1 to 11; skipped",
                                  "line 4: \"-1\" is not a number from 1 to 11; skipped",
-                                 "line 4: \"0\" is not a number from 1 to 11; skipped",
                                  "line 4: \"4.5\" is not a number from 1 to 11; skipped",
                              }));
+}
+
+TEST(ParseReplay, EndsAtTheFirstZeroAsTheProgramDoes) {
+  for (const char *Zero : {"0", "-0", "+00"}) {
+    const Replay Loaded = ParseReplay(std::string("3 7\n5 ") + Zero + " 9\n10\n", 11);
+    EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{3, 7, 5})) << Zero;
+    EXPECT_TRUE(Loaded.EndedAtZero) << Zero;
+  }
+}
+
+TEST(ParseReplay, ReportsFiveTokensEscapedAndCountsTheRest) {
+  std::string Binary("\x01\x7F\xFF\\ a\tb\n", 9);
+  for (int Line = 0; Line < 5; ++Line) {
+    Binary += "junk\n";
+  }
+  const Replay Loaded = ParseReplay(Binary + "4", 11);
+  EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{4}));
+  EXPECT_EQ(Loaded.Skipped, 8U);
+  ASSERT_EQ(Loaded.Problems.size(), ReportedProblems);
+  EXPECT_EQ(Loaded.Problems[0],
+            "line 1: \"\\x01\\x7F\\xFF\\x5C\" is not a number from 1 to 11; skipped");
 }
 
 } // namespace

@@ -66,9 +66,14 @@ def patterns_with_memory_have_no_exact_values(program):
     expect(row(phases.stdout, "exact").split()[1:] == ["none"] * 5, phases.stdout)
     expect("not independent draws" in phases.stdout and "overwork" not in phases.stdout,
            phases.stdout)
-    alternate = run(program, "--pattern", "alternate", "--runs", "50")
+    expect(row(phases.stdout, "phase, first 1").split()[3:] and
+           row(phases.stdout, "phase, rest").split()[2:], phases.stdout)
+    alternate = run(program, "--pattern", "alternate")
     expect(alternate.returncode == 0, alternate.stderr)
+    expect(alternate.stdout.startswith("Position of the searched number (0 = front), one run;"),
+           alternate.stdout)
     expect("deterministic, 11 numbers, 1 run of 1000 accesses" in alternate.stdout, alternate.stdout)
+    expect("±" not in alternate.stdout, "one run has no confidence intervals")
     expect(row(alternate.stdout, "long run").split()[2:] == ["10.000", "1.000", "0.500", "9.500",
                                                              "0.500"], alternate.stdout)
     wrong_argument(run(program, "--pattern", "phases", "--size", "4", "--working-set", "5"),
@@ -114,6 +119,17 @@ def trace_shows_every_rule_side_by_side(program):
     ], result.stdout)
 
 
+def svg_of(path):
+    namespace = "{http://www.w3.org/2000/svg}"
+    root = ElementTree.parse(path).getroot()
+    texts = [text.text for text in root.iter(f"{namespace}text")]
+    dashes = sorted(line.get("stroke-dasharray")
+                    for line in root.iter(f"{namespace}line") if line.get("stroke-dasharray"))
+    bands = [polygon for polygon in root.iter(f"{namespace}polygon")
+             if polygon.get("fill-opacity")]
+    return root, namespace, texts, dashes, bands
+
+
 def csv_and_svg_are_written(program):
     with tempfile.TemporaryDirectory() as folder:
         csv_path, svg_path = os.path.join(folder, "d.csv"), os.path.join(folder, "d.svg")
@@ -126,15 +142,127 @@ def csv_and_svg_are_written(program):
         expect(series.count("checkpoint") == 5 * 7 and series.count("long-run") == 5, rows)
         expect(series.count("exact") == 5 and series.count("overwork") == 5, rows)
         expect(series.count("curve") > 5 * 60, "some dozens of curve points a decade")
-        svg = ElementTree.parse(svg_path).getroot()
-        namespace = "{http://www.w3.org/2000/svg}"
+        svg, namespace, texts, dashes, bands = svg_of(svg_path)
         expect(len(svg.findall(f".//{namespace}polyline")) == 5, "one line per rule")
-        dashes = [line.get("stroke-dasharray")
-                  for line in svg.findall(f".//{namespace}line[@stroke-dasharray]")]
-        # A dashed exact line per rule, frequency count's limit dotted; both in the legend.
-        expect(sorted(dashes) == ["2 4"] * 2 + ["8 5"] * 5, dashes)
+        # Transposition's and move-to-front's exact lines, dashed, and their legend entry.
+        # Frequency count's limit is the optimal order's value, on which a dotted line would
+        # hide: a marker and a legend entry say so instead.
+        expect(dashes == ["8 5"] * 3, dashes)
+        expect("limit = optimal order" in texts and "limit, never reached" not in texts, texts)
+        expect(len(bands) == 5 and "bands: 95% confidence" in texts, "bands wider than a pixel")
         unwritable = run(program, "--runs", "10", "--svg", os.path.join(folder, "no", "d.svg"))
         expect(unwritable.returncode == 1 and "cannot write" in unwritable.stderr, unwritable.stderr)
+
+
+def charts_show_only_what_can_be_seen(program):
+    with tempfile.TemporaryDirectory() as folder:
+        svg_path = os.path.join(folder, "d.svg")
+        # Bands of +-0.002 are thinner than a pixel: neither drawn nor named.
+        thin = run(program, "--runs", "100000", "--accesses", "10", "--svg", svg_path)
+        expect(thin.returncode == 0, thin.stderr)
+        _, _, texts, _, bands = svg_of(svg_path)
+        expect(not bands and "bands: 95% confidence" not in texts, texts)
+        # One deterministic run: no bands, positions rather than means, a linear axis.
+        alternate = run(program, "--pattern", "alternate", "--svg", svg_path)
+        expect(alternate.returncode == 0, alternate.stderr)
+        _, _, texts, dashes, bands = svg_of(svg_path)
+        expect(not bands and "bands: 95% confidence" not in texts, texts)
+        expect("position of the searched number (0 = front)" in texts, texts)
+        expect("accesses so far" in texts and "exact long run" not in texts, texts)
+        # Phases: a linear axis with a dashed line where each phase begins, in the legend.
+        phases = run(program, "--pattern", "phases", "--runs", "200", "--svg", svg_path)
+        expect(phases.returncode == 0, phases.stderr)
+        _, _, texts, dashes, _ = svg_of(svg_path)
+        expect(dashes.count("3 3") == 9 + 1 and "a new phase" in texts, dashes)
+        logarithmic = run(program, "--pattern", "phases", "--runs", "200", "--x-axis", "log",
+                          "--svg", svg_path)
+        expect(logarithmic.returncode == 0, logarithmic.stderr)
+        _, _, texts, dashes, _ = svg_of(svg_path)
+        expect("accesses so far (logarithmic scale)" in texts and "3 3" not in dashes, texts)
+
+
+# Options that would have no effect with the others given: each refused, naming both.
+REFUSED = [
+    (["--pattern", "uniform", "--exponent", "2"], "--exponent", "--pattern zipf"),
+    (["--ratio", "0.9"], "--ratio", "--pattern geometric"),
+    (["--pattern", "zipf", "--working-set", "2"], "--working-set", "--pattern phases"),
+    (["--phase-length", "50"], "--phase-length", "--pattern phases"),
+    (["--pattern", "alternate", "--runs", "5"], "--runs", "--pattern alternate"),
+    (["--pattern", "alternate", "--seed", "5"], "--seed", "--pattern alternate"),
+    (["--replay", "-", "--pattern", "phases"], "--pattern", "--replay"),
+    (["--replay", "-", "--runs", "5"], "--runs", "--replay"),
+    (["--replay", "-", "--accesses", "50"], "--accesses", "--replay"),
+    (["--trace", "3", "--svg", "t.svg"], "--svg", "--trace"),
+    (["--trace", "3", "--csv", "t.csv"], "--csv", "--trace"),
+    (["--trace", "3", "--accesses", "50"], "--accesses", "--trace"),
+    (["--x-axis", "linear"], "--x-axis", "--svg"),
+]
+
+
+def options_without_effect_are_refused(program):
+    for arguments, option, other in REFUSED:
+        result = run(program, *arguments, stdin="7\n")
+        wrong_argument(result, option)
+        expect(other in result.stderr, f"{arguments}: the line should name {other}")
+
+
+def replay_is_read_as_typed_up_to_its_first_zero(program):
+    typed = "3 3\n3 zero\n10 0 5 5 5\n"
+    result = run(program, "--replay", "-", "--csv", "/dev/stdout", stdin=typed)
+    expect(result.returncode == 0, result.stderr)
+    expect("replay of - (4 numbers read, up to its first 0), 11 numbers, 1 run of 4 accesses"
+           in result.stdout.splitlines()[0], result.stdout)
+    expect(result.stderr == 'transposition-explore: standard input: line 2: "zero" is not a '
+           'number from 1 to 11; skipped\n', result.stderr)
+    binary = bytes(range(1, 256)) * 4 + b"\n7\n"
+    noisy = subprocess.run([program, "--replay", "-"], input=binary, capture_output=True,
+                           timeout=120, check=False)
+    lines = noisy.stderr.decode("ascii").splitlines()
+    expect(noisy.returncode == 0 and len(lines) == 6, lines)
+    expect(lines[5].endswith("more tokens that are not numbers from 1 to 11 skipped"), lines)
+    expect(all(32 <= byte < 127 or byte == 10 for byte in noisy.stderr), "escaped bytes only")
+
+
+def unsettled_runs_are_flagged(program):
+    with tempfile.TemporaryDirectory() as folder:
+        csv_path = os.path.join(folder, "d.csv")
+        result = run(program, "--exponent", "1.5", "--size", "20", "--runs", "2000",
+                     "--csv", csv_path)
+        expect(result.returncode == 0, result.stderr)
+        expect(row(result.stdout, "settled").split()[1:4] == ["not", "yet", "yes"], result.stdout)
+        with open(csv_path) as file:
+            unsettled = [line for line in file if line.startswith("unsettled,")]
+        expect(any(",transposition," in line for line in unsettled), unsettled)
+    settled = run(program, "--runs", "2000")
+    expect(row(settled.stdout, "settled").split()[1:3] == ["yes", "yes"], settled.stdout)
+
+
+def groups(line):
+    """The cells of a table line, as text and where each ends: a cell's words are one
+    space apart, and cells are at least two spaces apart."""
+    return [(match.group(), match.end()) for match in re.finditer(r"\S+(?: \S+)*", line)]
+
+
+def the_table_fits_at_any_size(program):
+    result = run(program, "--size", "1000", "--runs", "40", "--accesses", "300")
+    expect(result.returncode == 0, result.stderr)
+    lines = result.stdout.splitlines()
+    table = lines[2:lines.index("", 2)]
+    column_ends = [end for _, end in groups(table[0])[1:]]
+    expect(len(column_ends) == 5, table[0])
+    for line in table[1:]:
+        cells = groups(line)
+        # Every cell stands apart from its neighbours and ends under its rule's name.
+        expect(len(cells) >= 2 and all(end in column_ends for _, end in cells[1:]), line)
+    # The table ends with the last access; an interval only where the runs differ.
+    expect([line.split()[0] for line in table[1:10]] == ["1", "2", "5", "10", "20", "50", "100",
+                                                          "200", "300"], table)
+    expect("±" not in table[1] and "±" not in row(result.stdout, "exact"), table)
+    # Transposition has no exact value at this size, so no overwork; the static orders'
+    # overwork is the same in every run.
+    overwork = [cell for cell, _ in groups(row(result.stdout, "overwork"))[1:]]
+    expect(len(overwork) == 4 and all("±" in cell for cell in overwork[:2]) and
+           overwork[2:] == ["0.000", "0.000"], overwork)
 
 
 CASES = {case.__name__: case for case in [
@@ -142,6 +270,9 @@ CASES = {case.__name__: case for case in [
     patterns_with_memory_have_no_exact_values,
     wrong_arguments_get_one_line_and_status_two, help_and_version,
     trace_shows_every_rule_side_by_side, csv_and_svg_are_written,
+    charts_show_only_what_can_be_seen, options_without_effect_are_refused,
+    replay_is_read_as_typed_up_to_its_first_zero, unsettled_runs_are_flagged,
+    the_table_fits_at_any_size,
 ]}
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 // Access probabilities, the alias sampler, and the reading of replay files.
 #include "access_pattern.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <sstream>
 
@@ -36,6 +38,36 @@ Probabilities GeometricProbabilities(std::size_t Size, double Ratio) {
     Weights[Index] = std::pow(Ratio, static_cast<double>(Index));
   }
   return Normalised(std::move(Weights));
+}
+
+std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size) {
+  if (const auto *Law = std::get_if<Zipf>(&Chosen)) {
+    return ZipfProbabilities(Size, Law->Exponent);
+  }
+  if (std::holds_alternative<Uniform>(Chosen)) {
+    return UniformProbabilities(Size);
+  }
+  if (const auto *Law = std::get_if<Geometric>(&Chosen)) {
+    return GeometricProbabilities(Size, Law->Ratio);
+  }
+  return std::nullopt;
+}
+
+std::string DescribePattern(const Pattern &Chosen) {
+  std::ostringstream Text;
+  if (const auto *Law = std::get_if<Zipf>(&Chosen)) {
+    Text << "zipf s=" << Law->Exponent;
+  } else if (std::holds_alternative<Uniform>(Chosen)) {
+    Text << "uniform";
+  } else if (const auto *Law = std::get_if<Geometric>(&Chosen)) {
+    Text << "geometric r=" << Law->Ratio;
+  } else if (const auto *Phases = std::get_if<Locality>(&Chosen)) {
+    Text << "phases of " << Phases->WorkingSet << " numbers, " << Phases->PhaseLength
+         << " searches each";
+  } else {
+    Text << "alternate: the last two numbers of the start order in turn, deterministic";
+  }
+  return Text.str();
 }
 
 Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int32_t> &Numbers) {
@@ -74,30 +106,23 @@ NumberSampler::NumberSampler(const Probabilities &Chances)
   // Whatever is left is full to within rounding: it always keeps its own number.
 }
 
-SearchStream::SearchStream(const NumberSampler &Sampler, std::optional<Locality> Phases,
-                           std::size_t Size, RandomSource Random)
-    : Sampler(Sampler), Phases(Phases), Random(Random) {
-  if (Phases) {
-    Numbers.resize(Size);
-    std::iota(Numbers.begin(), Numbers.end(), 1);
-  }
+PhaseStream::PhaseStream(Locality Phases, std::size_t Size, RandomSource Random)
+    : Phases(Phases), Random(Random), Numbers(Size) {
+  std::iota(Numbers.begin(), Numbers.end(), 1);
 }
 
-std::int32_t SearchStream::Next() {
-  if (!Phases) {
-    return Sampler.Draw(Random);
-  }
+std::int32_t PhaseStream::Next() {
   if (LeftInPhase == 0) {
     // The first WorkingSet steps of a Fisher-Yates shuffle draw a uniform set, whatever
     // order the earlier phases left behind.
-    for (std::size_t Index = 0; Index < Phases->WorkingSet; ++Index) {
+    for (std::size_t Index = 0; Index < Phases.WorkingSet; ++Index) {
       const auto Remaining = static_cast<std::uint32_t>(Numbers.size() - Index);
       std::swap(Numbers[Index], Numbers[Index + Random.Below(Remaining)]);
     }
-    LeftInPhase = Phases->PhaseLength;
+    LeftInPhase = Phases.PhaseLength;
   }
   --LeftInPhase;
-  return Numbers[Random.Below(static_cast<std::uint32_t>(Phases->WorkingSet))];
+  return Numbers[Random.Below(static_cast<std::uint32_t>(Phases.WorkingSet))];
 }
 
 std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Start,
@@ -109,26 +134,61 @@ std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Sta
   return Searches;
 }
 
+namespace {
+
+// A token as it can be shown on a terminal: anything but printable ASCII as \xNN.
+std::string Escaped(const std::string &Token) {
+  std::string Shown;
+  for (const char Character : Token) {
+    const auto Byte = static_cast<unsigned char>(Character);
+    if (Byte >= 0x20 && Byte < 0x7F && Byte != '\\') {
+      Shown += Character;
+    } else {
+      std::array<char, 5> Code{};
+      std::snprintf(Code.data(), Code.size(), "\\x%02X", Byte);
+      Shown += Code.data();
+    }
+  }
+  return Shown;
+}
+
+// The number a token stands for, as the program's formatted read takes it; none for
+// anything else.
+std::optional<std::int32_t> NumberIn(const std::string &Token) {
+  std::int32_t Number = 0;
+  const char *const End = Token.data() + Token.size();
+  const char *const Start = Token.front() == '+' ? Token.data() + 1 : Token.data();
+  const auto [Stop, Error] = std::from_chars(Start, End, Number);
+  if (Error != std::errc() || Stop != End) {
+    return std::nullopt;
+  }
+  return Number;
+}
+
+} // namespace
+
 Replay ParseReplay(const std::string &Text, std::size_t Size) {
   Replay Result;
   std::istringstream Lines(Text);
   std::string Line;
-  for (std::size_t LineNumber = 1; std::getline(Lines, Line); ++LineNumber) {
+  for (std::size_t LineNumber = 1; !Result.EndedAtZero && std::getline(Lines, Line); ++LineNumber) {
     std::istringstream Tokens(Line);
     std::string Token;
     while (Tokens >> Token) {
-      std::int32_t Number = 0;
-      const char *const End = Token.data() + Token.size();
-      const char *const Start = Token.front() == '+' ? Token.data() + 1 : Token.data();
-      const auto [Stop, Error] = std::from_chars(Start, End, Number);
-      if (Error != std::errc() || Stop != End || Number < 1 ||
-          static_cast<std::size_t>(Number) > Size) {
-        Result.Problems.push_back("line " + std::to_string(LineNumber) + ": \"" + Token +
-                                  "\" is not a number from 1 to " + std::to_string(Size) +
-                                  "; skipped");
+      const std::optional<std::int32_t> Number = NumberIn(Token);
+      if (Number == 0) {
+        Result.EndedAtZero = true;
+        break;
+      }
+      if (Number && *Number >= 1 && static_cast<std::size_t>(*Number) <= Size) {
+        Result.Numbers.push_back(*Number);
         continue;
       }
-      Result.Numbers.push_back(Number);
+      if (++Result.Skipped <= ReportedProblems) {
+        Result.Problems.push_back("line " + std::to_string(LineNumber) + ": \"" + Escaped(Token) +
+                                  "\" is not a number from 1 to " + std::to_string(Size) +
+                                  "; skipped");
+      }
     }
   }
   return Result;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // Access probabilities of the numbers 1 to n: Probabilities[k - 1] is number k's.
@@ -19,6 +20,32 @@ Probabilities UniformProbabilities(std::size_t Size);
 Probabilities GeometricProbabilities(std::size_t Size, double Ratio);
 // The share of each number among Numbers (all from 1 to Size).
 Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int32_t> &Numbers);
+
+// The patterns, each with its own settings. The first three are independent draws by fixed
+// chances; phases have memory; alternate is one fixed sequence.
+struct Zipf {
+  double Exponent = 1.0;
+};
+struct Uniform {};
+struct Geometric {
+  double Ratio = 0.5;
+};
+// Every PhaseLength searches, starting with the first, a fresh working set of WorkingSet
+// distinct numbers is drawn uniformly from the table's numbers, and each search draws one
+// number of the working set uniformly.
+struct Locality {
+  std::size_t WorkingSet = 3;
+  std::size_t PhaseLength = 100;
+};
+// The two numbers standing last in the start order, searched in turn.
+struct Alternate {};
+using Pattern = std::variant<Zipf, Uniform, Geometric, Locality, Alternate>;
+
+// The chances of a pattern of independent draws over Size numbers; none for the others.
+std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size);
+
+// How the reports name a pattern and its settings, e.g. "zipf s=1".
+std::string DescribePattern(const Pattern &Chosen);
 
 // Draws numbers with given probabilities in constant time (Walker's alias method).
 class NumberSampler {
@@ -35,25 +62,14 @@ private:
   std::vector<std::uint32_t> Alias;
 };
 
-// Searches with memory: every PhaseLength searches, starting with the first, a fresh
-// working set of WorkingSet distinct numbers is drawn uniformly from the table's numbers,
-// and each search draws one number of the working set uniformly.
-struct Locality {
-  std::size_t WorkingSet = 3;
-  std::size_t PhaseLength = 100;
-};
-
-// The numbers one run searches, one at a time: independent draws by the sampler's
-// chances, or, given Phases, phases of locality over the numbers 1 to Size.
-class SearchStream {
+// The numbers one run searches under phases of locality over the numbers 1 to Size.
+class PhaseStream {
 public:
-  SearchStream(const NumberSampler &Sampler, std::optional<Locality> Phases, std::size_t Size,
-               RandomSource Random);
+  PhaseStream(Locality Phases, std::size_t Size, RandomSource Random);
   std::int32_t Next();
 
 private:
-  const NumberSampler &Sampler;
-  std::optional<Locality> Phases;
+  Locality Phases;
   RandomSource Random;
   std::vector<std::int32_t> Numbers; // the working set first, then the other numbers
   std::size_t LeftInPhase = 0;
@@ -64,12 +80,18 @@ private:
 std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Start,
                                             std::size_t Count);
 
-// A recorded sequence of searched numbers, as a person would type them into the program.
+// A recorded sequence of searched numbers, read as the program reads what is typed.
 struct Replay {
   std::vector<std::int32_t> Numbers;
-  std::vector<std::string> Problems; // one line per token skipped, naming its line
+  bool EndedAtZero = false;          // the program stops at a 0, and so does the replay
+  std::vector<std::string> Problems; // the first tokens skipped, each naming its line
+  std::size_t Skipped = 0;           // every token skipped, reported or not
 };
 
-// Reads white-space separated numbers from Text; a token that is not a number from 1 to
-// Size is reported and skipped, never guessed at.
+// The most skipped tokens reported one by one; the rest are only counted.
+inline constexpr std::size_t ReportedProblems = 5;
+
+// Reads white-space separated numbers from Text up to the first 0. A token that is not a
+// number from 1 to Size searches nothing in the program; here it is skipped, never guessed
+// at, and reported with its bytes escaped.
 Replay ParseReplay(const std::string &Text, std::size_t Size);

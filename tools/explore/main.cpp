@@ -29,10 +29,11 @@ namespace {
 
 constexpr const char *ProgramName = "transposition-explore";
 
+// The command line as given; the pattern is made from it once, by PatternOf.
 struct Options {
-  std::string Pattern = "zipf";
-  double Exponent = 1.0;
-  double Ratio = 0.5;
+  std::string PatternName = "zipf";
+  Zipf ZipfLaw;
+  Geometric GeometricLaw;
   Locality Phases;
   std::string ReplayFile;
   std::size_t Size = 11;
@@ -43,17 +44,19 @@ struct Options {
   std::size_t Trace = 0;
   std::string CsvFile;
   std::string SvgFile;
+  std::string XAxis; // by the pattern where not given
 };
 
 void DefineOptions(CLI::App &App, Options &Chosen) {
-  App.add_option("--pattern", Chosen.Pattern, "How numbers are searched")
+  App.add_option("--pattern", Chosen.PatternName, "How numbers are searched")
       ->check(CLI::IsMember({"zipf", "uniform", "geometric", "phases", "alternate"}))
       ->capture_default_str();
-  App.add_option("-s,--exponent", Chosen.Exponent,
+  App.add_option("-s,--exponent", Chosen.ZipfLaw.Exponent,
                  "zipf: number k is searched in proportion to 1/k^s")
       ->check(CLI::Range(0.0, 20.0))
       ->capture_default_str();
-  App.add_option("-r,--ratio", Chosen.Ratio, "geometric: number k in proportion to r^(k-1)")
+  App.add_option("-r,--ratio", Chosen.GeometricLaw.Ratio,
+                 "geometric: number k in proportion to r^(k-1)")
       ->check(CLI::Range(1e-6, 1.0))
       ->capture_default_str();
   App.add_option("--working-set", Chosen.Phases.WorkingSet,
@@ -64,8 +67,13 @@ void DefineOptions(CLI::App &App, Options &Chosen) {
       ->check(CLI::Range(1, 100000000))
       ->capture_default_str();
   App.add_option("--replay", Chosen.ReplayFile,
-                 "Search the numbers in FILE (white-space separated, as typed into the program)")
-      ->check(CLI::ExistingFile);
+                 "Search the numbers in FILE (- for standard input) as typed into the program: "
+                 "white-space separated, up to the first 0")
+      ->check(CLI::Validator(
+          [](const std::string &Path) {
+            return Path == "-" ? std::string() : CLI::ExistingFile(Path);
+          },
+          "FILE"));
   App.add_option("-n,--size", Chosen.Size,
                  "Numbers in the table; 11 starts from the program's order, others from 1..n "
                  "shuffled by a fixed seed")
@@ -86,41 +94,81 @@ void DefineOptions(CLI::App &App, Options &Chosen) {
       ->check(CLI::Range(1, 1000000));
   App.add_option("--csv", Chosen.CsvFile, "Also write the figures to FILE as CSV");
   App.add_option("--svg", Chosen.SvgFile, "Also draw the chart into FILE as SVG");
+  App.add_option("--x-axis", Chosen.XAxis,
+                 "The chart's time axis: log, or linear (the default for phases and alternate)")
+      ->check(CLI::IsMember({"log", "linear"}));
   App.set_version_flag("--version", std::string(ProgramName) + " " + TS_VERSION);
 }
 
-Probabilities ChancesFor(const Options &Chosen) {
-  if (Chosen.Pattern == "uniform") {
-    return UniformProbabilities(Chosen.Size);
+Pattern PatternOf(const Options &Chosen) {
+  if (Chosen.PatternName == "uniform") {
+    return Uniform{};
   }
-  if (Chosen.Pattern == "geometric") {
-    return GeometricProbabilities(Chosen.Size, Chosen.Ratio);
+  if (Chosen.PatternName == "geometric") {
+    return Chosen.GeometricLaw;
   }
-  return ZipfProbabilities(Chosen.Size, Chosen.Exponent);
+  if (Chosen.PatternName == "phases") {
+    return Chosen.Phases;
+  }
+  if (Chosen.PatternName == "alternate") {
+    return Alternate{};
+  }
+  return Chosen.ZipfLaw;
 }
 
-std::string Describe(const Options &Chosen, std::size_t Accesses, std::size_t Runs) {
-  std::ostringstream Text;
-  if (!Chosen.ReplayFile.empty()) {
-    Text << "replay of " << Chosen.ReplayFile;
-  } else if (Chosen.Pattern == "zipf") {
-    Text << "zipf s=" << Chosen.Exponent;
-  } else if (Chosen.Pattern == "geometric") {
-    Text << "geometric r=" << Chosen.Ratio;
-  } else if (Chosen.Pattern == "phases") {
-    Text << "phases of " << Chosen.Phases.WorkingSet << " numbers, " << Chosen.Phases.PhaseLength
-         << " searches each";
-  } else if (Chosen.Pattern == "alternate") {
-    Text << "alternate: the last two numbers of the start order in turn, deterministic";
-  } else {
-    Text << "uniform";
+// An option given with others that leave it nothing to do, named with the one that does.
+struct Refusal {
+  const char *Option;
+  bool Refused;
+  std::string Why;
+};
+
+// Refuses, with one line naming both options, an option that would have no effect.
+bool Refused(const CLI::App &App, const Options &Chosen, const Pattern &Searched) {
+  const auto Given = [&](const char *Name) { return App.count(Name) > 0; };
+  const bool Replay = Given("--replay");
+  const bool OneRun = Replay || std::holds_alternative<Alternate>(Searched);
+  const bool Trace = Given("--trace");
+  const std::string Deterministic =
+      Replay ? "not with --replay: a replay is one run of its own numbers"
+             : "not with --pattern alternate: it is one deterministic run";
+  const std::vector<Refusal> Refusals = {
+      {"--pattern", Given("--pattern") && Replay, "not with --replay: a replay is its own pattern"},
+      {"--exponent", Given("--exponent") && (Replay || !std::holds_alternative<Zipf>(Searched)),
+       "only with --pattern zipf"},
+      {"--ratio", Given("--ratio") && (Replay || !std::holds_alternative<Geometric>(Searched)),
+       "only with --pattern geometric"},
+      {"--working-set",
+       Given("--working-set") && (Replay || !std::holds_alternative<Locality>(Searched)),
+       "only with --pattern phases"},
+      {"--phase-length",
+       Given("--phase-length") && (Replay || !std::holds_alternative<Locality>(Searched)),
+       "only with --pattern phases"},
+      {"--runs", Given("--runs") && OneRun, Deterministic},
+      {"--seed", Given("--seed") && OneRun, Deterministic},
+      {"--threads", Given("--threads") && (OneRun || Trace),
+       OneRun ? Deterministic : "not with --trace"},
+      {"--runs", Given("--runs") && Trace, "not with --trace: a trace follows one run"},
+      {"--accesses", Given("--accesses") && Replay, "not with --replay: it searches its numbers"},
+      {"--accesses", Given("--accesses") && Trace, "not with --trace: --trace N counts them"},
+      {"--svg", Given("--svg") && Trace, "not with --trace: a trace is a table"},
+      {"--csv", Given("--csv") && Trace, "not with --trace: a trace is a table"},
+      {"--x-axis", Given("--x-axis") && !Given("--svg") && !Given("--csv"),
+       "only with --svg or --csv, whose curve it spaces"},
+  };
+  for (const Refusal &Case : Refusals) {
+    if (Case.Refused) {
+      std::cerr << ProgramName << ": " << Case.Option << ": " << Case.Why << " (try --help)\n";
+      return true;
+    }
   }
-  Text << ", " << Chosen.Size << " numbers, " << Runs << (Runs == 1 ? " run" : " runs") << " of "
-       << Accesses << " accesses";
-  if (Chosen.ReplayFile.empty() && Chosen.Pattern != "alternate") {
-    Text << ", seed " << Chosen.Seed;
+  const auto *Phases = std::get_if<Locality>(&Searched);
+  if (Phases != nullptr && Phases->WorkingSet > Chosen.Size) {
+    std::cerr << ProgramName << ": --working-set: " << Phases->WorkingSet << " is more than the "
+              << Chosen.Size << " numbers of the table given by --size (try --help)\n";
+    return true;
   }
-  return Text.str();
+  return false;
 }
 
 bool StandardErrorIsTerminal() {
@@ -192,83 +240,117 @@ bool WriteFile(const std::string &Path, const std::function<void(std::ostream &)
   return true;
 }
 
-// Reads the replay file; returns false, having said why, when there is nothing to replay.
-bool LoadReplay(const Options &Chosen, std::vector<std::int32_t> &Numbers) {
-  std::ifstream File(Chosen.ReplayFile);
-  const std::string Text{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+// Reads the replay, from standard input for "-"; says what was skipped. None, having said
+// why, when there is nothing to replay.
+std::optional<Replay> LoadReplay(const Options &Chosen) {
+  const bool Standard = Chosen.ReplayFile == "-";
+  std::ifstream File;
+  if (!Standard) {
+    File.open(Chosen.ReplayFile, std::ios::binary);
+  }
+  std::istream &Input = Standard ? std::cin : File;
+  const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
   Replay Loaded = ParseReplay(Text, Chosen.Size);
+  const std::string Name = Standard ? "standard input" : Chosen.ReplayFile;
   for (const std::string &Problem : Loaded.Problems) {
-    std::cerr << ProgramName << ": " << Chosen.ReplayFile << ": " << Problem << '\n';
+    std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
   }
-  Numbers = std::move(Loaded.Numbers);
-  if (Numbers.empty()) {
-    std::cerr << ProgramName << ": " << Chosen.ReplayFile << ": no numbers to replay\n";
-    return false;
+  if (Loaded.Skipped > Loaded.Problems.size()) {
+    std::cerr << ProgramName << ": " << Name << ": " << Loaded.Skipped - Loaded.Problems.size()
+              << " more tokens that are not numbers from 1 to " << Chosen.Size << " skipped\n";
   }
-  return true;
+  if (Loaded.Numbers.empty()) {
+    std::cerr << ProgramName << ": " << Name << ": no numbers to replay\n";
+    return std::nullopt;
+  }
+  return Loaded;
 }
 
-// Where the searches come from: a replay file, the alternate pattern's fixed sequence, or
-// drawn run by run. Returns false, having said why, when there is nothing to search.
-bool FixedSearches(const Options &Chosen, const std::vector<std::int32_t> &Start,
-                   std::vector<std::int32_t> &Searches) {
+// What one exploration searches, and the line that says so.
+struct Exploration {
+  SearchSource Source;
+  std::string Description;
+};
+
+std::string RunsOfDescription(const Options &Chosen, const SearchSource &Source) {
+  const std::size_t Runs = RunsOf(Source);
+  std::ostringstream Text;
+  Text << ", " << Chosen.Size << " numbers, " << Runs << (Runs == 1 ? " run" : " runs") << " of "
+       << AccessesOf(Source) << " accesses";
+  if (!std::holds_alternative<FixedSearches>(Source)) {
+    Text << ", seed " << Chosen.Seed;
+  }
+  return Text.str();
+}
+
+// The searches: a replay, the alternate pattern's fixed sequence, phases or independent
+// draws. None, having said why, when there is nothing to search.
+std::optional<Exploration> ExplorationOf(const Options &Chosen, const Pattern &Searched,
+                                         const std::vector<std::int32_t> &Start) {
+  const Sampling Draws{.Accesses = Chosen.Trace > 0 ? Chosen.Trace : Chosen.Accesses,
+                       .Runs = Chosen.Runs,
+                       .Seed = Chosen.Seed};
+  Exploration Found{FixedSearches{}, ""};
   if (!Chosen.ReplayFile.empty()) {
-    return LoadReplay(Chosen, Searches);
+    const std::optional<Replay> Loaded = LoadReplay(Chosen);
+    if (!Loaded) {
+      return std::nullopt;
+    }
+    Found.Source = FixedSearches{Loaded->Numbers};
+    Found.Description = "replay of " + Chosen.ReplayFile + " (" +
+                        std::to_string(Loaded->Numbers.size()) + " numbers read" +
+                        (Loaded->EndedAtZero ? ", up to its first 0)" : ")");
+  } else if (std::holds_alternative<Alternate>(Searched)) {
+    Found.Source = FixedSearches{AlternateSearches(Start, Draws.Accesses)};
+  } else if (const auto *Phases = std::get_if<Locality>(&Searched)) {
+    Found.Source = PhaseDraws{*Phases, Draws};
+  } else {
+    IndependentDraws Independent{*ChancesOf(Searched, Chosen.Size), Draws, {}};
+    for (const Rule Kind : AllRules) {
+      Independent.LongRunValues[Kind] = ExactExpectedPosition(Kind, Independent.Chances, Start);
+    }
+    Found.Source = std::move(Independent);
   }
-  if (Chosen.Pattern == "alternate") {
-    Searches = AlternateSearches(Start, Chosen.Trace > 0 ? Chosen.Trace : Chosen.Accesses);
+  if (Found.Description.empty()) {
+    Found.Description = DescribePattern(Searched);
   }
-  return true;
+  Found.Description += RunsOfDescription(Chosen, Found.Source);
+  return Found;
 }
 
-std::optional<Locality> PhasesFor(const Options &Chosen) {
-  return Chosen.Pattern == "phases" ? std::optional(Chosen.Phases) : std::nullopt;
-}
-
-int Trace(const Options &Chosen, std::vector<std::int32_t> Searches, const Probabilities &Chances,
+int Trace(const Options &Chosen, const SearchSource &Source,
           const std::vector<std::int32_t> &Start) {
-  if (Searches.empty()) {
-    const NumberSampler Sampler(Chances);
-    SearchStream Stream(Sampler, PhasesFor(Chosen), Chosen.Size, RunSource(Chosen.Seed, 0));
-    std::generate_n(std::back_inserter(Searches), Chosen.Trace, [&] { return Stream.Next(); });
-  }
-  Searches.resize(std::min(Searches.size(), Chosen.Trace));
-  WriteTrace(std::cout, Searches, Start, Chances);
+  const std::vector<std::int32_t> Searches = OneRunsSearches(Source, Chosen.Size, Chosen.Trace);
+  WriteTrace(std::cout, Searches,
+             TracePositions(Searches, Start, OverallChances(Source, Chosen.Size)));
   return std::cout.flush() ? 0 : 1;
 }
 
-int Explore(const Options &Chosen) {
+int Explore(const Options &Chosen, const Pattern &Searched) {
   const std::vector<std::int32_t> Start = StartOrder(Chosen.Size);
-  std::vector<std::int32_t> Fixed;
-  if (!FixedSearches(Chosen, Start, Fixed)) {
+  std::optional<Exploration> Planned = ExplorationOf(Chosen, Searched, Start);
+  if (!Planned) {
     return 1;
   }
-  // Only independent draws by fixed chances settle where an exact value says. Otherwise
-  // the chances are the searches' overall frequencies, which the optimal order follows.
-  const bool Independent = Fixed.empty() && Chosen.Pattern != "phases";
-  const Probabilities Chances = Independent     ? ChancesFor(Chosen)
-                                : Fixed.empty() ? UniformProbabilities(Chosen.Size)
-                                                : ObservedProbabilities(Chosen.Size, Fixed);
   if (Chosen.Trace > 0) {
-    return Trace(Chosen, Fixed, Chances, Start);
+    return Trace(Chosen, Planned->Source, Start);
   }
-  SimulationSettings Settings{.Chances = Chances,
+  const bool Repeating = Chosen.ReplayFile.empty() && (std::holds_alternative<Locality>(Searched) ||
+                                                       std::holds_alternative<Alternate>(Searched));
+  const Spacing Axis = Chosen.XAxis.empty() ? (Repeating ? Spacing::Linear : Spacing::Logarithmic)
+                       : Chosen.XAxis == "linear" ? Spacing::Linear
+                                                  : Spacing::Logarithmic;
+  SimulationSettings Settings{.Source = std::move(Planned->Source),
                               .Start = Start,
-                              .Accesses = Fixed.empty() ? Chosen.Accesses : Fixed.size(),
-                              .Runs = Fixed.empty() ? Chosen.Runs : 1,
-                              .Seed = Chosen.Seed,
                               .Threads = Chosen.Threads,
-                              .Replayed = std::move(Fixed),
-                              .Phases = PhasesFor(Chosen),
-                              .LongRunValues = {}};
-  for (const Rule Kind : AllRules) {
-    Settings.LongRunValues.push_back(Independent ? ExactExpectedPosition(Kind, Chances, Start)
-                                                 : std::nullopt);
-  }
-  const Findings Found{.Description = Describe(Chosen, Settings.Accesses, Settings.Runs),
-                       .IndependentDraws = Independent,
-                       .Exact = Settings.LongRunValues,
-                       .Measured = Simulate(Settings, ProgressBar())};
+                              .Curve = Axis};
+  const auto *Phases = std::get_if<PhaseDraws>(&Settings.Source);
+  const std::size_t PhaseLength = Phases != nullptr ? Phases->Phases.PhaseLength : 0;
+  SimulationResult Measured = Simulate(Settings, ProgressBar());
+  const Findings Found{.Description = std::move(Planned->Description),
+                       .Settings = std::move(Settings),
+                       .Measured = std::move(Measured),
+                       .PhaseLength = PhaseLength};
   WriteTable(std::cout, Found);
   bool Written = static_cast<bool>(std::cout.flush());
   if (!Chosen.CsvFile.empty()) {
@@ -302,10 +384,9 @@ int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
     std::cerr << ProgramName << ": " << Error.what() << " (try --help)\n";
     return 2;
   }
-  if (Chosen.Pattern == "phases" && Chosen.Phases.WorkingSet > Chosen.Size) {
-    std::cerr << ProgramName << ": --working-set: " << Chosen.Phases.WorkingSet
-              << " is more than the " << Chosen.Size << " numbers of the table (try --help)\n";
+  const Pattern Searched = PatternOf(Chosen);
+  if (Refused(App, Chosen, Searched)) {
     return 2;
   }
-  return Explore(Chosen);
+  return Explore(Chosen, Searched);
 }

@@ -4,7 +4,6 @@
 #include "rules.h"
 #include "simulation.h"
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,25 +11,32 @@
 // Everything one exploration found, with a line that says what was explored.
 struct Findings {
   std::string Description;
-  // Whether the searches were independent draws by fixed chances: only then are there
-  // exact long-run values to compare with.
-  bool IndependentDraws = true;
-  std::vector<std::optional<double>> Exact; // per rule, as in AllRules
+  SimulationSettings Settings;
   SimulationResult Measured;
+  // Only for phases: the searches in a phase, whose boundaries the chart draws.
+  std::size_t PhaseLength = 0;
 };
 
-// Checkpoints down, rules across, then the long-run averages, the exact values and the
-// overwork; under the table, what the last rows mean and why a value is missing.
+// Whether the searches were independent draws by fixed chances: only then are there exact
+// long-run values to compare with. A fixed sequence of searches makes one run.
+bool DrawnIndependently(const Findings &Found);
+bool OneRun(const Findings &Found);
+// Per rule, the exact long-run value, where there is one.
+PerRule<std::optional<double>> ExactValues(const Findings &Found);
+
+// Checkpoints down, rules across, then the long-run averages (and for phases, the first
+// searches of a phase against the rest), the exact values, the overwork and whether each
+// rule has settled; under the table, what the last rows mean and why a value is missing.
 void WriteTable(std::ostream &Output, const Findings &Found);
 
 // The same data in long form: series,accesses,rule,mean,ci_low,ci_high.
 void WriteCsv(std::ostream &Output, const Findings &Found);
 
-// A line chart of mean position against accesses on a logarithmic axis, one line per rule,
-// the exact values as dashed lines.
+// A line chart of mean position against accesses, one line per rule, with the exact
+// values, the confidence bands and the phase boundaries wherever they can be seen.
 void WriteSvg(std::ostream &Output, const Findings &Found);
 
 // One sequence of searches under every rule side by side: per search the number, and
 // under each rule its position and the running total.
 void WriteTrace(std::ostream &Output, const std::vector<std::int32_t> &Searches,
-                const std::vector<std::int32_t> &Start, const Probabilities &Chances);
+                const PerRule<std::vector<std::size_t>> &Positions);

@@ -90,11 +90,11 @@ RuleTable MakeRuleTable(Rule Kind, const std::vector<std::int32_t> &Start,
   return Table;
 }
 
-std::array<RuleTable, AllRules.size()> MakeRuleTables(const std::vector<std::int32_t> &Start,
-                                                      const Probabilities &Chances) {
-  std::array<RuleTable, AllRules.size()> Tables;
-  for (std::size_t Index = 0; Index < AllRules.size(); ++Index) {
-    Tables[Index] = MakeRuleTable(AllRules[Index], Start, Chances);
+PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
+                                  const Probabilities &Chances) {
+  PerRule<RuleTable> Tables;
+  for (const Rule Kind : AllRules) {
+    Tables[Kind] = MakeRuleTable(Kind, Start, Chances);
   }
   return Tables;
 }

@@ -13,6 +13,35 @@ enum class Rule { Transposition, MoveToFront, FrequencyCount, StartOrder, Optima
 inline constexpr std::array<Rule, 5> AllRules = {Rule::Transposition, Rule::MoveToFront,
                                                  Rule::FrequencyCount, Rule::StartOrder,
                                                  Rule::OptimalOrder};
+inline constexpr std::size_t RuleCount = AllRules.size();
+static_assert(
+    [] {
+      for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+        if (static_cast<std::size_t>(AllRules[Index]) != Index) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "AllRules lists the rules in the order of their values");
+
+// One value for every rule, found by the rule itself rather than by a position.
+template <typename Value> class PerRule {
+public:
+  constexpr PerRule() = default;
+  // Every rule's value alike.
+  constexpr explicit PerRule(const Value &Each) { Values.fill(Each); }
+
+  constexpr Value &operator[](Rule Kind) { return Values[static_cast<std::size_t>(Kind)]; }
+  constexpr const Value &operator[](Rule Kind) const {
+    return Values[static_cast<std::size_t>(Kind)];
+  }
+  bool operator==(const PerRule &) const = default;
+
+private:
+  // In the order of AllRules, which is the order of Rule's values.
+  std::array<Value, RuleCount> Values{};
+};
 
 // The rule's name as the reports show it.
 std::string_view RuleName(Rule Kind);
@@ -36,9 +65,9 @@ struct RuleTable {
 RuleTable MakeRuleTable(Rule Kind, const std::vector<std::int32_t> &Start,
                         const Probabilities &Chances);
 
-// One table per rule, in the order of AllRules, all starting from Start.
-std::array<RuleTable, AllRules.size()> MakeRuleTables(const std::vector<std::int32_t> &Start,
-                                                      const Probabilities &Chances);
+// One table per rule, all starting from Start.
+PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
+                                  const Probabilities &Chances);
 
 // Searches Number (which the table holds), lets the rule reorganise the table, and
 // returns the 0-based position the number stood at. Performance-critical: the simulation

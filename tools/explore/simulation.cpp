@@ -8,35 +8,57 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
-constexpr std::size_t RuleCount = AllRules.size();
 // Runs are summed in blocks of consecutive runs and the blocks combined in order, so that
 // the result depends neither on the number of threads nor needs memory for every run.
 constexpr std::size_t BlockRuns = 256;
 
-// A sum over runs of one figure per run, and of its square.
+// A sum over runs of one figure per run, and of its square; and its least and greatest
+// value, which tell a figure that varies from one that every run shares.
 struct RunSums {
   double Sum = 0;
   double SumOfSquares = 0;
+  double Least = std::numeric_limits<double>::infinity();
+  double Greatest = -std::numeric_limits<double>::infinity();
 
   void Add(double Value) {
     Sum += Value;
     SumOfSquares += Value * Value;
+    Least = std::min(Least, Value);
+    Greatest = std::max(Greatest, Value);
   }
   void Add(const RunSums &Other) {
     Sum += Other.Sum;
     SumOfSquares += Other.SumOfSquares;
+    Least = std::min(Least, Other.Least);
+    Greatest = std::max(Greatest, Other.Greatest);
   }
 };
 
-// Sums over some runs: per rule and measured step, the position there; per rule, each
-// run's mean position over its second half, and its overwork.
+// The per-run figures of one rule, besides those at the measured steps.
+struct RuleSums {
+  RunSums SecondHalfMean;
+  RunSums Overwork;
+  RunSums LastTenthMean;
+  RunSums PhaseStartMean;
+  RunSums PhaseRestMean;
+
+  void Add(const RuleSums &Other) {
+    SecondHalfMean.Add(Other.SecondHalfMean);
+    Overwork.Add(Other.Overwork);
+    LastTenthMean.Add(Other.LastTenthMean);
+    PhaseStartMean.Add(Other.PhaseStartMean);
+    PhaseRestMean.Add(Other.PhaseRestMean);
+  }
+};
+
+// Sums over some runs: per rule and measured step, the position there; per rule, the rest.
 struct Sums {
   std::vector<RunSums> AtStep; // [rule * steps + step]
-  std::array<RunSums, RuleCount> SecondHalfMeans{};
-  std::array<RunSums, RuleCount> Overworks{};
+  PerRule<RuleSums> Figures;
 
   explicit Sums(std::size_t Steps) : AtStep(RuleCount * Steps) {}
 
@@ -44,32 +66,57 @@ struct Sums {
     for (std::size_t Index = 0; Index < AtStep.size(); ++Index) {
       AtStep[Index].Add(Other.AtStep[Index]);
     }
-    for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-      SecondHalfMeans[Index].Add(Other.SecondHalfMeans[Index]);
-      Overworks[Index].Add(Other.Overworks[Index]);
+    for (const Rule Kind : AllRules) {
+      Figures[Kind].Add(Other.Figures[Kind]);
     }
   }
 };
 
-// What one run needs besides its settings.
+// What every run shares: its source of searches, resolved once.
 struct RunContext {
   const SimulationSettings &Settings;
-  const NumberSampler &Sampler;
-  const std::vector<std::size_t> &Steps; // the steps measured, rising
-  // Whether the searches are drawn independently by Chances: only then is a search's
-  // expected position given the arrangement known, with the same mean as the position
-  // drawn and far less spread.
-  bool Independent;
-  // Settings.LongRunValues, one for every rule; none where none was given, and none at
-  // all unless the searches are independent.
-  const std::array<std::optional<double>, RuleCount> &LongRunValues;
+  std::size_t Accesses;
+  Probabilities Chances;                        // what the optimal order follows
+  std::optional<NumberSampler> Sampler;         // independent draws only
+  std::optional<Locality> Phases;               // phases only
+  const std::vector<std::int32_t> *Fixed;       // fixed searches only
+  PerRule<std::optional<double>> LongRunValues; // independent draws only
+  std::uint64_t Seed = 0;
+  std::vector<std::size_t> Steps; // the steps measured, rising
+
+  // Whether a search's expected position given the arrangement is known: only under
+  // independent draws, where it has the same mean as the position drawn and far less
+  // spread.
+  [[nodiscard]] bool Independent() const { return Sampler.has_value(); }
+};
+
+// The searches of run Run, one at a time.
+class RunSearches {
+public:
+  RunSearches(const RunContext &Context, std::size_t Run)
+      : Context(Context), Random(RunSource(Context.Seed, Run)),
+        Phases(Context.Phases ? std::optional(PhaseStream(*Context.Phases,
+                                                          Context.Settings.Start.size(), Random))
+                              : std::nullopt) {}
+
+  std::int32_t Next(std::size_t Step) {
+    if (Context.Fixed != nullptr) {
+      return (*Context.Fixed)[Step - 1];
+    }
+    return Phases ? Phases->Next() : Context.Sampler->Draw(Random);
+  }
+
+private:
+  const RunContext &Context;
+  RandomSource Random;
+  std::optional<PhaseStream> Phases;
 };
 
 // How the expected position given the arrangement changed when Number, found at From, moved
 // forward, and those it passed moved back one place each: every rule moves a number so.
 // Costs only the places passed, where computing the expected position anew costs the
 // whole table. Performance-critical: the simulation calls it for every access under every
-// rule with a long-run value.
+// rule under independent draws.
 double CostChange(const RuleTable &Table, const Probabilities &Chances, std::int32_t Number,
                   std::size_t From) {
   double Change = 0;
@@ -81,102 +128,143 @@ double CostChange(const RuleTable &Table, const Probabilities &Chances, std::int
          static_cast<double>(From - Position) * Chances[static_cast<std::size_t>(Number) - 1];
 }
 
-void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
-  const SimulationSettings &Settings = Context.Settings;
-  const std::vector<std::size_t> &Steps = Context.Steps;
-  std::array<RuleTable, RuleCount> Tables = MakeRuleTables(Settings.Start, Settings.Chances);
-  SearchStream Searches(Context.Sampler, Settings.Phases, Settings.Start.size(),
-                        RunSource(Settings.Seed, Run));
-  std::array<std::uint64_t, RuleCount> SecondHalf{};
-  const bool Independent = Context.Independent;
-  std::array<double, RuleCount> Cost{}; // the expected position given the arrangement
-  for (std::size_t Index = 0; Index < RuleCount && Independent; ++Index) {
-    Cost[Index] = StaticExpectedPosition(Settings.Chances, Tables[Index].Order);
+// What one run adds up for one rule as it goes.
+struct RunTotals {
+  double Expected = 0; // the expected position given the arrangement, independent draws only
+  std::uint64_t SecondHalf = 0;
+  double Overwork = 0;
+  double LastTenth = 0;
+  std::uint64_t PhaseStart = 0;
+  std::uint64_t PhaseRest = 0;
+};
+
+// The steps of a run that each figure covers.
+struct RunShape {
+  std::size_t SecondHalfFrom;
+  std::size_t LastTenthFrom;
+  std::size_t PhaseLength;     // 0 without phases
+  std::size_t PhaseStartSteps; // of every phase
+};
+
+RunShape ShapeOf(const RunContext &Context) {
+  const std::size_t Accesses = Context.Accesses;
+  const std::size_t PhaseLength = Context.Phases ? Context.Phases->PhaseLength : 0;
+  return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1, PhaseLength,
+          Context.Phases ? PhaseStartLength(*Context.Phases) : 0};
+}
+
+// Adds a finished run's figures to the sums.
+void AddRunFigures(const RunContext &Context, const RunShape &Shape,
+                   const PerRule<RunTotals> &Totals, Sums &Into) {
+  const std::size_t Accesses = Context.Accesses;
+  const auto Share = [](auto Total, std::size_t Count) {
+    return static_cast<double>(Total) / static_cast<double>(Count);
+  };
+  const std::size_t Phases = Shape.PhaseLength > 0 ? Accesses / Shape.PhaseLength : 0;
+  const std::size_t Left = Shape.PhaseLength > 0 ? Accesses % Shape.PhaseLength : 0;
+  const std::size_t StartSearches =
+      Phases * Shape.PhaseStartSteps + std::min(Left, Shape.PhaseStartSteps);
+  for (const Rule Kind : AllRules) {
+    const RunTotals &Total = Totals[Kind];
+    RuleSums &Figures = Into.Figures[Kind];
+    Figures.SecondHalfMean.Add(Share(Total.SecondHalf, Accesses - Shape.SecondHalfFrom + 1));
+    Figures.Overwork.Add(Total.Overwork);
+    Figures.LastTenthMean.Add(Share(Total.LastTenth, Accesses - Shape.LastTenthFrom + 1));
+    if (StartSearches > 0) {
+      Figures.PhaseStartMean.Add(Share(Total.PhaseStart, StartSearches));
+    }
+    if (StartSearches < Accesses) {
+      Figures.PhaseRestMean.Add(Share(Total.PhaseRest, Accesses - StartSearches));
+    }
   }
-  std::array<double, RuleCount> Overwork{};
+}
+
+void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
+  const std::vector<std::size_t> &Steps = Context.Steps;
+  PerRule<RuleTable> Tables = MakeRuleTables(Context.Settings.Start, Context.Chances);
+  RunSearches Searches(Context, Run);
+  const bool Independent = Context.Independent();
+  const RunShape Shape = ShapeOf(Context);
+  PerRule<RunTotals> Totals;
+  for (const Rule Kind : AllRules) {
+    Totals[Kind].Expected =
+        Independent ? StaticExpectedPosition(Context.Chances, Tables[Kind].Order) : 0;
+  }
   std::size_t NextStep = 0;
-  for (std::size_t Step = 1; Step <= Settings.Accesses; ++Step) {
-    const std::int32_t Number =
-        Settings.Replayed.empty() ? Searches.Next() : Settings.Replayed[Step - 1];
+  for (std::size_t Step = 1; Step <= Context.Accesses; ++Step) {
+    const std::int32_t Number = Searches.Next(Step);
     const bool Measured = NextStep < Steps.size() && Steps[NextStep] == Step;
-    for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-      const double Expected = Cost[Index];
-      const std::uint64_t Position = Access(Tables[Index], Number);
+    const bool PhaseStart =
+        Shape.PhaseLength > 0 && (Step - 1) % Shape.PhaseLength < Shape.PhaseStartSteps;
+    for (const Rule Kind : AllRules) {
+      RunTotals &Total = Totals[Kind];
+      const double Expected = Total.Expected;
+      const std::uint64_t Position = Access(Tables[Kind], Number);
       if (Independent) {
-        Cost[Index] += CostChange(Tables[Index], Settings.Chances, Number, Position);
+        Total.Expected += CostChange(Tables[Kind], Context.Chances, Number, Position);
       }
-      if (Context.LongRunValues[Index]) {
-        Overwork[Index] += Expected - *Context.LongRunValues[Index];
+      if (const std::optional<double> &Value = Context.LongRunValues[Kind]) {
+        Total.Overwork += Expected - *Value;
+        Total.LastTenth += Step >= Shape.LastTenthFrom ? Expected : 0;
       }
       if (Measured) {
-        Into.AtStep[Index * Steps.size() + NextStep].Add(
+        Into.AtStep[static_cast<std::size_t>(Kind) * Steps.size() + NextStep].Add(
             Independent ? Expected : static_cast<double>(Position));
       }
-      if (Step > Settings.Accesses / 2) {
-        SecondHalf[Index] += Position;
-      }
+      Total.SecondHalf += Step >= Shape.SecondHalfFrom ? Position : 0;
+      (PhaseStart ? Total.PhaseStart : Total.PhaseRest) += Position;
     }
     NextStep += Measured ? 1 : 0;
   }
-  const std::size_t SecondHalfLength = Settings.Accesses - Settings.Accesses / 2;
-  const auto HalfLength = static_cast<double>(SecondHalfLength);
-  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-    Into.SecondHalfMeans[Index].Add(static_cast<double>(SecondHalf[Index]) / HalfLength);
-    Into.Overworks[Index].Add(Overwork[Index]);
-  }
-}
-
-Estimate FromSums(double Sum, double SumOfSquares, std::size_t Count) {
-  const auto Samples = static_cast<double>(Count);
-  const double Mean = Sum / Samples;
-  if (Count < 2) {
-    return {Mean, 0};
-  }
-  const double Variance = std::max(0.0, (SumOfSquares - Samples * Mean * Mean) / (Samples - 1));
-  return {Mean, 1.96 * std::sqrt(Variance / Samples)};
+  AddRunFigures(Context, Shape, Totals, Into);
 }
 
 Estimate FromSums(const RunSums &Runs, std::size_t Count) {
-  return FromSums(Runs.Sum, Runs.SumOfSquares, Count);
+  const auto Samples = static_cast<double>(Count);
+  const double Mean = Runs.Sum / Samples;
+  if (Count < 2 || Runs.Least == Runs.Greatest) {
+    return {Mean, std::nullopt};
+  }
+  const double Variance =
+      std::max(0.0, (Runs.SumOfSquares - Samples * Mean * Mean) / (Samples - 1));
+  return {Mean, 1.96 * std::sqrt(Variance / Samples)};
 }
 
 // The estimates at Wanted, each of which is among Steps.
-std::vector<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wanted,
-                                               const std::vector<std::size_t> &Steps,
-                                               const Sums &Total, std::size_t Runs) {
-  std::vector<std::vector<Estimate>> PerRule(RuleCount);
-  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
+PerRule<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wanted,
+                                           const std::vector<std::size_t> &Steps, const Sums &Total,
+                                           std::size_t Runs) {
+  PerRule<std::vector<Estimate>> Estimates;
+  for (const Rule Kind : AllRules) {
     for (const std::size_t Step : Wanted) {
       const auto Column = static_cast<std::size_t>(
           std::lower_bound(Steps.begin(), Steps.end(), Step) - Steps.begin());
-      const std::size_t Cell = Index * Steps.size() + Column;
-      PerRule[Index].push_back(FromSums(Total.AtStep[Cell], Runs));
+      const std::size_t Cell = static_cast<std::size_t>(Kind) * Steps.size() + Column;
+      Estimates[Kind].push_back(FromSums(Total.AtStep[Cell], Runs));
     }
   }
-  return PerRule;
+  return Estimates;
 }
 
-Sums SimulateRuns(const RunContext &Context,
+Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
                   const std::function<void(std::size_t, std::size_t)> &Progress) {
-  const SimulationSettings &Settings = Context.Settings;
-  const std::size_t Blocks = (Settings.Runs + BlockRuns - 1) / BlockRuns;
+  const std::size_t Blocks = (Runs + BlockRuns - 1) / BlockRuns;
   std::vector<Sums> PerBlock(Blocks, Sums(Context.Steps.size()));
   std::atomic<std::size_t> Done = 0;
-  const unsigned Threads = std::max(1U, Settings.Threads);
   RunOnThreads(Threads, [&](unsigned First) {
     for (std::size_t Block = First; Block < Blocks; Block += Threads) {
-      const std::size_t End = std::min(Settings.Runs, (Block + 1) * BlockRuns);
+      const std::size_t End = std::min(Runs, (Block + 1) * BlockRuns);
       for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
         RunOnce(Context, Run, PerBlock[Block]);
         const std::size_t Finished = ++Done;
         if (First == 0 && Progress) {
-          Progress(Finished, Settings.Runs);
+          Progress(Finished, Runs);
         }
       }
     }
   });
   if (Progress) {
-    Progress(Settings.Runs, Settings.Runs);
+    Progress(Runs, Runs);
   }
   Sums Total(Context.Steps.size());
   for (const Sums &Block : PerBlock) {
@@ -185,7 +273,78 @@ Sums SimulateRuns(const RunContext &Context,
   return Total;
 }
 
+// Resolves the source of searches once, for every run.
+RunContext ContextFor(const SimulationSettings &Settings) {
+  RunContext Context{Settings,
+                     AccessesOf(Settings.Source),
+                     OverallChances(Settings.Source, Settings.Start.size()),
+                     std::nullopt,
+                     std::nullopt,
+                     nullptr,
+                     {},
+                     0,
+                     {}};
+  if (const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source)) {
+    Context.Sampler.emplace(Draws->Chances);
+    Context.LongRunValues = Draws->LongRunValues;
+    Context.Seed = Draws->Draws.Seed;
+  } else if (const auto *Phases = std::get_if<PhaseDraws>(&Settings.Source)) {
+    Context.Phases = Phases->Phases;
+    Context.Seed = Phases->Draws.Seed;
+  } else {
+    Context.Fixed = &std::get<FixedSearches>(Settings.Source).Numbers;
+  }
+  return Context;
+}
+
 } // namespace
+
+std::size_t AccessesOf(const SearchSource &Source) {
+  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
+    return Fixed->Numbers.size();
+  }
+  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
+    return Phases->Draws.Accesses;
+  }
+  return std::get<IndependentDraws>(Source).Draws.Accesses;
+}
+
+std::size_t RunsOf(const SearchSource &Source) {
+  if (std::holds_alternative<FixedSearches>(Source)) {
+    return 1;
+  }
+  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
+    return Phases->Draws.Runs;
+  }
+  return std::get<IndependentDraws>(Source).Draws.Runs;
+}
+
+Probabilities OverallChances(const SearchSource &Source, std::size_t Size) {
+  if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
+    return Draws->Chances;
+  }
+  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
+    return ObservedProbabilities(Size, Fixed->Numbers);
+  }
+  return UniformProbabilities(Size);
+}
+
+std::size_t PhaseStartLength(const Locality &Phases) {
+  return std::max<std::size_t>(1, Phases.PhaseLength / 10);
+}
+
+bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<double>> &Values,
+               Rule Kind) {
+  const std::optional<Estimate> &Last = Result.LastTenth[Kind];
+  if (!Values[Kind] || !Last) {
+    return false;
+  }
+  // A difference the reports' three decimals cannot show is none: a rule whose every run
+  // stands at its value differs from it by rounding alone.
+  constexpr double Shown = 5e-4;
+  const double StandardError = Last->HalfWidth.value_or(0) / 1.96;
+  return std::abs(Last->Mean - *Values[Kind]) > std::max(3 * StandardError, Shown);
+}
 
 std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
   std::vector<std::size_t> Marks;
@@ -196,15 +355,21 @@ std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
       }
     }
   }
+  if (Marks.back() != Accesses) {
+    Marks.push_back(Accesses);
+  }
   return Marks;
 }
 
-std::vector<std::size_t> CurveSteps(std::size_t Accesses) {
+std::vector<std::size_t> CurveSteps(std::size_t Accesses, Spacing Curve) {
   std::vector<std::size_t> Steps;
-  for (std::size_t Point = 0;; ++Point) {
-    const auto Step = static_cast<std::size_t>(
-        std::llround(std::pow(10.0, static_cast<double>(Point) / CurvePointsPerDecade)));
-    if (Step > Accesses) {
+  const std::size_t Points = Curve == Spacing::Linear ? std::min(Accesses, MaxLinearSteps) : 0;
+  for (std::size_t Point = Curve == Spacing::Linear ? 1 : 0;; ++Point) {
+    const auto Step = Curve == Spacing::Linear
+                          ? (Point * Accesses + Points - 1) / Points
+                          : static_cast<std::size_t>(std::llround(
+                                std::pow(10.0, static_cast<double>(Point) / CurvePointsPerDecade)));
+    if (Step > Accesses || (Curve == Spacing::Linear && Point > Points)) {
       break;
     }
     if (Steps.empty() || Step > Steps.back()) {
@@ -219,27 +384,60 @@ std::vector<std::size_t> CurveSteps(std::size_t Accesses) {
 
 SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress) {
-  SimulationResult Result{
-      Checkpoints(Settings.Accesses), {}, CurveSteps(Settings.Accesses), {}, {}, {}};
-  std::vector<std::size_t> Steps;
+  RunContext Context = ContextFor(Settings);
+  const std::size_t Runs = RunsOf(Settings.Source);
+  SimulationResult Result;
+  Result.Checkpoints = Checkpoints(Context.Accesses);
+  Result.CurveSteps = CurveSteps(Context.Accesses, Settings.Curve);
   std::set_union(Result.Checkpoints.begin(), Result.Checkpoints.end(), Result.CurveSteps.begin(),
-                 Result.CurveSteps.end(), std::back_inserter(Steps));
-  const NumberSampler Sampler(Settings.Chances);
-  const bool Independent = Settings.Replayed.empty() && !Settings.Phases;
-  std::array<std::optional<double>, RuleCount> LongRunValues{};
-  if (Independent) {
-    std::copy_n(Settings.LongRunValues.begin(), std::min(RuleCount, Settings.LongRunValues.size()),
-                LongRunValues.begin());
-  }
-  const Sums Total = SimulateRuns({Settings, Sampler, Steps, Independent, LongRunValues}, Progress);
+                 Result.CurveSteps.end(), std::back_inserter(Context.Steps));
+  const Sums Total = SimulateRuns(Context, Runs, std::max(1U, Settings.Threads), Progress);
 
-  Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Steps, Total, Settings.Runs);
-  Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Steps, Total, Settings.Runs);
-  for (std::size_t Index = 0; Index < RuleCount; ++Index) {
-    Result.LongRun.push_back(FromSums(Total.SecondHalfMeans[Index], Settings.Runs));
-    Result.Overwork.push_back(LongRunValues[Index]
-                                  ? std::optional(FromSums(Total.Overworks[Index], Settings.Runs))
-                                  : std::nullopt);
+  Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Context.Steps, Total, Runs);
+  Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Context.Steps, Total, Runs);
+  for (const Rule Kind : AllRules) {
+    const RuleSums &Figures = Total.Figures[Kind];
+    Result.LongRun[Kind] = FromSums(Figures.SecondHalfMean, Runs);
+    if (Context.LongRunValues[Kind]) {
+      Result.Overwork[Kind] = FromSums(Figures.Overwork, Runs);
+      Result.LastTenth[Kind] = FromSums(Figures.LastTenthMean, Runs);
+    }
+    if (Context.Phases) {
+      Result.PhaseStart[Kind] = FromSums(Figures.PhaseStartMean, Runs);
+      Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
+    }
   }
   return Result;
+}
+
+std::vector<std::int32_t> OneRunsSearches(const SearchSource &Source, std::size_t Size,
+                                          std::size_t Count) {
+  std::vector<std::int32_t> Searches;
+  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
+    Searches.assign(Fixed->Numbers.begin(),
+                    Fixed->Numbers.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(Count, Fixed->Numbers.size())));
+  } else if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
+    const NumberSampler Sampler(Draws->Chances);
+    RandomSource Random = RunSource(Draws->Draws.Seed, 0);
+    std::generate_n(std::back_inserter(Searches), Count, [&] { return Sampler.Draw(Random); });
+  } else {
+    const auto &Phases = std::get<PhaseDraws>(Source);
+    PhaseStream Stream(Phases.Phases, Size, RunSource(Phases.Draws.Seed, 0));
+    std::generate_n(std::back_inserter(Searches), Count, [&] { return Stream.Next(); });
+  }
+  return Searches;
+}
+
+PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
+                                                 const std::vector<std::int32_t> &Start,
+                                                 const Probabilities &Chances) {
+  PerRule<RuleTable> Tables = MakeRuleTables(Start, Chances);
+  PerRule<std::vector<std::size_t>> Positions;
+  for (const std::int32_t Number : Searches) {
+    for (const Rule Kind : AllRules) {
+      Positions[Kind].push_back(Access(Tables[Kind], Number));
+    }
+  }
+  return Positions;
 }

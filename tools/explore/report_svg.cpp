@@ -1,0 +1,317 @@
+// The chart: what each rule's mean position does as the searches go on. Nothing is drawn
+// or named in the legend that cannot be seen at the chart's size.
+#include "report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iomanip>
+
+namespace {
+
+// SVG colours, one per rule, distinguishable in print and by most colour-blind readers.
+constexpr PerRule<const char *> Colours = [] {
+  PerRule<const char *> Chosen;
+  Chosen[Rule::Transposition] = "#0072B2";
+  Chosen[Rule::MoveToFront] = "#D55E00";
+  Chosen[Rule::FrequencyCount] = "#009E73";
+  Chosen[Rule::StartOrder] = "#7F7F7F";
+  Chosen[Rule::OptimalOrder] = "#CC79A7";
+  return Chosen;
+}();
+
+// Two lines closer than this, in the picture's units (pixels at its own size), are one.
+constexpr double Pixel = 1;
+
+// The chart's frame: the plot area inside the picture, and the scales of its axes.
+struct Frame {
+  static constexpr double Width = 900;
+  static constexpr double Height = 540;
+  static constexpr double Left = 80;
+  static constexpr double Right = 680;
+  static constexpr double Top = 70;
+  static constexpr double Bottom = 470;
+  Spacing Axis = Spacing::Logarithmic;
+  double Decades = 1;     // logarithmic: log10 of the most accesses shown
+  double Accesses = 1;    // linear: the most accesses shown
+  double TopPosition = 1; // the position at the top of the plot
+
+  [[nodiscard]] double X(double Step) const {
+    return Left + (Right - Left) *
+                      (Axis == Spacing::Logarithmic ? std::log10(Step) / Decades : Step / Accesses);
+  }
+  [[nodiscard]] double Y(double Position) const {
+    return Bottom - (Bottom - Top) * Position / TopPosition;
+  }
+};
+
+// What the chart draws besides the rules' curves, decided once for the legend to follow.
+struct Drawn {
+  bool Bands = false;                  // some band is wider than a pixel
+  PerRule<bool> ExactLine{false};      // a rule's exact value, as a line across the plot
+  bool LimitMarker = false;            // frequency count's limit, hidden under another line
+  std::vector<std::size_t> Boundaries; // phase boundaries
+};
+
+Frame FrameFor(const Findings &Found) {
+  Frame Chart;
+  const SimulationResult &Measured = Found.Measured;
+  const auto Last = static_cast<double>(Measured.Checkpoints.back());
+  Chart.Axis = Found.Settings.Curve;
+  Chart.Decades = std::max(1.0, std::ceil(std::log10(Last)));
+  Chart.Accesses = Last;
+  double Highest = 0;
+  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  for (const Rule Kind : AllRules) {
+    for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
+      Highest = std::max(Highest, Value.Mean + Value.HalfWidth.value_or(0));
+    }
+    Highest = std::max(Highest, Exact[Kind].value_or(0));
+  }
+  Chart.TopPosition = std::max(1.0, std::ceil(Highest));
+  return Chart;
+}
+
+// A static order's curve is its exact value, so its exact line would lie under it; a line
+// within a pixel of one already drawn would hide under it, and frequency count's limit
+// then gets a marker at the right edge instead.
+Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
+  Drawn Plan;
+  const SimulationResult &Measured = Found.Measured;
+  for (const Rule Kind : AllRules) {
+    for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
+      const double Band = Chart.Y(0) - Chart.Y(2 * Value.HalfWidth.value_or(0));
+      Plan.Bands = Plan.Bands || Band > Pixel;
+    }
+  }
+  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  std::vector<double> Taken;
+  for (const Rule Kind : {Rule::OptimalOrder, Rule::StartOrder}) {
+    if (Exact[Kind]) {
+      Taken.push_back(Chart.Y(*Exact[Kind]));
+    }
+  }
+  for (const Rule Kind : {Rule::Transposition, Rule::MoveToFront, Rule::FrequencyCount}) {
+    if (!Exact[Kind]) {
+      continue;
+    }
+    const double Y = Chart.Y(*Exact[Kind]);
+    const bool Hidden = std::any_of(Taken.begin(), Taken.end(),
+                                    [&](double Other) { return std::abs(Other - Y) < Pixel; });
+    Plan.ExactLine[Kind] = !Hidden;
+    Plan.LimitMarker = Plan.LimitMarker || (Hidden && Kind == Rule::FrequencyCount);
+    if (!Hidden) {
+      Taken.push_back(Y);
+    }
+  }
+  // Phase boundaries, where they are far enough apart to tell from each other.
+  const std::size_t Last = Measured.Checkpoints.back();
+  if (Found.PhaseLength > 0 && Chart.Axis == Spacing::Linear &&
+      Chart.X(static_cast<double>(Found.PhaseLength)) - Chart.X(0) >= 4 * Pixel) {
+    for (std::size_t Boundary = Found.PhaseLength; Boundary < Last; Boundary += Found.PhaseLength) {
+      Plan.Boundaries.push_back(Boundary);
+    }
+  }
+  return Plan;
+}
+
+// Ticks of a linear axis at 1, 2 or 5 times a power of ten, ten of them at most.
+std::vector<double> LinearTicks(double Highest) {
+  double Step = 1;
+  for (double Power = 1;; Power *= 10) {
+    const auto Fits = [&](double Candidate) { return Highest / Candidate <= 10; };
+    if (Fits(Power) || Fits(2 * Power) || Fits(5 * Power)) {
+      Step = Fits(Power) ? Power : Fits(2 * Power) ? 2 * Power : 5 * Power;
+      break;
+    }
+  }
+  std::vector<double> Ticks;
+  for (double Tick = 0; Tick <= Highest + 1e-9; Tick += Step) {
+    Ticks.push_back(Tick);
+  }
+  return Ticks;
+}
+
+std::vector<double> XTicks(const Frame &Chart) {
+  if (Chart.Axis == Spacing::Linear) {
+    return LinearTicks(Chart.Accesses);
+  }
+  std::vector<double> Ticks;
+  for (int Decade = 0; Decade <= static_cast<int>(Chart.Decades); ++Decade) {
+    Ticks.push_back(std::pow(10.0, Decade));
+  }
+  return Ticks;
+}
+
+void WriteGrid(std::ostream &Output, const Frame &Chart, const Drawn &Plan) {
+  Output << "<g stroke=\"#DDDDDD\" stroke-width=\"1\">\n";
+  const int YStep =
+      Chart.TopPosition > 10 ? static_cast<int>(std::ceil(Chart.TopPosition / 10)) : 1;
+  for (int Position = 0; Position <= static_cast<int>(Chart.TopPosition); Position += YStep) {
+    Output << "<line x1=\"" << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\""
+           << Chart.Y(Position) << "\" y2=\"" << Chart.Y(Position) << "\"/>\n";
+  }
+  for (const double Tick : XTicks(Chart)) {
+    Output << "<line x1=\"" << Chart.X(Tick) << "\" x2=\"" << Chart.X(Tick) << "\" y1=\""
+           << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
+  }
+  Output << "</g>\n<g stroke=\"#999999\" stroke-width=\"1\">\n";
+  for (const std::size_t Boundary : Plan.Boundaries) {
+    const double X = Chart.X(static_cast<double>(Boundary));
+    Output << "<line stroke-dasharray=\"3 3\" x1=\"" << X << "\" x2=\"" << X << "\" y1=\""
+           << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
+  }
+  Output << "</g>\n";
+}
+
+void WriteAxes(std::ostream &Output, const Frame &Chart, bool OneRun) {
+  Output << "<g font-size=\"13\" fill=\"#333333\">\n";
+  const int YStep =
+      Chart.TopPosition > 10 ? static_cast<int>(std::ceil(Chart.TopPosition / 10)) : 1;
+  for (int Position = 0; Position <= static_cast<int>(Chart.TopPosition); Position += YStep) {
+    Output << "<text x=\"" << Frame::Left - 8 << "\" y=\"" << Chart.Y(Position) + 4
+           << "\" text-anchor=\"end\">" << Position << "</text>\n";
+  }
+  for (const double Tick : XTicks(Chart)) {
+    Output << "<text x=\"" << Chart.X(Tick) << "\" y=\"" << Frame::Bottom + 20
+           << "\" text-anchor=\"middle\">" << std::llround(Tick) << "</text>\n";
+  }
+  Output << "<text x=\"" << (Frame::Left + Frame::Right) / 2 << "\" y=\"" << Frame::Bottom + 48
+         << "\" text-anchor=\"middle\" font-size=\"15\">accesses so far"
+         << (Chart.Axis == Spacing::Logarithmic ? " (logarithmic scale)" : "") << "</text>\n"
+         << "<text transform=\"translate(28 " << (Frame::Top + Frame::Bottom) / 2
+         << ") rotate(-90)\" text-anchor=\"middle\" font-size=\"15\">"
+         << (OneRun ? "position" : "mean position")
+         << " of the searched number (0 = front)</text>\n</g>\n"
+         << "<rect x=\"" << Frame::Left << "\" y=\"" << Frame::Top << "\" width=\""
+         << Frame::Right - Frame::Left << "\" height=\"" << Frame::Bottom - Frame::Top
+         << "\" fill=\"none\" stroke=\"#555555\"/>\n";
+}
+
+// A limit is drawn dotted, a stationary value dashed: the two must not be mistaken.
+const char *ExactDashes(Rule Kind) { return Kind == Rule::FrequencyCount ? "2 4" : "8 5"; }
+
+void WritePoints(std::ostream &Output, const Frame &Chart, const std::vector<std::size_t> &Steps,
+                 const std::vector<Estimate> &Values, double Band, bool Backwards = false) {
+  for (std::size_t Count = 0; Count < Steps.size(); ++Count) {
+    const std::size_t Step = Backwards ? Steps.size() - 1 - Count : Count;
+    Output << Chart.X(static_cast<double>(Steps[Step])) << ','
+           << Chart.Y(Values[Step].Mean + Band * Values[Step].HalfWidth.value_or(0)) << ' ';
+  }
+}
+
+// The measured means as a curve, over a band of their confidence intervals where bands
+// are drawn, dots at the table's checkpoints, and the exact value as a line across.
+void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, const Drawn &Plan,
+               Rule Kind) {
+  const SimulationResult &Measured = Found.Measured;
+  const std::vector<Estimate> &Curve = Measured.AtCurveStep[Kind];
+  Output << "<g stroke=\"" << Colours[Kind] << "\" fill=\"" << Colours[Kind] << "\">\n"
+         << "<title>" << RuleName(Kind) << "</title>\n";
+  if (Plan.Bands) {
+    Output << "<polygon stroke=\"none\" fill-opacity=\"0.15\" points=\"";
+    WritePoints(Output, Chart, Measured.CurveSteps, Curve, 1);
+    WritePoints(Output, Chart, Measured.CurveSteps, Curve, -1, true);
+    Output << "\"/>\n";
+  }
+  Output << "<polyline fill=\"none\" stroke-width=\"2.5\" points=\"";
+  WritePoints(Output, Chart, Measured.CurveSteps, Curve, 0);
+  Output << "\"/>\n";
+  for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
+    Output << "<circle r=\"3.5\" cx=\"" << Chart.X(static_cast<double>(Measured.Checkpoints[Mark]))
+           << "\" cy=\"" << Chart.Y(Measured.AtCheckpoint[Kind][Mark].Mean) << "\"/>\n";
+  }
+  const std::optional<double> Exact = ExactValues(Found)[Kind];
+  if (Plan.ExactLine[Kind]) {
+    Output << "<line stroke-width=\"1.5\" stroke-dasharray=\"" << ExactDashes(Kind) << "\" x1=\""
+           << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\"" << Chart.Y(*Exact)
+           << "\" y2=\"" << Chart.Y(*Exact) << "\"/>\n";
+  }
+  if (Kind == Rule::FrequencyCount && Plan.LimitMarker) {
+    const double Y = Chart.Y(*Exact);
+    Output << "<polygon stroke=\"none\" points=\"" << Frame::Right << ',' << Y << ' '
+           << Frame::Right + 10 << ',' << Y - 6 << ' ' << Frame::Right + 10 << ',' << Y + 6
+           << "\"/>\n";
+  }
+  Output << "</g>\n";
+}
+
+// One line of the legend, Row rows below the first: a line drawn as Style, and its Label.
+void LegendRow(std::ostream &Output, double Row, const std::string &Style, std::string_view Label) {
+  const double Y = Frame::Top + 10 + 26 * Row;
+  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" " << Style
+         << "/>\n<text x=\"738\" y=\"" << Y + 5 << "\">" << Label << "</text>\n";
+}
+
+void WriteLegend(std::ostream &Output, const Drawn &Plan) {
+  Output << "<g font-size=\"14\" fill=\"#333333\">\n";
+  double Row = 0;
+  for (const Rule Kind : AllRules) {
+    LegendRow(Output, Row++, std::string("stroke=\"") + Colours[Kind] + "\" stroke-width=\"2.5\"",
+              RuleName(Kind));
+  }
+  Row += 0.4;
+  if (Plan.ExactLine[Rule::Transposition] || Plan.ExactLine[Rule::MoveToFront]) {
+    LegendRow(Output, Row++, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", "exact long run");
+  }
+  if (Plan.ExactLine[Rule::FrequencyCount]) {
+    LegendRow(Output, Row++, "stroke=\"#333333\" stroke-dasharray=\"2 4\"", "limit, never reached");
+  }
+  if (Plan.LimitMarker) {
+    const double Y = Frame::Top + 10 + 26 * Row++;
+    Output << "<polygon fill=\"" << Colours[Rule::FrequencyCount] << "\" points=\"715," << Y
+           << " 725," << Y - 6 << " 725," << Y + 6 << "\"/>\n<text x=\"738\" y=\"" << Y + 5
+           << "\">limit = optimal order</text>\n";
+  }
+  if (!Plan.Boundaries.empty()) {
+    LegendRow(Output, Row++, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
+  }
+  if (Plan.Bands) {
+    Output << "<text x=\"700\" y=\"" << Frame::Top + 15 + 26 * Row
+           << "\" font-size=\"12\">bands: 95% confidence</text>\n";
+  }
+  Output << "</g>\n";
+}
+
+std::string Escaped(const std::string &Text) {
+  std::string Safe;
+  for (const char Character : Text) {
+    switch (Character) {
+    case '<':
+      Safe += "&lt;";
+      break;
+    case '>':
+      Safe += "&gt;";
+      break;
+    case '&':
+      Safe += "&amp;";
+      break;
+    default:
+      Safe += Character;
+    }
+  }
+  return Safe;
+}
+
+} // namespace
+
+void WriteSvg(std::ostream &Output, const Findings &Found) {
+  const Frame Chart = FrameFor(Found);
+  const Drawn Plan = WhatIsDrawn(Found, Chart);
+  Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+         << Frame::Width << "\" height=\"" << Frame::Height << "\" viewBox=\"0 0 " << Frame::Width
+         << ' ' << Frame::Height << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
+         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+         << "<text x=\"" << Frame::Left
+         << "\" y=\"30\" font-size=\"19\">"
+            "Where the searched number stands, access by access</text>\n"
+         << "<text x=\"" << Frame::Left << "\" y=\"52\" font-size=\"13\" fill=\"#555555\">"
+         << Escaped(Found.Description) << "</text>\n";
+  WriteGrid(Output, Chart, Plan);
+  WriteAxes(Output, Chart, OneRun(Found));
+  for (const Rule Kind : AllRules) {
+    WriteRule(Output, Chart, Found, Plan, Kind);
+  }
+  WriteLegend(Output, Plan);
+  Output << "</svg>\n";
+}
