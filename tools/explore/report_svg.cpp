@@ -115,28 +115,27 @@ Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
   return Plan;
 }
 
-// Ticks of a linear axis at 1, 2 or 5 times a power of ten, ten of them at most.
-std::vector<double> LinearTicks(double Highest) {
-  double Step = 1;
-  for (double Power = 1;; Power *= 10) {
-    const auto Fits = [&](double Candidate) { return Highest / Candidate <= 10; };
-    if (Fits(Power) || Fits(2 * Power) || Fits(5 * Power)) {
-      Step = Fits(Power) ? Power : Fits(2 * Power) ? 2 * Power : 5 * Power;
-      break;
+// The step between ticks of a linear axis up to Highest: 1, 2 or 5 times a power of ten,
+// ten steps at most.
+std::size_t TickStep(std::size_t Highest) {
+  for (std::size_t Power = 1;; Power *= 10) {
+    for (const std::size_t Multiple : {1U, 2U, 5U}) {
+      if (Highest <= 10 * Multiple * Power) {
+        return Multiple * Power;
+      }
     }
   }
-  std::vector<double> Ticks;
-  for (double Tick = 0; Tick <= Highest + 1e-9; Tick += Step) {
-    Ticks.push_back(Tick);
-  }
-  return Ticks;
 }
 
 std::vector<double> XTicks(const Frame &Chart) {
-  if (Chart.Axis == Spacing::Linear) {
-    return LinearTicks(Chart.Accesses);
-  }
   std::vector<double> Ticks;
+  if (Chart.Axis == Spacing::Linear) {
+    const auto Highest = static_cast<std::size_t>(Chart.Accesses);
+    for (std::size_t Tick = 0; Tick <= Highest; Tick += TickStep(Highest)) {
+      Ticks.push_back(static_cast<double>(Tick));
+    }
+    return Ticks;
+  }
   for (int Decade = 0; Decade <= static_cast<int>(Chart.Decades); ++Decade) {
     Ticks.push_back(std::pow(10.0, Decade));
   }
