@@ -55,7 +55,7 @@ Pattern PatternOf(const Options &Chosen);
 
 // Why the options given cannot go together, naming both: an option that would have no
 // effect with the others. None when they can.
-std::optional<std::string> RefusalOf(const GivenOptions &Given, const Options &Chosen,
+std::optional<std::string> RefusalOf(const GivenOptions &Names, const Options &Chosen,
                                      const Pattern &Searched);
 
 // Where the reports go: the table to a stream, the CSV and the SVG through File (the name
