@@ -38,6 +38,7 @@ function standardInput() {
 // Writes everything, waiting out a descriptor that Node has made non-blocking; a failure
 // goes back to the program as its errno, so that it can report it and fail.
 function write(descriptor, bytes) {
+  if (descriptor > 2) return WasiErrno.EBADF;
   let offset = 0;
   while (offset < bytes.length) {
     try {

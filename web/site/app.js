@@ -3,7 +3,8 @@ import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
-import { compileProgram, runCommand } from './wasi-host.js';
+import { setUpExplorer } from './explorer.js';
+import { BadDescriptor, compileProgram, runCommand } from './wasi-host.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compileProgram('transposition-search.wasm');
@@ -35,6 +36,7 @@ fitToBox();
 new ResizeObserver(fitToBox).observe(document.getElementById('terminal'));
 
 let input = null;
+let lastInput = null; // the one typed into last, for the explorer to replay
 terminal.onData((keys) => {
   if (!input) return;
   input.type(keys);
@@ -69,7 +71,7 @@ async function run(program) {
   decoder = new TextDecoder();
   again.hidden = true;
   announce('running', 'Running.');
-  input = new CookedInput({
+  input = lastInput = new CookedInput({
     echo: hold,
     waiting: () =>
       show(() => {
@@ -80,6 +82,7 @@ async function run(program) {
   const exitStatus = await runCommand(program, {
     input,
     write(descriptor, bytes) {
+      if (descriptor > 2) return BadDescriptor;
       const text = decoder.decode(bytes, { stream: true });
       hold(descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text);
       if (descriptor === 1) table.feed(bytes);
@@ -95,6 +98,8 @@ async function run(program) {
     again.hidden = false;
   });
 }
+
+setUpExplorer({ typed: () => lastInput?.entered ?? [] });
 
 try {
   const program = await compiling;

@@ -17,6 +17,7 @@ export class CookedInput {
   #queued = new Uint8Array(0); // entered, not yet read
   #endOfInput = false; // Ctrl-D on an empty line: the next read gets nothing
   #wake = null;
+  entered = []; // every line entered so far, as typed
 
   // echo(text) shows text on the terminal; waiting() is told each time a read must wait.
   constructor({ echo, waiting }) {
@@ -87,6 +88,7 @@ export class CookedInput {
   }
 
   #enter(ending) {
+    this.entered.push(this.#line.join(''));
     this.#queued = new TextEncoder().encode(this.#line.join('') + ending);
     this.#line = [];
   }

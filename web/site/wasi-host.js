@@ -39,24 +39,30 @@ class ProcessExit extends Error {
 // at once (ready), deliver at most `limit` bytes when it would (read: an empty array at the
 // end of input), and resolve `waitUntilReady` once it would.
 //   { ready(): boolean, read(limit): Uint8Array, waitUntilReady(): Promise<void> }
-// Output: write(descriptor, bytes) returns an errno value, 0 when all was written.
+// Output: write(descriptor, bytes) returns an errno value, 0 when all was written; a
+// descriptor it does not know gets Errno.BadDescriptor.
 // isTerminal(descriptor) says whether the descriptor is a terminal.
+export const BadDescriptor = 8;
 
-// Runs `module` (a compiled WebAssembly.Module) to its end; resolves to its exit status.
-export async function runCommand(module, { input, write, isTerminal, name }) {
+// Runs `module` (a compiled WebAssembly.Module) to its end, with `args` after its name on
+// its command line; resolves to its exit status. A module without Asyncify never waits:
+// its input must all be there.
+// memoryUsed(bytes), where given, learns the program's memory at its end: the most it had.
+export async function runCommand(module, { input, write, isTerminal, name, args = [], memoryUsed }) {
   let instance;
   let pendingInput = null;
   const memory = () => new DataView(instance.exports.memory.buffer);
   const bytes = () => new Uint8Array(instance.exports.memory.buffer);
   const asyncifyData = () => instance.exports.TsAsyncifyData.value;
+  const commandLine = [name, ...args].map((argument) => new TextEncoder().encode(`${argument}\0`));
 
   const system = {
     fd_read(descriptor, iovecs, count, readCount) {
       if (descriptor !== 0) return Errno.BadDescriptor;
-      if (instance.exports.asyncify_get_state() === Rewinding) {
+      if (asyncify && instance.exports.asyncify_get_state() === Rewinding) {
         instance.exports.asyncify_stop_rewind();
       }
-      if (!input.ready()) {
+      if (asyncify && !input.ready()) {
         pendingInput = input.waitUntilReady();
         instance.exports.asyncify_start_unwind(asyncifyData());
         return Errno.Success; // ignored: the call is made again once input is ready
@@ -72,7 +78,7 @@ export async function runCommand(module, { input, write, isTerminal, name }) {
       return Errno.Success;
     },
     fd_write(descriptor, iovecs, count, writtenCount) {
-      if (descriptor !== 1 && descriptor !== 2) return Errno.BadDescriptor;
+      if (descriptor < 1) return Errno.BadDescriptor;
       const parts = [...ioVectors(memory(), iovecs, count)];
       const gathered = new Uint8Array(parts.reduce((sum, [, length]) => sum + length, 0));
       let offset = 0;
@@ -128,15 +134,17 @@ export async function runCommand(module, { input, write, isTerminal, name }) {
     fd_close: () => Errno.Success,
     fd_prestat_get: () => Errno.BadDescriptor, // no folders are open to the program
     args_sizes_get(argumentCount, bufferSize) {
-      memory().setUint32(argumentCount, 1, true);
-      memory().setUint32(bufferSize, new TextEncoder().encode(name).length + 1, true);
+      memory().setUint32(argumentCount, commandLine.length, true);
+      memory().setUint32(bufferSize, commandLine.reduce((sum, part) => sum + part.length, 0), true);
       return Errno.Success;
     },
     args_get(argumentPointers, buffer) {
-      const encoded = new TextEncoder().encode(name);
-      bytes().set(encoded, buffer);
-      bytes()[buffer + encoded.length] = 0;
-      memory().setUint32(argumentPointers, buffer, true);
+      let at = buffer;
+      commandLine.forEach((part, index) => {
+        bytes().set(part, at);
+        memory().setUint32(argumentPointers + 4 * index, at, true);
+        at += part.length;
+      });
       return Errno.Success;
     },
     environ_sizes_get(variableCount, bufferSize) {
@@ -158,18 +166,25 @@ export async function runCommand(module, { input, write, isTerminal, name }) {
     imports[space][call] = system[call] ?? (() => Errno.NotImplemented);
   }
   instance = await WebAssembly.instantiate(module, imports);
-  const data = asyncifyData();
-  memory().setUint32(data, data + 8, true);
-  memory().setUint32(data + 4, data + AsyncifyDataSize, true);
+  const asyncify = 'asyncify_get_state' in instance.exports;
+  const data = asyncify ? asyncifyData() : 0;
+  if (asyncify) {
+    memory().setUint32(data, data + 8, true);
+    memory().setUint32(data + 4, data + AsyncifyDataSize, true);
+  }
 
+  const exit = (status) => {
+    memoryUsed?.(instance.exports.memory.buffer.byteLength);
+    return status;
+  };
   for (;;) {
     try {
       instance.exports._start();
     } catch (error) {
-      if (error instanceof ProcessExit) return error.status;
+      if (error instanceof ProcessExit) return exit(error.status);
       throw error;
     }
-    if (instance.exports.asyncify_get_state() !== Unwinding) return 0;
+    if (!asyncify || instance.exports.asyncify_get_state() !== Unwinding) return exit(0);
     instance.exports.asyncify_stop_unwind();
     await pendingInput;
     instance.exports.asyncify_start_rewind(data);

@@ -1,0 +1,62 @@
+// Runs the explorer's computation off the page's thread, so that the page never freezes.
+// Takes { args, input }, posts { progress: [done, total] } now and then, and at the end
+// { done: { status, table, csv, svg, errors, memory } }, memory being the computation's
+// memory at its end, the most it used.
+import { BadDescriptor, compileProgram, runCommand } from './wasi-host.js';
+
+const compiling = compileProgram('transposition-explore.wasm');
+// The descriptors the computation writes: the table, errors, CSV, SVG, and progress.
+const Table = 1;
+const Errors = 2;
+const Csv = 3;
+const Svg = 4;
+const Progress = 5;
+
+// Standard input that is all there from the start: the numbers to replay.
+function givenInput(text) {
+  let left = new TextEncoder().encode(text);
+  return {
+    ready: () => true,
+    read(limit) {
+      const part = left.subarray(0, limit);
+      left = left.subarray(part.length);
+      return part;
+    },
+    waitUntilReady: async () => {},
+  };
+}
+
+self.onmessage = async ({ data: { args, input } }) => {
+  const decoders = new Map([Table, Errors, Csv, Svg, Progress].map((fd) => [fd, new TextDecoder()]));
+  const texts = new Map([...decoders.keys()].map((fd) => [fd, '']));
+  const write = (descriptor, bytes) => {
+    if (!decoders.has(descriptor)) return BadDescriptor;
+    const text = decoders.get(descriptor).decode(bytes, { stream: true });
+    if (descriptor === Progress) {
+      const [done, total] = text.trim().split('\n').at(-1).split(' ').map(Number);
+      self.postMessage({ progress: [done, total] });
+    } else {
+      texts.set(descriptor, texts.get(descriptor) + text);
+    }
+    return 0;
+  };
+  let memory = 0;
+  const status = await runCommand(await compiling, {
+    memoryUsed: (bytes) => (memory = bytes),
+    args,
+    input: givenInput(input ?? ''),
+    write,
+    isTerminal: () => false,
+    name: 'transposition-explore',
+  });
+  self.postMessage({
+    done: {
+      status,
+      table: texts.get(Table),
+      csv: texts.get(Csv),
+      svg: texts.get(Svg),
+      errors: texts.get(Errors),
+      memory,
+    },
+  });
+};
