@@ -1,0 +1,166 @@
+// The explorer's panel in Chromium, used as a teacher uses it: runs set in the panel give
+// the native tool's figures byte for byte, links carry the settings and are checked as the
+// command line checks them, and the class's typed searches replay under every rule.
+// Run directly (node explorer.test.mjs); TS_NATIVE_EXPLORER is the native tool to compare.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, open, serve, waitForRead } from './page.mjs';
+
+const native = process.env.TS_NATIVE_EXPLORER;
+if (!native || !fs.existsSync(native)) {
+  console.log(`skipped: no native explorer at ${native} to compare with (cmake --build --preset default)`);
+  process.exit(77);
+}
+const RunTimeout = { timeout: 60_000 };
+
+let site;
+let browser;
+before(async () => {
+  site = await serve(path.resolve(process.env.TS_SITE));
+  browser = await launch('chromium');
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// The native tool's CSV and table for the same settings.
+function nativeRun(args, input = '') {
+  const csv = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-')), 'figures.csv');
+  const wantsCsv = !args.includes('--trace');
+  const run = spawnSync(native, [...args, ...(wantsCsv ? ['--csv', csv] : [])], {
+    input,
+    encoding: 'utf8',
+    timeout: 60_000,
+  });
+  assert.equal(run.status, 0, run.stderr);
+  return { table: run.stdout, csv: wantsCsv ? fs.readFileSync(csv, 'utf8') : '' };
+}
+
+// Resolves once the panel has finished: done, refused or failed.
+async function finished(page) {
+  await page.waitForFunction(
+    () => ['done', 'refused', 'failed', 'cancelled'].includes(document.getElementById('explorer').dataset.state),
+    { timeout: 55_000 },
+  );
+  return page.$eval('#explorer', (form) => form.dataset.state);
+}
+
+// Downloads the CSV as a user would, by its link, and reads the file.
+async function pageCsv(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-download-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#explore-csv');
+  const file = path.join(folder, 'transposition-explore.csv');
+  for (let waited = 0; !fs.existsSync(file); waited += 50) {
+    assert.ok(waited < 20_000, 'the CSV was not downloaded');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return fs.readFileSync(file, 'utf8');
+}
+const shownText = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
+
+test('the default run through the panel gives the native CSV, and the page stays responsive', RunTimeout, async () => {
+  const { page, errors } = await open(browser, site.url);
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+  await waitForRead(page, 1); // the terminal's program is up: its start is no part of the run
+  await page.evaluate(() => (window.longTasks = []));
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await finished(page), 'done');
+  const settings = new URLSearchParams(new URL(page.url()).search);
+  const args = [...settings].flatMap(([name, value]) => [`--${name}`, value]);
+  assert.deepEqual(args, ['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '10000',
+                          '--accesses', '1000', '--seed', '20261215']);
+  assert.equal(await pageCsv(page), nativeRun(args).csv);
+  assert.equal(await shownText(page, 'explore-table'), nativeRun(args).table);
+  const longest = Math.max(0, ...(await page.evaluate(() => window.longTasks)));
+  assert.ok(longest < 200, `a task of ${longest} ms on the page's thread`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a phases run set in the panel gives the native CSV, and its link opens the same run', RunTimeout, async () => {
+  const { page, errors } = await open(browser, site.url);
+  await page.select('#explorer select[name=pattern]', 'phases');
+  assert.equal(await page.$eval('#explorer input[name=exponent]', (input) => input.closest('label').hidden), true);
+  for (const [name, value] of [['working-set', '4'], ['phase-length', '50'], ['runs', '2000']]) {
+    await page.$eval(`#explorer input[name=${name}]`, (input, text) => (input.value = text), value);
+  }
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await finished(page), 'done');
+  const csv = await pageCsv(page);
+  assert.equal(csv, nativeRun(['--pattern', 'phases', '--working-set', '4', '--phase-length', '50',
+                               '--size', '11', '--runs', '2000', '--accesses', '1000',
+                               '--seed', '20261215']).csv);
+  const shared = await open(browser, page.url());
+  assert.equal(await finished(shared.page), 'done');
+  assert.equal(await pageCsv(shared.page), csv);
+  assert.equal(await shared.page.$eval('#explorer select[name=pattern]', (select) => select.value), 'phases');
+  assert.deepEqual([...errors, ...shared.errors], []);
+  await shared.page.close();
+  await page.close();
+});
+
+test('a refused combination gets the command line\'s words, and nothing is computed', RunTimeout, async () => {
+  const { page, errors } = await open(browser, `${site.url}?pattern=uniform&exponent=2`);
+  assert.equal(await finished(page), 'refused');
+  assert.equal(await shownText(page, 'explore-status'),
+               'transposition-explore: --exponent: only with --pattern zipf');
+  assert.equal(await shownText(page, 'explore-table'), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Links anyone could send: each refused with a message on the page, and no script run.
+const HostileLinks = [
+  '?pattern=%3Cscript%3Ewindow.hacked%3D1%3C%2Fscript%3E',
+  '?size=1000000000',
+  '?runs=abc',
+  '?exponent=1e999',
+  '?size=11&size=12',
+  '?%3Cimg%20src%3Dx%20onerror%3Dwindow.hacked%3D1%3E=1',
+];
+
+test('hostile links are refused with a message, and no script runs', RunTimeout, async () => {
+  for (const link of HostileLinks) {
+    const { page, errors } = await open(browser, site.url + link);
+    page.on('dialog', () => assert.fail(`${link}: a dialog opened`));
+    assert.equal(await finished(page), 'refused', link);
+    assert.ok((await shownText(page, 'explore-status')).length > 0, link);
+    assert.equal(await shownText(page, 'explore-table'), '', link);
+    assert.equal(await page.evaluate(() => window.hacked), undefined, link);
+    assert.equal(await page.$$eval('img', (images) => images.filter((image) => !image.hidden).length), 0, link);
+    assert.deepEqual(errors, [], link);
+    await page.close();
+  }
+});
+
+test('the searches typed into the terminal replay under every rule, as typed', RunTimeout, async () => {
+  const { page, errors } = await open(browser, site.url);
+  const typed = ['7', '7', '12', '3 0'];
+  for (const [turn, line] of typed.entries()) {
+    await waitForRead(page, turn + 1);
+    await page.keyboard.type(`${line}\n`, { delay: 5 });
+  }
+  await page.click('#explore-replay');
+  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 55_000 });
+  const input = `${typed.join('\n')}`;
+  const expected = nativeRun(['--replay', '-'], input);
+  const table = await shownText(page, 'explore-table');
+  assert.equal(table, expected.table);
+  assert.match(table.split('\n')[0], /replay of - \(3 numbers read, up to its first 0\)/);
+  assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
+  assert.equal(await shownText(page, 'explore-trace'), nativeRun(['--replay', '-', '--trace', '1000000'], input).table);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
