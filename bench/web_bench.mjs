@@ -1,7 +1,9 @@
 // The web page, measured in headless Chromium: the bytes it transfers, the time to its first
-// prompt, and the time from Enter to the reply on screen; and Asyncify's cost in .wasm size.
-// Run from the web build: node build/web/bench/web_bench.mjs [--screenshot FILE]
-import { execFileSync } from 'node:child_process';
+// prompt, and the time from Enter to the reply on screen; Asyncify's cost in .wasm size; and
+// the explorer's default run in the page against the native tool on one thread.
+// Run from the web build:
+//   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -76,6 +78,35 @@ function asyncifyCost() {
   return sizes.map((bytes) => ({ raw: bytes.length, gzip: gzipped(bytes) }));
 }
 
+// The explorer's default run, timed in the page from Run to its results, against the native
+// tool's on one thread (the page's computation has one); medians of Explorations each.
+const Explorations = 5;
+async function explorerRuns(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await waitForRead(page, 1);
+  const inPage = [];
+  for (let run = 0; run < Explorations; run++) {
+    await page.evaluate(() => {
+      window.benchStart = performance.now();
+      document.querySelector('#explorer button[type=submit]').click();
+    });
+    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
+                               { timeout: 120_000, polling: 10 });
+    inPage.push(await page.evaluate(() => performance.now() - window.benchStart));
+  }
+  const memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
+  await page.close();
+  const explorer = path.join(root, '..', 'default', 'tools', 'explore', 'transposition-explore');
+  const native = [];
+  for (let run = 0; run < Explorations; run++) {
+    const start = performance.now();
+    spawnSync(explorer, ['--threads', '1'], { stdio: 'ignore' });
+    native.push(performance.now() - start);
+  }
+  return { inPage: median(inPage), native: median(native), memory };
+}
+
 async function screenshot(browser, url, file) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 640 });
@@ -87,6 +118,18 @@ async function screenshot(browser, url, file) {
   }
   await waitForRead(page, 4);
   await page.screenshot({ path: file });
+  await page.close();
+}
+
+// The explorer's panel after a run of phases, as a teacher shares it.
+async function explorerScreenshot(browser, url, file) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 900 });
+  await page.goto(`${url}?pattern=phases&working-set=4&phase-length=50&size=11&runs=2000&accesses=1000&seed=20261215`);
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
+                             { timeout: 120_000 });
+  const panel = await page.$('section.explore');
+  await panel.screenshot({ path: file });
   await page.close();
 }
 
@@ -104,8 +147,17 @@ try {
   console.log(`First prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
   const replies = await turns(page);
   console.log(`Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+  const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map((file) => fs.readFileSync(path.join(site, file)));
+  const sum = (measure) => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
+  const explored = await explorerRuns(browser, url);
+  console.log(`Explorer's default run (10,000 runs of 1,000 searches), median of ${Explorations}: ` +
+              `${(explored.inPage / 1000).toFixed(2)} s in the page, ${(explored.native / 1000).toFixed(2)} s native on one thread, ` +
+              `ratio ${(explored.inPage / explored.native).toFixed(2)}; the worker's memory at its peak ${(explored.memory / 1048576).toFixed(1)} MiB`);
   const wanted = process.argv.indexOf('--screenshot');
   if (wanted > 0) await screenshot(browser, url, process.argv[wanted + 1]);
+  const explorerWanted = process.argv.indexOf('--explorer-screenshot');
+  if (explorerWanted > 0) await explorerScreenshot(browser, url, process.argv[explorerWanted + 1]);
 } finally {
   await browser.close();
   server.close();

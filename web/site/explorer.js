@@ -61,9 +61,16 @@ export function setUpExplorer({ typed }) {
   };
 
   // Runs the computation with `settings` ([name, value] pairs); `input` is for a replay.
+  // The worker stays for the next run, its computation compiled; a run still going when
+  // another is asked for is ended with its worker.
+  let running = false;
   const run = (settings, { input, onDone }) => {
-    worker?.terminate();
-    worker = new Worker(new URL('explore-worker.js', import.meta.url), { type: 'module' });
+    if (running) {
+      worker.terminate();
+      worker = null;
+    }
+    worker ??= new Worker(new URL('explore-worker.js', import.meta.url), { type: 'module' });
+    running = true;
     shown.progress.value = 0;
     shown.cancel.hidden = false;
     say('Running…', 'running');
@@ -74,8 +81,7 @@ export function setUpExplorer({ typed }) {
         shown.progress.value = done;
         return;
       }
-      worker.terminate();
-      worker = null;
+      running = false;
       shown.cancel.hidden = true;
       const { status, errors } = data.done;
       form.dataset.memory = data.done.memory;
@@ -87,6 +93,7 @@ export function setUpExplorer({ typed }) {
       onDone(data.done);
     };
     worker.onerror = (event) => {
+      running = false;
       say(`The computation failed: ${event.message}`, 'failed');
       shown.cancel.hidden = true;
     };
@@ -123,6 +130,7 @@ export function setUpExplorer({ typed }) {
   shown.cancel.addEventListener('click', () => {
     worker?.terminate();
     worker = null;
+    running = false;
     shown.cancel.hidden = true;
     say('Cancelled.', 'cancelled');
   });
