@@ -137,7 +137,7 @@ std::function<void(std::size_t, std::size_t)> ProgressBar() {
   };
 }
 
-bool WriteFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
+bool WriteReportFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
   std::ofstream File(Path);
   Write(File);
   File.close();
@@ -180,5 +180,5 @@ int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
     std::cerr << ProgramName << ": " << *Refusal << " (try --help)\n";
     return 2;
   }
-  return Explore(Chosen, Searched, {std::cout, WriteFile, ProgressBar()});
+  return Explore(Chosen, Searched, {std::cout, WriteReportFile, ProgressBar()});
 }
