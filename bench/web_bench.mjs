@@ -18,13 +18,15 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 6 }).length;
 
-// Records, in the page, when the program's waits are drawn: a frame after the host says
-// the program waits, which is when xterm has put all it was given on screen.
+// Records, in the page, when the program's waits are on screen: the page counts a wait
+// only once xterm has drawn all that came before it.
 function recordWaits() {
   window.benchWaits = [];
-  new MutationObserver(() =>
-    requestAnimationFrame(() => window.benchWaits.push(performance.now()))
-  ).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-reads'] });
+  new MutationObserver(() => window.benchWaits.push(performance.now())).observe(document, {
+    subtree: true,
+    attributes: true,
+    attributeFilter: ['data-reads'],
+  });
   window.benchEnters = [];
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') window.benchEnters.push(performance.now());

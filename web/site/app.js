@@ -53,13 +53,15 @@ let decoder = new TextDecoder();
 function hold(text) {
   held += text;
 }
+// `drawn` runs once xterm has drawn it all: xterm parses a write, then draws at the next
+// frame, ahead of any frame asked for after the parse.
 function show(drawn) {
-  terminal.write(held, drawn);
+  terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
   held = '';
 }
 
 // Tests and screen readers alike learn what the program is doing from the status line;
-// `reads` counts the waits, each announced only once xterm has taken all that came before.
+// `reads` counts the waits, each announced only once all that came before is on screen.
 function announce(state, text) {
   page.dataset.state = state;
   status.textContent = text;
