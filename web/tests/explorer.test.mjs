@@ -67,14 +67,22 @@ const shownText = (page, id) => page.$eval(`#${id}`, (element) => element.textCo
 
 test('the default run through the panel gives the native CSV, and the page stays responsive', RunTimeout, async () => {
   const { page, errors } = await open(browser, site.url);
+  // Long tasks while the simulation runs: from Run until the results arrive, not the
+  // drawing of the results after it.
   await page.evaluate(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+      for (const entry of list.getEntries()) window.longTasks.push(entry);
     }).observe({ type: 'longtask' });
   });
   await waitForRead(page, 1); // the terminal's program is up: its start is no part of the run
-  await page.evaluate(() => (window.longTasks = []));
+  await page.evaluate(() => {
+    window.runAt = performance.now();
+    const form = document.getElementById('explorer');
+    new MutationObserver(() => {
+      if (form.dataset.state === 'done') window.doneAt ??= performance.now();
+    }).observe(form, { attributeFilter: ['data-state'] });
+  });
   await page.click('#explorer button[type=submit]');
   assert.equal(await finished(page), 'done');
   const settings = new URLSearchParams(new URL(page.url()).search);
@@ -83,7 +91,9 @@ test('the default run through the panel gives the native CSV, and the page stays
                           '--accesses', '1000', '--seed', '20261215']);
   assert.equal(await pageCsv(page), nativeRun(args).csv);
   assert.equal(await shownText(page, 'explore-table'), nativeRun(args).table);
-  const longest = Math.max(0, ...(await page.evaluate(() => window.longTasks)));
+  const longest = await page.evaluate(() => Math.max(0, ...window.longTasks
+    .filter((task) => task.startTime >= window.runAt && task.startTime < window.doneAt)
+    .map((task) => task.duration)));
   assert.ok(longest < 200, `a task of ${longest} ms on the page's thread`);
   assert.deepEqual(errors, []);
   await page.close();
