@@ -153,8 +153,11 @@ std::optional<Exploration> ExplorationOf(const Options &Chosen, const Pattern &S
     Found.Source = PhaseDraws{*Phases, Draws};
   } else {
     IndependentDraws Independent{*ChancesOf(Searched, Chosen.Size), Draws, {}};
-    for (const Rule Kind : AllRules) {
-      Independent.LongRunValues[Kind] = ExactExpectedPosition(Kind, Independent.Chances, Start);
+    // A trace shows no exact value, and transposition's costs a second at 24 numbers.
+    if (Chosen.Trace == 0) {
+      for (const Rule Kind : AllRules) {
+        Independent.LongRunValues[Kind] = ExactExpectedPosition(Kind, Independent.Chances, Start);
+      }
     }
     Found.Source = std::move(Independent);
   }
@@ -193,13 +196,10 @@ int Explore(const Options &Chosen, const Pattern &Searched, const ReportSinks &S
                               .Start = Start,
                               .Threads = Chosen.Threads,
                               .Curve = Axis};
-  const auto *Phases = std::get_if<PhaseDraws>(&Settings.Source);
-  const std::size_t PhaseLength = Phases != nullptr ? Phases->Phases.PhaseLength : 0;
   SimulationResult Measured = Simulate(Settings, Sinks.Progress);
   const Findings Found{.Description = std::move(Planned->Description),
                        .Settings = std::move(Settings),
-                       .Measured = std::move(Measured),
-                       .PhaseLength = PhaseLength};
+                       .Measured = std::move(Measured)};
   WriteTable(Sinks.Table, Found);
   bool Written = static_cast<bool>(Sinks.Table.flush());
   if (!Chosen.CsvFile.empty()) {

@@ -13,8 +13,6 @@ struct Findings {
   std::string Description;
   SimulationSettings Settings;
   SimulationResult Measured;
-  // Only for phases: the searches in a phase, whose boundaries the chart draws.
-  std::size_t PhaseLength = 0;
 };
 
 // Whether the searches were independent draws by fixed chances: only then are there exact
@@ -22,7 +20,9 @@ struct Findings {
 bool DrawnIndependently(const Findings &Found);
 bool OneRun(const Findings &Found);
 // Per rule, the exact long-run value, where there is one.
-PerRule<std::optional<double>> ExactValues(const Findings &Found);
+const PerRule<std::optional<double>> &ExactValues(const Findings &Found);
+// The phases the searches came in; none for searches without phases.
+const Locality *PhasesOf(const Findings &Found);
 
 // Checkpoints down, rules across, then the long-run averages (and for phases, the first
 // searches of a phase against the rest), the exact values, the overwork and whether each

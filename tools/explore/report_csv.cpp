@@ -19,7 +19,7 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
     }
   };
   const std::string Last = std::to_string(Measured.Checkpoints.back());
-  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  const PerRule<std::optional<double>> &Exact = ExactValues(Found);
   for (const Rule Kind : AllRules) {
     Series("checkpoint", Measured.Checkpoints, Measured.AtCheckpoint[Kind], Kind);
     Series("curve", Measured.CurveSteps, Measured.AtCurveStep[Kind], Kind);

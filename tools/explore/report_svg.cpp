@@ -61,7 +61,7 @@ Frame FrameFor(const Findings &Found) {
   Chart.Decades = std::max(1.0, std::ceil(std::log10(Last)));
   Chart.Accesses = Last;
   double Highest = 0;
-  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  const PerRule<std::optional<double>> &Exact = ExactValues(Found);
   for (const Rule Kind : AllRules) {
     for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
       Highest = std::max(Highest, Value.Mean + Value.HalfWidth.value_or(0));
@@ -84,7 +84,7 @@ Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
       Plan.Bands = Plan.Bands || Band > Pixel;
     }
   }
-  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  const PerRule<std::optional<double>> &Exact = ExactValues(Found);
   std::vector<double> Taken;
   for (const Rule Kind : {Rule::OptimalOrder, Rule::StartOrder}) {
     if (Exact[Kind]) {
@@ -106,9 +106,11 @@ Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
   }
   // Phase boundaries, where they are far enough apart to tell from each other.
   const std::size_t Last = Measured.Checkpoints.back();
-  if (Found.PhaseLength > 0 && Chart.Axis == Spacing::Linear &&
-      Chart.X(static_cast<double>(Found.PhaseLength)) - Chart.X(0) >= 4 * Pixel) {
-    for (std::size_t Boundary = Found.PhaseLength; Boundary < Last; Boundary += Found.PhaseLength) {
+  const Locality *Phases = PhasesOf(Found);
+  if (Phases != nullptr && Chart.Axis == Spacing::Linear &&
+      Chart.X(static_cast<double>(Phases->PhaseLength)) - Chart.X(0) >= 4 * Pixel) {
+    for (std::size_t Boundary = Phases->PhaseLength; Boundary < Last;
+         Boundary += Phases->PhaseLength) {
       Plan.Boundaries.push_back(Boundary);
     }
   }

@@ -75,9 +75,9 @@ std::vector<Row> RowsOf(const Findings &Found) {
     }
   }
   Rows.push_back(RowOf("long run", Measured.LongRun));
-  if (Found.PhaseLength > 0) {
-    const std::size_t First = PhaseStartLength({.WorkingSet = 1, .PhaseLength = Found.PhaseLength});
-    Rows.push_back(RowOf("phase, first " + std::to_string(First), Measured.PhaseStart));
+  if (const Locality *Phases = PhasesOf(Found)) {
+    Rows.push_back(
+        RowOf("phase, first " + std::to_string(PhaseStartLength(*Phases)), Measured.PhaseStart));
     Rows.push_back(RowOf("phase, rest", Measured.PhaseRest));
   }
   Rows.push_back({"exact", {}});
@@ -104,9 +104,8 @@ void WriteNotes(std::ostream &Output, const Findings &Found) {
     Output << "1 to " << Accesses << ": where the number searched at that access stood, in the "
            << "one run there is;\n       long run: the mean over the run's second half.\n";
   }
-  if (Found.PhaseLength > 0) {
-    Output << "phase: the mean position over the first "
-           << PhaseStartLength({.WorkingSet = 1, .PhaseLength = Found.PhaseLength})
+  if (const Locality *Phases = PhasesOf(Found)) {
+    Output << "phase: the mean position over the first " << PhaseStartLength(*Phases)
            << " searches of every phase, and over the rest:\n"
               "       what a change of working set costs each rule.\n";
   }
@@ -123,7 +122,7 @@ void WriteNotes(std::ostream &Output, const Findings &Found) {
             "exact: where each rule settles, computed. Frequency count's is a limit, not a "
             "stationary\n       value: its counts grow for ever, and its order tends to the "
             "optimal one.\n";
-  const PerRule<std::optional<double>> Exact = ExactValues(Found);
+  const PerRule<std::optional<double>> &Exact = ExactValues(Found);
   if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
     Output << "       transposition: not computed above " << MaxExactSize
            << " searched numbers (its sum runs over 2^n sets).\n";
@@ -148,9 +147,15 @@ bool OneRun(const Findings &Found) {
   return std::holds_alternative<FixedSearches>(Found.Settings.Source);
 }
 
-PerRule<std::optional<double>> ExactValues(const Findings &Found) {
+const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
+  static const PerRule<std::optional<double>> None;
   const auto *Draws = std::get_if<IndependentDraws>(&Found.Settings.Source);
-  return Draws != nullptr ? Draws->LongRunValues : PerRule<std::optional<double>>{};
+  return Draws != nullptr ? Draws->LongRunValues : None;
+}
+
+const Locality *PhasesOf(const Findings &Found) {
+  const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
+  return Draws != nullptr ? &Draws->Phases : nullptr;
 }
 
 void WriteTable(std::ostream &Output, const Findings &Found) {
