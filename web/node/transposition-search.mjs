@@ -3,7 +3,7 @@
 // and output, so that its dialogues can be checked byte for byte without a browser.
 import fs from 'node:fs';
 import tty from 'node:tty';
-import { runCommand } from './site/wasi-host.js';
+import { BadDescriptor, runCommand } from './site/wasi-host.js';
 
 const program = new URL('./site/transposition-search.wasm', import.meta.url);
 
@@ -38,7 +38,7 @@ function standardInput() {
 // Writes everything, waiting out a descriptor that Node has made non-blocking; a failure
 // goes back to the program as its errno, so that it can report it and fail.
 function write(descriptor, bytes) {
-  if (descriptor > 2) return WasiErrno.EBADF;
+  if (descriptor > 2) return BadDescriptor;
   let offset = 0;
   while (offset < bytes.length) {
     try {
@@ -50,7 +50,7 @@ function write(descriptor, bytes) {
   }
   return 0;
 }
-const WasiErrno = { EIO: 29, EPIPE: 64, ENOSPC: 51, EBADF: 8 };
+const WasiErrno = { EIO: 29, EPIPE: 64, ENOSPC: 51, EBADF: BadDescriptor };
 
 const module = await WebAssembly.compile(fs.readFileSync(program));
 process.exitCode = await runCommand(module, {

@@ -16,7 +16,6 @@ const Errno = Object.freeze({
 
 const FileType = Object.freeze({ Unknown: 0, CharacterDevice: 2 });
 const EventType = Object.freeze({ Clock: 0, FdRead: 1, FdWrite: 2 });
-const HangUp = 1; // the peer has gone: the end of input
 const AllRights = 0xffffffffn;
 // A terminal cannot seek or tell, which is how the C library recognises one.
 const TerminalRights = AllRights & ~((1n << 2n) | (1n << 5n));
@@ -42,7 +41,7 @@ class ProcessExit extends Error {
 // Output: write(descriptor, bytes) returns an errno value, 0 when all was written; a
 // descriptor it does not know gets Errno.BadDescriptor.
 // isTerminal(descriptor) says whether the descriptor is a terminal.
-export const BadDescriptor = 8;
+export const BadDescriptor = Errno.BadDescriptor;
 
 // Runs `module` (a compiled WebAssembly.Module) to its end, with `args` after its name on
 // its command line; resolves to its exit status. A module without Asyncify never waits:
