@@ -1,83 +1,110 @@
-// The page: the program at a terminal, the table beside it, and a fresh start at its end.
+// The page: the program at a terminal or as plain text, the table beside it, and a fresh
+// start at its end.
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
+import { TextView } from './text-view.js';
+import { Announcer } from './announcer.js';
+import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { BadDescriptor, compileProgram, runCommand } from './wasi-host.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compileProgram('transposition-search.wasm');
 const page = document.body;
-const status = document.getElementById('status');
-const again = document.getElementById('again');
-const table = new TableView({
-  cells: document.getElementById('cells'),
-  location: document.getElementById('location'),
-});
+const element = (id) => document.getElementById(id);
+const status = element('status');
+const again = element('again');
+const table = new TableView({ cells: element('cells'), location: element('location') });
+const announcer = new Announcer(element('spoken'));
+
+// The terminal's type in each size, and the widths below which a terminal could not hold
+// the prompt's 60 columns at that size, its box's margins included.
+const FontSizes = { normal: 16, large: 28 };
+const TooNarrow = { normal: '(max-width: 40rem)', large: '(max-width: 68rem)' };
 
 const terminal = new Terminal({
   convertEol: true, // the program ends its lines with "\n" alone
-  screenReaderMode: true,
   cursorBlink: true,
-  fontSize: 16,
+  fontSize: FontSizes.normal,
   scrollback: 10000,
 });
+// Tab leaves the terminal as it leaves any other control: the program reads a tab as no
+// more than a space, and a keyboard must never be trapped in the terminal.
+terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 const fit = new FitAddon();
 terminal.loadAddon(fit);
-terminal.open(document.getElementById('terminal'));
+terminal.open(element('terminal'));
 // The terminal fills its box, as a console window does; its width in columns is shown on
-// the element, for whoever needs to know where its lines wrap.
+// the element, for whoever needs to know where its lines wrap. A hidden box has no size.
 const fitToBox = () => {
+  if (!element('terminal').clientWidth) return;
   fit.fit();
-  document.getElementById('terminal').dataset.columns = terminal.cols;
+  element('terminal').dataset.columns = terminal.cols;
 };
-fitToBox();
-new ResizeObserver(fitToBox).observe(document.getElementById('terminal'));
+new ResizeObserver(fitToBox).observe(element('terminal'));
 
 let input = null;
 let lastInput = null; // the one typed into last, for the explorer to replay
-terminal.onData((keys) => {
+// Keys from either view; a line entered wakes the program, which writes its reply before it
+// waits again, and the echo waits for the reply, so that both reach the screen together.
+function type(keys) {
   if (!input) return;
   input.type(keys);
-  // A line entered wakes the program, which writes its reply before it waits again; the
-  // echo waits for the reply, so that both reach the screen together.
   if (input.waitsForRead()) show();
+}
+terminal.onData(type);
+const textView = new TextView({
+  transcript: element('transcript'),
+  form: element('line-form'),
+  field: element('line'),
+  end: element('end-input'),
+  line: (text) => type(`${text}\r`),
+  // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
+  endInput: (text) => type(text ? `${text}\x04\x04` : '\x04'),
 });
 
-// What the echo and the program wrote, held until it can go to xterm in one piece: xterm
-// draws a write made at once after a key at the next frame, but defers any further write
-// to a timer, which after a key can cost a frame or two.
+// What the echo and the program wrote, held until it can go out in one piece: xterm draws
+// a write made at once after a key at the next frame, but defers any further write to a
+// timer, which after a key can cost a frame or two. The plain text view gets the lines as
+// entered rather than the echo of each key and each erasure.
 let held = '';
+let heldText = '';
 let decoder = new TextDecoder();
-function hold(text) {
-  held += text;
-}
 // `drawn` runs once xterm has drawn it all: xterm parses a write, then draws at the next
 // frame, ahead of any frame asked for after the parse.
 function show(drawn) {
   terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
-  held = '';
+  textView.write(heldText);
+  held = heldText = '';
 }
 
-// Tests and screen readers alike learn what the program is doing from the status line;
-// `reads` counts the waits, each announced only once all that came before is on screen.
+// Tests learn what the program is doing from the body's state; the status line says it
+// in words, changed only when the words change, so a screen reader hears each once.
 function announce(state, text) {
   page.dataset.state = state;
-  status.textContent = text;
+  if (text && status.textContent !== text) status.textContent = text;
 }
+
+const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
 
 async function run(program) {
   terminal.reset();
   table.reset();
+  textView.reset();
+  announcer.reset();
   decoder = new TextDecoder();
+  held = heldText = '';
   again.hidden = true;
   announce('running', 'Running.');
   input = lastInput = new CookedInput({
-    echo: hold,
+    echo: (text) => (held += text),
+    entered: (line, ending) => (heldText += line + (ending ? '\n' : '')),
     waiting: () =>
       show(() => {
         page.dataset.reads = Number(page.dataset.reads ?? 0) + 1;
+        announcer.speak();
         announce('waiting', 'Waiting for you to type a number and press Enter.');
       }),
   });
@@ -86,7 +113,9 @@ async function run(program) {
     write(descriptor, bytes) {
       if (descriptor > 2) return BadDescriptor;
       const text = decoder.decode(bytes, { stream: true });
-      hold(descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text);
+      held += descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text;
+      heldText += text;
+      announcer.feed(text);
       if (descriptor === 1) table.feed(bytes);
       return 0;
     },
@@ -94,12 +123,58 @@ async function run(program) {
     name: 'transposition-search',
   });
   input = null;
+  const hadInputFocus = element('console').contains(document.activeElement);
+  textView.enable(false);
   show(() => {
+    announcer.speak();
     announce('ended', `The program ended with exit status ${exitStatus}.`);
     page.dataset.exitStatus = exitStatus;
     again.hidden = false;
+    // The field it was typed into is gone; the way on is to start again.
+    if (hadInputFocus && page.dataset.view === 'text') again.focus();
   });
 }
+
+// The view: a terminal where one fits, else plain text with a field; a student's own
+// choice, once made, holds from then on.
+function setView(view) {
+  page.dataset.view = view;
+  element('switch-view').textContent = Preferences.view.control[view];
+  // The table goes with the input, so that it stays in sight while typing on a phone.
+  if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
+  else element('console').after(element('table'));
+  fitToBox();
+}
+const automaticView = () =>
+  matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[page.dataset.type]).matches ? 'text' : 'terminal';
+const chosenView = () => remembered('view') ?? automaticView();
+
+function setType(type) {
+  page.dataset.type = type;
+  element('large-type').setAttribute('aria-pressed', String(type === 'large'));
+  terminal.options.fontSize = FontSizes[type];
+  setView(chosenView());
+  fitToBox();
+}
+
+setType(remembered('type') ?? 'normal');
+element('switch-view').addEventListener('click', () => {
+  const view = page.dataset.view === 'text' ? 'terminal' : 'text';
+  remember('view', view);
+  setView(view);
+});
+element('large-type').addEventListener('click', () => {
+  const type = page.dataset.type === 'large' ? 'normal' : 'large';
+  remember('type', type);
+  setType(type);
+});
+addEventListener('resize', () => {
+  if (page.dataset.view !== chosenView()) setView(chosenView());
+});
+element('skip').addEventListener('click', (event) => {
+  event.preventDefault();
+  focusInput();
+});
 
 setUpExplorer({ typed: () => lastInput?.entered ?? [] });
 
@@ -107,9 +182,9 @@ try {
   const program = await compiling;
   again.addEventListener('click', () => {
     run(program);
-    terminal.focus();
+    focusInput();
   });
-  terminal.focus();
+  focusInput();
   await run(program);
 } catch (error) {
   announce('failed', `The program could not run: ${error.message}`);

@@ -19,10 +19,12 @@ export class CookedInput {
   #wake = null;
   entered = []; // every line entered so far, as typed
 
-  // echo(text) shows text on the terminal; waiting() is told each time a read must wait.
-  constructor({ echo, waiting }) {
+  // echo(text) shows text on the terminal; waiting() is told each time a read must wait;
+  // entered(line, ending) of each line entered, before the program can read it.
+  constructor({ echo, waiting, entered = () => {} }) {
     this.echo = echo;
     this.waiting = waiting;
+    this.onEntered = entered;
   }
 
   type(keys) {
@@ -88,8 +90,10 @@ export class CookedInput {
   }
 
   #enter(ending) {
-    this.entered.push(this.#line.join(''));
-    this.#queued = new TextEncoder().encode(this.#line.join('') + ending);
+    const line = this.#line.join('');
+    this.entered.push(line);
+    this.#queued = new TextEncoder().encode(line + ending);
     this.#line = [];
+    this.onEntered(line, ending);
   }
 }

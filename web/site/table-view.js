@@ -1,18 +1,34 @@
 // The table drawn large beside the terminal, for a class on a projector. It shows only what
-// the program itself wrote: each table line, and the location line of the turn. Which cells
-// exchanged is read off two successive table lines, never worked out here.
+// the program itself wrote: each table line, the location line of the turn, and whether the
+// next prompt or the closing message followed. Which cells exchanged is read off two
+// successive table lines, never worked out here.
 
 const LocationLine = 'The Location of The Number In The Array Is: ';
-// A location line, or a table line ("-", a value, "-" for every cell); both end with a
-// line end, which is how a line split between two writes is known to be whole.
-const Reported = new RegExp(`(${LocationLine}\\d+)\\n|((?:-\\d+-)+)\\n`, 'g');
+const Prompt = 'Enter a Number From <1...11>';
+const Closing = 'Press <Enter> To Exit';
+// A location line, a table line ("-", a value, "-" for every cell) or what follows a turn;
+// the lines end with a line end, which is how a line split between two writes is known to
+// be whole.
+const Reported = new RegExp(`${LocationLine}(\\d+)\\n|((?:-\\d+-)+)\\n|(${Prompt}|${Closing})`, 'g');
 const KeptTail = 4096; // far longer than any line the program writes
+
+// What the line under the table says after a turn, in words for someone who never saw the
+// program's own texts.
+const Words = {
+  found: (value, from, to) =>
+    from === to
+      ? `${value} was found at position ${from}, the front: it stays there.`
+      : `${value} was found at position ${from} and moved forward to position ${to}.`,
+  notFound: 'That searched for nothing in the table: only the numbers 1 to 11 are in it.',
+  ended: 'Searching ended.',
+};
 
 export class TableView {
   #pending = '';
   #decoder = new TextDecoder();
-  #location = null;
+  #found = null; // the position reported in this turn
   #values = [];
+  #turnShown = true; // whether the last table line's words are out
 
   constructor({ cells, location }) {
     this.cells = cells;
@@ -22,8 +38,9 @@ export class TableView {
   reset() {
     this.#pending = '';
     this.#decoder = new TextDecoder();
-    this.#location = null;
+    this.#found = null;
     this.#values = [];
+    this.#turnShown = true;
     this.cells.replaceChildren();
     this.location.textContent = '';
   }
@@ -33,8 +50,9 @@ export class TableView {
     this.#pending += this.#decoder.decode(bytes, { stream: true });
     let consumed = 0;
     for (const match of this.#pending.matchAll(Reported)) {
-      if (match[1]) this.#location = match[1];
-      else this.#show(match[2].slice(1, -1).split('--'));
+      if (match[1]) this.#found = Number(match[1]);
+      else if (match[2]) this.#show(match[2].slice(1, -1).split('--'));
+      else this.#after(match[3] === Closing);
       consumed = match.index + match[0].length;
     }
     this.#pending = this.#pending.slice(consumed).slice(-KeptTail);
@@ -44,20 +62,28 @@ export class TableView {
     const before = this.#values;
     this.#values = values;
     const moved = values.filter((value, position) => before.length && before[position] !== value);
-    const found = this.#location && Number(this.#location.slice(LocationLine.length));
-    this.#draw(values, Number.isInteger(found) ? Math.max(found - 1, 0) : -1, moved);
-    this.location.textContent = this.#location ?? (before.length ? 'No location line: the number is not in the table.' : '');
-    this.#location = null;
+    const found = this.#found === null ? null : { from: this.#found, to: Math.max(this.#found - 1, 0) };
+    this.#draw(values, found, moved);
+    if (found) this.location.textContent = Words.found(values[found.to], found.from, found.to);
+    this.#turnShown = Boolean(found) || !before.length;
+    this.#found = null;
+  }
+
+  // A turn that found nothing is told apart by what follows it: the next prompt, or the
+  // closing message once searching has ended.
+  #after(closing) {
+    if (closing) this.location.textContent = Words.ended;
+    else if (!this.#turnShown) this.location.textContent = Words.notFound;
+    this.#turnShown = true;
   }
 
   // Cells are kept per value, so a number's cell travels to its new place.
-  #draw(values, foundPosition, moved) {
+  #draw(values, found, moved) {
     const old = new Map([...this.cells.children].map((cell) => [cell.dataset.value, cell]));
     const from = new Map([...old].map(([value, cell]) => [value, cell.getBoundingClientRect()]));
     const cells = values.map((value, position) => {
       const cell = old.get(value) ?? newCell(value);
-      cell.classList.toggle('found', position === foundPosition);
-      cell.querySelector('.position').textContent = position;
+      label(cell, value, position, found?.to === position ? found.from : null);
       return cell;
     });
     this.cells.replaceChildren(...cells);
@@ -70,13 +96,31 @@ function newCell(value) {
   const cell = document.createElement('li');
   cell.className = 'cell';
   cell.dataset.value = value;
+  // Read aloud as one phrase; the large digits and the small position are for the eye.
+  const spoken = document.createElement('span');
+  spoken.className = 'visually-hidden';
   const number = document.createElement('span');
   number.className = 'value';
   number.textContent = value;
   const position = document.createElement('span');
   position.className = 'position';
-  cell.append(number, position);
+  const mark = document.createElement('span');
+  mark.className = 'mark';
+  for (const seen of [number, position, mark]) seen.setAttribute('aria-hidden', 'true');
+  cell.append(spoken, number, position, mark);
   return cell;
+}
+
+// The found number is marked in words as well as in colour: "found" under its cell, and
+// where it came from for whoever hears the table rather than sees it.
+function label(cell, value, position, foundAt) {
+  const found = foundAt !== null;
+  cell.classList.toggle('found', found);
+  cell.querySelector('.position').textContent = position;
+  cell.querySelector('.mark').textContent = found ? 'found' : '';
+  const moved = found && foundAt !== position ? `, found at position ${foundAt} and moved here` : '';
+  const stayed = found && foundAt === position ? ', found here' : '';
+  cell.querySelector('.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
 }
 
 // Slides a cell from where it stood to where it stands now.

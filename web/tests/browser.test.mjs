@@ -1,11 +1,14 @@
 // The page in a real browser, used as a student uses it: typing, pasting, ending the input
-// and starting again, with the terminal and the table read off the screen after each turn.
-// TS_BROWSER names the engine (chromium or firefox); TS_SITE is the built site.
+// and starting again, at the terminal and in the plain text view, with what is shown and
+// the table read off the page after each turn; Tab, the screen reader's log and the table's
+// words. TS_BROWSER names the engine; TS_SITE is the built site.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { asShown, launch, open, paste, screen, serve, tableCells, waitForEnd, waitForRead } from './page.mjs';
+import {
+  asShown, launch, open, paste, screen, serve, tableCells, transcript, useView, waitForEnd, waitForRead,
+} from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const cases = process.env.TS_CASES;
@@ -41,76 +44,198 @@ function screensAfterEachLine(output, lines) {
 
 const lastTableLine = (text) => text.match(/(?:-\d+-)+(?=\n|$)/g).at(-1).slice(1, -1).split('--');
 
-test('typing the console example key by key: each reply, the table and the next prompt are on screen before every wait', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
-  const { lines, output } = recorded('console-example');
-  const screens = screensAfterEachLine(output, lines);
-  await waitForRead(page, 1);
-  assert.equal(await screen(page), await asShown(page, screens[0]));
-  for (const [turn, line] of lines.entries()) {
-    await page.keyboard.type(line, { delay: 10 });
-    await page.keyboard.press('Enter');
-    if (turn + 1 < lines.length) await waitForRead(page, turn + 2);
-    else assert.equal(await waitForEnd(page), 0);
-    const shown = await screen(page);
-    assert.equal(shown, await asShown(page, screens[turn + 1]), `after typing ${JSON.stringify(line)}`);
-    if (turn + 1 === lines.length) break;
-    // The table view shows the table line just written, and marks the number found.
+// The two ways of showing the dialogue, driven as a student drives each: keys at the
+// terminal, or the text field with its on-screen buttons.
+const Views = {
+  terminal: {
+    async enter(page, line) {
+      await page.keyboard.type(line, { delay: 10 });
+      await page.keyboard.press('Enter');
+    },
+    shown: screen,
+    expected: asShown,
+    paste,
+    async endInput(page) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('d');
+      await page.keyboard.up('Control');
+    },
+  },
+  text: {
+    async enter(page, line) {
+      await page.type('#line', line, { delay: 10 });
+      await page.click('#line-form [type=submit]');
+    },
+    shown: transcript,
+    expected: async (page, text) => text,
+    // Text that arrives in the field with no key events, as a paste or a drop does.
+    async paste(page, text) {
+      await page.$eval('#line', (field, pasted) => {
+        field.focus();
+        document.execCommand('insertText', false, pasted);
+      }, text);
+    },
+    endInput: (page) => page.click('#end-input'),
+  },
+};
+
+async function openIn(view) {
+  const opened = await open(browser, site.url);
+  await waitForRead(opened.page, 1);
+  await useView(opened.page, view);
+  // Into the terminal, as a student clicks into it after using the switch.
+  if (view === 'terminal') await opened.page.click('#terminal');
+  return opened;
+}
+
+for (const [view, drive] of Object.entries(Views)) {
+  test(`${view}: the console example line by line: each reply, the table and the next prompt are shown before every wait`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    const { lines, output } = recorded('console-example');
+    const screens = screensAfterEachLine(output, lines);
+    assert.equal(await drive.shown(page), await drive.expected(page, screens[0]));
+    for (const [turn, line] of lines.entries()) {
+      await drive.enter(page, line);
+      if (turn + 1 < lines.length) await waitForRead(page, turn + 2);
+      else assert.equal(await waitForEnd(page), 0);
+      const shown = await drive.shown(page);
+      assert.equal(shown, await drive.expected(page, screens[turn + 1]), `after typing ${JSON.stringify(line)}`);
+      if (turn + 1 === lines.length) break;
+      // The table view shows the table line just written, and marks the number found.
+      const cells = await tableCells(page);
+      assert.deepEqual(cells.map((cell) => cell.value), lastTableLine(screens[turn + 1]));
+      const found = cells.filter((cell) => cell.found).map((cell) => cell.value);
+      assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
+    }
+    assert.match(await page.$eval('#status', (status) => status.textContent), /exit status 0/);
+    await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `page-${engine}-${view}.png`) });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${view}: a pasted case of many lines runs as if typed line by line`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    const { typed, lines, output } = recorded('console-example');
+    await drive.paste(page, typed);
+    assert.equal(await waitForEnd(page), 0);
+    assert.equal(await drive.shown(page), await drive.expected(page, screensAfterEachLine(output, lines).at(-1)));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${view}: ending the input at a prompt closes the program without waiting`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    if (view === 'terminal') {
+      await page.keyboard.type('7 5', { delay: 10 });
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Enter'); // "7", edited down from "7 5"
+    } else {
+      await drive.enter(page, '7');
+    }
+    await waitForRead(page, 2);
+    await drive.endInput(page);
+    assert.equal(await waitForEnd(page), 0);
+    const { output } = recorded('end-of-input-after-line');
+    assert.equal(await drive.shown(page), await drive.expected(page, output.replace('To Exit: The', 'To Exit: 7\nThe')));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${view}: Start again runs the program anew from the start table`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    const start = await drive.shown(page);
+    for (const [turn, line] of ['7', '0', ''].entries()) {
+      await drive.enter(page, line);
+      if (turn < 2) await waitForRead(page, turn + 2);
+    }
+    await waitForEnd(page);
+    await page.click('#again');
+    await waitForRead(page, 4);
+    assert.equal(await drive.shown(page), start);
+    assert.deepEqual((await tableCells(page)).map((cell) => cell.value), lastTableLine(start));
+    await drive.enter(page, '10'); // the input is the program's again
+    await waitForRead(page, 5);
     const cells = await tableCells(page);
-    assert.deepEqual(cells.map((cell) => cell.value), lastTableLine(screens[turn + 1]));
-    const found = cells.filter((cell) => cell.found).map((cell) => cell.value);
-    assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
+    assert.deepEqual(cells.map((cell) => cell.value).slice(-2), ['10', '3']);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+// The line under the table after each turn, in plain words; the program's own lines stay
+// in the terminal.
+test('the table view says what each turn did: found and moved, found at the front, nothing found, searching ended', TurnTimeout, async () => {
+  const { page, errors } = await openIn('terminal');
+  const turns = [
+    ['3', '3 was found at position 9 and moved forward to position 8.'],
+    ['11', '11 was found at position 0, the front: it stays there.'],
+    ['12', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
+    ['word', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
+    ['3', '3 was found at position 8 and moved forward to position 7.'],
+    ['0', 'Searching ended.'],
+  ];
+  for (const [turn, [line, words]] of turns.entries()) {
+    await Views.terminal.enter(page, line);
+    await waitForRead(page, turn + 2);
+    assert.equal(await page.$eval('#location', (location) => location.textContent), words, `after ${line}`);
   }
-  assert.match(await page.$eval('#status', (status) => status.textContent), /exit status 0/);
-  await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `page-${engine}.png`) });
+  // Each cell is read as one phrase, the found one with where it came from.
+  const spoken = await page.$$eval('#cells .cell', (cells) => cells.map((cell) => cell.querySelector('.visually-hidden').textContent));
+  assert.equal(spoken[0], 'position 0: 11');
+  assert.equal(spoken[7], 'position 7: 3');
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('a pasted case of many lines runs as if typed line by line', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
-  const { typed, lines, output } = recorded('console-example');
-  await waitForRead(page, 1);
-  await paste(page, typed);
-  assert.equal(await waitForEnd(page), 0);
-  assert.equal(await screen(page), await asShown(page, screensAfterEachLine(output, lines).at(-1)));
+// What a screen reader is given: the dialogue from one log, each reply and prompt once and
+// in order; no other live region repeats it; the terminal's rows, blank ones included,
+// are not exposed.
+test('a screen reader hears each reply and prompt once, in order', TurnTimeout, async () => {
+  const { page, errors } = await openIn('terminal');
+  for (const [turn, line] of ['7', '10'].entries()) {
+    await Views.terminal.enter(page, line);
+    await waitForRead(page, turn + 2);
+  }
+  const prompt = 'Enter a Number From <1...11> To Search For OR <0> To Exit:';
+  const log = await page.$$eval('#spoken > div', (said) => said.map((one) => [...one.children].map((line) => line.textContent.trim())));
+  assert.deepEqual(log, [
+    ['The Numbers In The Array Are:', 'The table: 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
+    ['The Location of The Number In The Array Is: 2', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
+    ['The Location of The Number In The Array Is: 10', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.', prompt],
+  ]);
+  const live = await page.$$eval('[aria-live], [role=log], [role=status], [role=alert]', (regions) =>
+    regions.filter((region) => !region.closest('[aria-hidden=true]')).map((region) => ({ id: region.id, text: region.textContent })));
+  const repeating = live.filter(({ id, text }) => id !== 'spoken' && text.includes('The Location of The Number'));
+  assert.deepEqual(repeating, []);
+  assert.equal(await page.$eval('.xterm-rows', (rows) => rows.closest('[aria-hidden=true]') !== null), true);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('Ctrl-D at a prompt ends the input, and the program closes without waiting', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
-  await waitForRead(page, 1);
-  await page.keyboard.type('7 5', { delay: 10 });
-  await page.keyboard.press('Backspace');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.press('Enter'); // "7", edited down from "7 5"
-  await waitForRead(page, 2);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('d');
-  await page.keyboard.up('Control');
-  assert.equal(await waitForEnd(page), 0);
-  const { output } = recorded('end-of-input-after-line');
-  assert.equal(await screen(page), await asShown(page, output.replace('To Exit: The', 'To Exit: 7\nThe')));
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-test('Start again runs the program anew from the start table', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
-  await waitForRead(page, 1);
-  const start = await screen(page);
-  await page.keyboard.type('7\n0\n\n', { delay: 10 });
-  await waitForEnd(page);
-  await page.click('#again');
-  await waitForRead(page, 4);
-  assert.equal(await screen(page), start);
-  assert.deepEqual((await tableCells(page)).map((cell) => cell.value), lastTableLine(start));
-  await page.keyboard.type('10\n', { delay: 10 }); // the keyboard is the terminal's again
-  await waitForRead(page, 5);
-  const cells = await tableCells(page);
-  assert.deepEqual(cells.map((cell) => cell.value).slice(-2), ['10', '3']);
-  assert.match(await page.$eval('#location', (line) => line.textContent), /Is: 10$/);
+// A keyboard alone: Tab leaves the terminal, which shows its focus, and goes on to the
+// explorer; Shift+Tab comes back.
+test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, async () => {
+  const { page, errors } = await openIn('terminal');
+  const focusIn = () => page.evaluate(() => {
+    const focused = document.activeElement;
+    if (focused.closest('#terminal')) return 'terminal';
+    if (focused.closest('.explore')) return 'explorer';
+    return focused.id || focused.tagName;
+  });
+  await page.focus('.xterm-helper-textarea');
+  assert.equal(await focusIn(), 'terminal');
+  assert.notEqual(await page.$eval('#terminal', (box) => getComputedStyle(box).outlineStyle), 'none');
+  let presses = 0;
+  for (; presses < 12 && (await focusIn()) !== 'explorer'; presses++) await page.keyboard.press('Tab');
+  assert.equal(await focusIn(), 'explorer', 'Tab never reached the explorer');
+  for (let back = 0; back < presses; back++) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  }
+  assert.equal(await focusIn(), 'terminal');
+  assert.equal(await page.$eval('#terminal', (box) => box.dataset.columns >= 60), true);
   assert.deepEqual(errors, []);
   await page.close();
 });

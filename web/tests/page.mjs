@@ -109,3 +109,43 @@ export async function paste(page, text) {
     area.dispatchEvent(event);
   }, text);
 }
+
+// The plain text view's transcript, as written.
+export async function transcript(page) {
+  return page.$eval('#transcript', (element) => element.textContent);
+}
+
+// Shows the dialogue in `view` ('terminal' or 'text') by the page's own switch, as a
+// student would; the page remembers the choice for the pages opened after it.
+export async function useView(page, view) {
+  if ((await page.$eval('body', (body) => body.dataset.view)) !== view) await page.click('#switch-view');
+  await page.waitForFunction((wanted) => document.body.dataset.view === wanted, {}, view);
+}
+
+// The transcript's lines as rendered: the characters that share a line box, each line a
+// string. Whatever wraps is read off the layout itself, not worked out.
+export async function renderedLines(page) {
+  return page.$eval('#transcript', (element) => {
+    const lines = [];
+    let top = null;
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let index = 0; index < node.length; index++) {
+        const range = document.createRange();
+        range.setStart(node, index);
+        range.setEnd(node, index + 1);
+        const character = node.data[index];
+        if (character === '\n') {
+          top = null;
+          continue;
+        }
+        const box = [...range.getClientRects()].at(-1);
+        if (!box) continue;
+        if (top === null || Math.abs(box.top - top) > box.height / 2) lines.push('');
+        top = box.top;
+        lines[lines.length - 1] += character;
+      }
+    }
+    return lines.map((line) => line.trimEnd());
+  });
+}

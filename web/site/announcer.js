@@ -1,0 +1,41 @@
+// What a screen reader hears of the dialogue: all the program wrote since it last waited,
+// once, when it waits again, in the order written. The terminal and the transcript are not
+// live themselves (xterm's own live region, for one, repeated lines and read blank rows), so
+// this log is the one place the dialogue is announced from, whichever view is shown.
+
+const TableLine = /(?:-\d+-)+/g;
+const Kept = 20; // earlier announcements, kept for a reader who reviews the log
+
+export class Announcer {
+  #pending = '';
+
+  constructor(log) {
+    this.log = log;
+  }
+
+  reset() {
+    this.#pending = '';
+    this.log.replaceChildren();
+  }
+
+  // Takes text the program wrote (not the echo: a screen reader speaks typed keys itself).
+  feed(text) {
+    this.#pending += text;
+  }
+
+  // Announces what was fed since the last time, one paragraph per line. A table line is
+  // read as its numbers, which is what "-11--1-" means to a listener.
+  speak() {
+    const lines = this.#pending.split('\n').filter((line) => line.trim());
+    this.#pending = '';
+    if (!lines.length) return;
+    const said = document.createElement('div');
+    for (const line of lines) {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line.replace(TableLine, (table) => `The table: ${table.slice(1, -1).split('--').join(', ')}.`);
+      said.append(paragraph);
+    }
+    this.log.append(said);
+    while (this.log.childElementCount > Kept) this.log.firstElementChild.remove();
+  }
+}
