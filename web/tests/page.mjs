@@ -122,30 +122,33 @@ export async function useView(page, view) {
   await page.waitForFunction((wanted) => document.body.dataset.view === wanted, {}, view);
 }
 
-// The transcript's lines as rendered: the characters that share a line box, each line a
-// string. Whatever wraps is read off the layout itself, not worked out.
+// The transcript's lines as rendered: the characters that share a line box, each line with
+// the offset in the transcript's text at which it starts. Where the text wraps is read off
+// the layout itself, not worked out.
 export async function renderedLines(page) {
   return page.$eval('#transcript', (element) => {
     const lines = [];
     let top = null;
+    let offset = 0;
     const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       for (let index = 0; index < node.length; index++) {
-        const range = document.createRange();
-        range.setStart(node, index);
-        range.setEnd(node, index + 1);
         const character = node.data[index];
         if (character === '\n') {
           top = null;
           continue;
         }
+        const range = document.createRange();
+        range.setStart(node, index);
+        range.setEnd(node, index + 1);
         const box = [...range.getClientRects()].at(-1);
         if (!box) continue;
-        if (top === null || Math.abs(box.top - top) > box.height / 2) lines.push('');
+        if (top === null || Math.abs(box.top - top) > box.height / 2) lines.push({ text: '', start: offset + index });
         top = box.top;
-        lines[lines.length - 1] += character;
+        lines[lines.length - 1].text += character;
       }
+      offset += node.length;
     }
-    return lines.map((line) => line.trimEnd());
+    return lines;
   });
 }
