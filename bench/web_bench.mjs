@@ -1,8 +1,10 @@
 // The web page, measured in headless Chromium: the bytes it transfers, the time to its first
-// prompt, and the time from Enter to the reply on screen; Asyncify's cost in .wasm size; and
-// the explorer's default run in the page against the native tool on one thread.
+// prompt, and the time from Enter to the reply on screen, at the terminal and in the plain
+// text view of a phone; Asyncify's cost in .wasm size; and the explorer's default run in the
+// page against the native tool on one thread.
 // Run from the web build:
 //   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
+//                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -46,8 +48,16 @@ async function transfers(browser, url) {
   });
 }
 
-async function firstPrompts(browser, url) {
-  const page = await browser.newPage();
+// The views as measured: the terminal on a desktop, the text view on a phone.
+const Views = {
+  terminal: { viewport: { width: 1280, height: 900 } },
+  text: { viewport: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 } },
+};
+
+async function firstPrompts(browser, url, view) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(Views[view].viewport);
   await page.evaluateOnNewDocument(recordWaits);
   const times = [];
   for (let load = 0; load <= Loads; load++) {
@@ -56,11 +66,13 @@ async function firstPrompts(browser, url) {
     await page.waitForFunction(() => window.benchWaits.length > 0);
     if (load > 0) times.push(await page.evaluate(() => window.benchWaits[0])); // warm loads only
   }
-  return { page, times };
+  if (await page.$eval('body', (body) => body.dataset.view) !== view) throw new Error(`not the ${view} view`);
+  return { page, times, context };
 }
 
 async function turns(page) {
   const numbers = ['7', '3', '12', '10', '5', '11', '9', '-4', '1', '6'];
+  await page.focus((await page.$eval('body', (body) => body.dataset.view)) === 'text' ? '#line' : '.xterm-helper-textarea');
   for (let turn = 0; turn < Turns; turn++) {
     await page.keyboard.type(numbers[turn % numbers.length]);
     await page.keyboard.press('Enter');
@@ -135,6 +147,25 @@ async function explorerScreenshot(browser, url, file) {
   await page.close();
 }
 
+// The page after 7, 7 and 10 on a device, on a first visit but for the type size chosen.
+async function deviceScreenshot(browser, url, file, viewport, type) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  if (type) await page.evaluateOnNewDocument((chosen) => localStorage.setItem('transposition-search.type', chosen), type);
+  await page.goto(url);
+  const text = (await page.$eval('body', (body) => body.dataset.view)) === 'text';
+  await page.focus(text ? '#line' : '.xterm-helper-textarea');
+  for (const [turn, typed] of ['7', '7', '10'].entries()) {
+    await waitForRead(page, turn + 1);
+    await page.keyboard.type(`${typed}\n`);
+  }
+  await waitForRead(page, 4);
+  await page.screenshot({ path: file });
+  await context.close();
+}
+
 const { server, url } = await serve(site);
 const browser = await launch('chromium');
 try {
@@ -145,10 +176,16 @@ try {
   console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
   const [plain, asyncified] = asyncifyCost();
   console.log(`.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`);
-  const { page, times } = await firstPrompts(browser, url);
-  console.log(`First prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
-  const replies = await turns(page);
-  console.log(`Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+  for (const view of Object.keys(Views)) {
+    const { page, times, context } = await firstPrompts(browser, url, view);
+    console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+    const replies = await turns(page);
+    console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+    await context.close();
+  }
+  const textViewFiles = ['text-view.js', 'announcer.js', 'preferences.js'].map((file) => fs.readFileSync(path.join(site, file)));
+  const textViewSum = (measure) => textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  console.log(`The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum((bytes) => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`);
   const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map((file) => fs.readFileSync(path.join(site, file)));
   const sum = (measure) => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
@@ -160,6 +197,12 @@ try {
   if (wanted > 0) await screenshot(browser, url, process.argv[wanted + 1]);
   const explorerWanted = process.argv.indexOf('--explorer-screenshot');
   if (explorerWanted > 0) await explorerScreenshot(browser, url, process.argv[explorerWanted + 1]);
+  const phoneWanted = process.argv.indexOf('--phone-screenshot');
+  if (phoneWanted > 0) await deviceScreenshot(browser, url, process.argv[phoneWanted + 1], Views.text.viewport);
+  const projectorWanted = process.argv.indexOf('--projector-screenshot');
+  if (projectorWanted > 0) {
+    await deviceScreenshot(browser, url, process.argv[projectorWanted + 1], { width: 1920, height: 1080 }, 'large');
+  }
 } finally {
   await browser.close();
   server.close();

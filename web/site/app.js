@@ -72,12 +72,18 @@ const textView = new TextView({
 let held = '';
 let heldText = '';
 let decoder = new TextDecoder();
-// `drawn` runs once xterm has drawn it all: xterm parses a write, then draws at the next
-// frame, ahead of any frame asked for after the parse.
+// `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
+// next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
+// only when it is shown again: it would cost the text view a frame or two every turn.
 function show(drawn) {
-  terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
   textView.write(heldText);
-  held = heldText = '';
+  heldText = '';
+  if (page.dataset.view === 'text') {
+    if (drawn) requestAnimationFrame(drawn);
+    return;
+  }
+  terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
+  held = '';
 }
 
 // Tests learn what the program is doing from the body's state; the status line says it
@@ -144,6 +150,7 @@ function setView(view) {
   if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
   else element('console').after(element('table'));
   fitToBox();
+  if (view === 'terminal') show();
 }
 const automaticView = () =>
   matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[page.dataset.type]).matches ? 'text' : 'terminal';
