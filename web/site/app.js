@@ -36,6 +36,8 @@ terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
+// Named for what it is to the student, not for what it is to the page.
+terminal.textarea.setAttribute('aria-label', 'The program\'s input: type a number and press Enter');
 // The terminal fills its box, as a console window does; its width in columns is shown on
 // the element, for whoever needs to know where its lines wrap. A hidden box has no size.
 const fitToBox = () => {

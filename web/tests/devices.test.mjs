@@ -98,6 +98,18 @@ test('a phone, upright: text put in the field with no key events is the line sen
   await close();
 });
 
+test('dictation on a laptop: text put into the terminal with no key events is typed into the line', TestTimeout, async () => {
+  const { page, errors, close } = await openOn({ width: 1280, height: 900 });
+  assert.equal(await page.$eval('body', (body) => body.dataset.view), 'terminal');
+  await page.click('#terminal');
+  await page.keyboard.sendCharacter('10');
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 2);
+  assert.deepEqual((await tableCells(page)).map((cell) => cell.value).slice(-2), ['10', '3']);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
 test('a phone, sideways: the text view, nothing wider than the screen, no word or number cut', TestTimeout, async () => {
   const { page, errors, close } = await openOn(Sideways);
   assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
