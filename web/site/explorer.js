@@ -16,12 +16,133 @@ const Settings = [
 ];
 const Known = new Set(Settings.map((setting) => setting.name));
 
+// The tool's tables are fixed-width text: a title, a blank line, a header of a line or two,
+// the rows, then after a blank line the notes. A cell holds at most single spaces ("3.156 ±
+// 0.060", "frequency count"), and the tool keeps two between columns, so a column is where
+// the rows have text with no gap of two blanks; a header's name over several columns (a
+// rule's "at" and "total" in the trace) spans them, and a header line that starts blank
+// leaves its first cells to the line above. Returns { title, header, rows, notes }, header
+// and rows as lists of cells; or null for text that does not read as such a table, which is
+// then shown as it came. Nothing is dropped: every character but blanks lands in a cell.
+export function readTable(text) {
+  const lines = text.replace(/\n$/, '').split('\n');
+  if (lines.length < 4 || !lines[0].trim() || lines[1] !== '') return null;
+  const blank = lines.indexOf('', 2);
+  const block = lines.slice(2, blank < 0 ? lines.length : blank);
+  let headerLines = 1;
+  while (headerLines < block.length && /^ /.test(block[headerLines])) headerLines++;
+  const body = block.slice(headerLines);
+  if (!body.length || body.some((line) => /^ /.test(line))) return null;
+
+  const columns = [];
+  const width = body.reduce((widest, line) => Math.max(widest, line.length), 0);
+  for (let at = 0, gap = 2; at < width; at++) {
+    if (body.every((line) => (line[at] ?? ' ') === ' ')) {
+      gap++;
+    } else {
+      if (gap >= 2) columns.push({ start: at, end: at + 1 });
+      else columns.at(-1).end = at + 1;
+      gap = 0;
+    }
+  }
+  if (columns.length < 2) return null;
+  const rows = body.map((line) => columns.map(({ start, end }) => line.slice(start, end).trim()));
+
+  // Each header line's names, placed over the columns they stand over.
+  const header = [];
+  for (const line of block.slice(0, headerLines)) {
+    const cells = columns.map(() => null);
+    for (const name of line.matchAll(/\S+(?: \S+)*/g)) {
+      const over = columns.flatMap(({ start, end }, index) =>
+        start < name.index + name[0].length && name.index < end ? [index] : []);
+      if (!over.length || over.some((index) => cells[index])) return null;
+      const cell = { text: name[0], span: over.length, rows: 1 };
+      over.forEach((index) => (cells[index] = cell));
+    }
+    header.push(cells);
+  }
+  // A header cell left blank under a name of one column belongs to that name.
+  for (let line = 1; line < header.length; line++) {
+    header[line].forEach((cell, index) => {
+      const above = header[line - 1][index];
+      if (!cell && above?.span === 1) {
+        above.rows++;
+        header[line][index] = above;
+      }
+    });
+  }
+
+  // Notes: a line that starts at the margin begins one; an indented line goes on with it.
+  const notes = [];
+  for (const line of blank < 0 ? [] : lines.slice(blank + 1)) {
+    if (!line.trim()) continue;
+    if (/^ /.test(line) && notes.length) notes[notes.length - 1] += ` ${line.trim()}`;
+    else notes.push(line.trim());
+  }
+  return { title: lines[0], header, rows, notes };
+}
+
+// Builds the table of `read` as elements, its text set as text only.
+function tableElement({ title, header, rows }) {
+  const table = document.createElement('table');
+  table.createCaption().textContent = title;
+  const head = table.createTHead();
+  header.forEach((cells, line) => {
+    const row = head.insertRow();
+    cells.forEach((cell, index) => {
+      // A cell spanning columns or lines is made once, where it starts.
+      if (cell && (cells[index - 1] === cell || header[line - 1]?.[index] === cell)) return;
+      const made = document.createElement(cell ? 'th' : 'td');
+      if (cell) {
+        made.textContent = cell.text;
+        made.scope = 'col';
+        if (cell.span > 1) made.colSpan = cell.span;
+        if (cell.rows > 1) made.rowSpan = cell.rows;
+      }
+      row.append(made);
+    });
+  });
+  const tableBody = table.createTBody();
+  for (const cells of rows) {
+    const row = tableBody.insertRow();
+    cells.forEach((text, index) => {
+      const made = document.createElement(index === 0 ? 'th' : 'td');
+      if (index === 0) made.scope = 'row';
+      made.textContent = text;
+      row.append(made);
+    });
+  }
+  return table;
+}
+
+// A box that slides sideways when what it holds is wider than it: then, and only then, it
+// is a named region that takes focus, so that the keyboard can slide it too.
+function slideWhenWide(box) {
+  const check = () => {
+    if (!box.isConnected) return;
+    const wide = box.scrollWidth > box.clientWidth + 1;
+    box.parentElement.dataset.slides = wide;
+    if (wide) {
+      box.tabIndex = 0;
+      box.setAttribute('role', 'region');
+      box.setAttribute('aria-label', box.dataset.label);
+    } else {
+      box.removeAttribute('tabindex');
+      box.removeAttribute('role');
+      box.removeAttribute('aria-label');
+    }
+  };
+  new ResizeObserver(check).observe(box);
+  return check;
+}
+
 export function setUpExplorer({ typed }) {
   const form = document.getElementById('explorer');
   const control = (name) => form.elements.namedItem(name);
   const shown = {
     status: document.getElementById('explore-status'),
     progress: document.getElementById('explore-progress'),
+    picture: document.getElementById('explore-picture'),
     chart: document.getElementById('explore-chart'),
     table: document.getElementById('explore-table'),
     trace: document.getElementById('explore-trace'),
@@ -31,6 +152,48 @@ export function setUpExplorer({ typed }) {
   };
   let worker = null;
   let links = [];
+
+  const checkChart = slideWhenWide(shown.picture.querySelector('.slides'));
+  shown.chart.addEventListener('load', checkChart);
+  // A table from the tool shown in `place`: as a table where its text reads as one, with
+  // its notes below, else as the text it is; in a box that slides sideways on a narrow
+  // screen, its row labels kept in sight.
+  const boxes = new Map(
+    [shown.table, shown.trace].map((place) => {
+      const box = document.createElement('div');
+      box.className = 'slides';
+      box.dataset.label = place.dataset.label;
+      return [place, { box, check: slideWhenWide(box) }];
+    }),
+  );
+  const showTable = (place, text) => {
+    const { box, check } = boxes.get(place);
+    if (!text) {
+      place.replaceChildren();
+      return;
+    }
+    const paragraph = (words) => {
+      const made = document.createElement('p');
+      made.textContent = words;
+      return made;
+    };
+    const read = readTable(text);
+    if (!read) {
+      const pre = document.createElement('pre');
+      pre.textContent = text;
+      box.replaceChildren(pre);
+      place.replaceChildren(box);
+    } else {
+      // The title is the table's caption for a screen reader; on the screen it is a
+      // paragraph, which wraps to the screen's width where a caption takes the table's.
+      const title = paragraph(read.title);
+      title.className = 'title';
+      title.setAttribute('aria-hidden', 'true');
+      box.replaceChildren(tableElement(read));
+      place.replaceChildren(title, box, ...read.notes.map(paragraph));
+    }
+    check();
+  };
 
   // Hides what the chosen pattern does not use; a hidden setting is not sent.
   const showSettingsOf = () => {
@@ -103,18 +266,19 @@ export function setUpExplorer({ typed }) {
 
   const showResults = ({ table, csv, svg }) => {
     forget();
-    shown.table.textContent = table;
-    shown.trace.textContent = '';
+    showTable(shown.table, table);
+    showTable(shown.trace, '');
     shown.chart.src = blobUrl(svg, 'image/svg+xml');
-    shown.chart.hidden = false;
+    shown.chart.hidden = shown.picture.hidden = false;
+    checkChart();
     shown.csv.href = blobUrl(csv, 'text/csv');
     shown.svg.href = blobUrl(svg, 'image/svg+xml');
     shown.csv.hidden = shown.svg.hidden = false;
   };
 
   const runSettings = (settings) => {
-    shown.table.textContent = '';
-    shown.chart.hidden = shown.csv.hidden = shown.svg.hidden = true;
+    showTable(shown.table, '');
+    shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
     run(settings, { onDone: showResults });
   };
 
@@ -145,7 +309,7 @@ export function setUpExplorer({ typed }) {
             ['replay', '-'],
             ['trace', '1000000'],
           ],
-          { input: numbers, onDone: ({ table }) => (shown.trace.textContent = table) },
+          { input: numbers, onDone: ({ table }) => showTable(shown.trace, table) },
         );
       },
     });

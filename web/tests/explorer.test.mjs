@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launch, open, serve, waitForRead } from './page.mjs';
 
@@ -65,6 +66,31 @@ async function pageCsv(page) {
 }
 const shownText = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
 
+// A table the tool wrote, as a reader takes it in: every word in order, and the lines of
+// its table cell by cell. The native text is read the plain way, a line's cells parted
+// where two blanks or more stand between them.
+const figuresOf = (text) => ({
+  title: text.split('\n')[0],
+  caption: text.split('\n')[0],
+  words: text.split(/\s+/).filter(Boolean),
+  lines: text.split('\n').map((line) => line.trim().split(/ {2,}/)).filter((cells) => cells.length > 2),
+});
+// The same, read off the page: the table's caption and cells, then the notes below it; the
+// title shown above the table, which a screen reader gets as the caption.
+const shownFigures = (page, id) =>
+  page.$eval(`#${id}`, (place) => {
+    const table = place.querySelector('table');
+    if (!table) return { shownAs: 'text' };
+    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
+    const notes = [...place.querySelectorAll(':scope > p:not(.title)')].map((note) => note.textContent);
+    return {
+      title: place.querySelector('.title').textContent,
+      caption: table.caption.textContent,
+      words: [table.caption.textContent, ...[...table.rows].flatMap(cells), ...notes].join(' ').split(/\s+/).filter(Boolean),
+      lines: [...table.rows].map(cells),
+    };
+  });
+
 test('the default run through the panel gives the native CSV, and the page stays responsive', RunTimeout, async () => {
   const { page, errors } = await open(browser, site.url);
   // Long tasks while the simulation runs: from Run until the results arrive, not the
@@ -90,7 +116,7 @@ test('the default run through the panel gives the native CSV, and the page stays
   assert.deepEqual(args, ['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '10000',
                           '--accesses', '1000', '--seed', '20261215']);
   assert.equal(await pageCsv(page), nativeRun(args).csv);
-  assert.equal(await shownText(page, 'explore-table'), nativeRun(args).table);
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(args).table));
   const longest = await page.evaluate(() => Math.max(0, ...window.longTasks
     .filter((task) => task.startTime >= window.runAt && task.startTime < window.doneAt)
     .map((task) => task.duration)));
@@ -109,9 +135,10 @@ test('a phases run set in the panel gives the native CSV, and its link opens the
   await page.click('#explorer button[type=submit]');
   assert.equal(await finished(page), 'done');
   const csv = await pageCsv(page);
-  assert.equal(csv, nativeRun(['--pattern', 'phases', '--working-set', '4', '--phase-length', '50',
-                               '--size', '11', '--runs', '2000', '--accesses', '1000',
-                               '--seed', '20261215']).csv);
+  const native = nativeRun(['--pattern', 'phases', '--working-set', '4', '--phase-length', '50',
+                            '--size', '11', '--runs', '2000', '--accesses', '1000', '--seed', '20261215']);
+  assert.equal(csv, native.csv);
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
   const shared = await open(browser, page.url());
   assert.equal(await finished(shared.page), 'done');
   assert.equal(await pageCsv(shared.page), csv);
@@ -129,6 +156,26 @@ test('a refused combination gets the command line\'s words, and nothing is compu
   assert.equal(await shownText(page, 'explore-table'), '');
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// Text the page cannot read as a table is shown as it came, not forced into cells.
+test('text that is no fixed-width table is left as text', async () => {
+  const { readTable } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
+  const NotTables = [
+    'one line',
+    'a title\nno blank line after it\n\nnotes',
+    // Two names over one column of figures: which is whose cannot be told.
+    'title\n\nstep  one  two\n1    12345.000\n',
+    // A name over no figures at all.
+    'title\n\nstep          one\n1     2.000\n',
+  ];
+  for (const text of NotTables) assert.equal(readTable(text), null, text);
+  assert.deepEqual(readTable('title\n\nstep          a b\nlong run    2 ± 1\n\nnote\n  goes on\nnext'), {
+    title: 'title',
+    header: [[{ text: 'step', span: 1, rows: 1 }, { text: 'a b', span: 1, rows: 1 }]],
+    rows: [['long run', '2 ± 1']],
+    notes: ['note goes on', 'next'],
+  });
 });
 
 // Links anyone could send: each refused with a message on the page, and no script run.
@@ -166,11 +213,12 @@ test('the searches typed into the terminal replay under every rule, as typed', R
   await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 55_000 });
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
-  const table = await shownText(page, 'explore-table');
-  assert.equal(table, expected.table);
-  assert.match(table.split('\n')[0], /replay of - \(3 numbers read, up to its first 0\)/);
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected.table));
+  assert.match(await page.$eval('#explore-table caption', (caption) => caption.textContent),
+               /replay of - \(3 numbers read, up to its first 0\)/);
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
-  assert.equal(await shownText(page, 'explore-trace'), nativeRun(['--replay', '-', '--trace', '1000000'], input).table);
+  assert.deepEqual(await shownFigures(page, 'explore-trace'),
+                   figuresOf(nativeRun(['--replay', '-', '--trace', '1000000'], input).table));
   assert.deepEqual(errors, []);
   await page.close();
 });
