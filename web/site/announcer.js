@@ -4,6 +4,8 @@
 // this log is the one place the dialogue is announced from, whichever view is shown.
 
 const TableLine = /(?:-\d+-)+/g;
+// A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
+export const spokenTable = (line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 
 export class Announcer {
@@ -32,7 +34,7 @@ export class Announcer {
     const said = document.createElement('div');
     for (const line of lines) {
       const paragraph = document.createElement('p');
-      paragraph.textContent = line.replace(TableLine, (table) => `The table: ${table.slice(1, -1).split('--').join(', ')}.`);
+      paragraph.textContent = line.replace(TableLine, spokenTable);
       said.append(paragraph);
     }
     this.log.append(said);

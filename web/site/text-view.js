@@ -3,6 +3,8 @@
 // into a native text field, so that whatever a phone puts there (keys, a paste, voice,
 // suggestions, composed characters) is the line sent.
 
+import { spokenTable } from './announcer.js';
+
 // A table line ("-", a value, "-" for every cell): kept whole on one line.
 const TableLine = /((?:-\d+-)+)/;
 const Newlines = /\r\n|\r|\n/;
@@ -70,10 +72,16 @@ export class TextView {
     for (const [index, part] of text.split(TableLine).entries()) {
       if (!part) continue;
       if (index % 2) {
+        // Shown as the program wrote it; read as its numbers, which is what "-11--1-"
+        // means to a listener.
         const line = document.createElement('span');
         line.className = 'table-line';
         line.textContent = part;
-        piece.append(line);
+        line.setAttribute('aria-hidden', 'true');
+        const spoken = document.createElement('span');
+        spoken.className = 'visually-hidden';
+        spoken.textContent = spokenTable(part);
+        piece.append(line, spoken);
       } else {
         piece.append(part);
       }

@@ -110,9 +110,13 @@ export async function paste(page, text) {
   }, text);
 }
 
-// The plain text view's transcript, as written.
+// The plain text view's transcript, as shown: what is there only for a screen reader left out.
 export async function transcript(page) {
-  return page.$eval('#transcript', (element) => element.textContent);
+  return page.$eval('#transcript', (element) => {
+    const shown = element.cloneNode(true);
+    shown.querySelectorAll('.visually-hidden').forEach((hidden) => hidden.remove());
+    return shown.textContent;
+  });
 }
 
 // Shows the dialogue in `view` ('terminal' or 'text') by the page's own switch, as a
@@ -130,7 +134,8 @@ export async function renderedLines(page) {
     const lines = [];
     let top = null;
     let offset = 0;
-    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, (node) =>
+      node.parentElement.closest('.visually-hidden') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       for (let index = 0; index < node.length; index++) {
         const character = node.data[index];
