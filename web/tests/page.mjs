@@ -5,6 +5,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import * as webkit from './webdriver.mjs';
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -32,7 +33,10 @@ export async function serve(folder) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// Chromium and Firefox through puppeteer; WebKit (WebKitGTK's MiniBrowser) through our own
+// WebDriver client, whose pages answer the same calls.
 export async function launch(engine) {
+  if (engine === 'webkit') return webkit.launch({ errorsIn: 'pageErrors' });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
   if (engine === 'firefox') {
     return puppeteer.launch({
@@ -52,7 +56,9 @@ export async function launch(engine) {
   });
 }
 
-// Opens the site in a fresh page, collecting every error the page reports.
+// Opens the site in a fresh page, collecting every error the page reports: from the console
+// where the driver gives one; in WebKit, from the page's own list (site/page-errors.js),
+// which its pages hand on as the same 'pageerror'.
 export async function open(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });
