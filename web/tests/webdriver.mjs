@@ -25,6 +25,9 @@ async function freePort() {
 
 class WebDriverError extends Error {}
 
+// The key under which WebDriver names an element.
+const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';
+
 // One session's commands, as JSON over HTTP.
 class Session {
   constructor(base) {
@@ -180,13 +183,27 @@ class Page {
 
   async #element(selector) {
     const found = await this.command('POST', '/element', { using: 'css selector', value: selector });
-    return Object.values(found)[0];
+    return found[ElementKey];
   }
 
   // WebDriver's element click scrolls the element into view and clicks its centre, as
-  // puppeteer's click does.
-  async click(selector) {
-    await this.command('POST', `/element/${await this.#element(selector)}/click`, {});
+  // puppeteer's click does; it has only the main button, so another is pressed as actions
+  // at the same place.
+  async click(selector, { button = 'left' } = {}) {
+    const element = await this.#element(selector);
+    if (button === 'left') {
+      await this.command('POST', `/element/${element}/click`, {});
+      return;
+    }
+    const pressed = { middle: 1, right: 2 }[button];
+    await this.perform([{
+      type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+      actions: [
+        { type: 'pointerMove', origin: { [ElementKey]: element }, x: 0, y: 0 },
+        { type: 'pointerDown', button: pressed },
+        { type: 'pointerUp', button: pressed },
+      ],
+    }]);
   }
 
   focus(selector) {
