@@ -34,22 +34,24 @@ export async function serve(folder) {
 }
 
 // Chromium and Firefox through puppeteer; WebKit (WebKitGTK's MiniBrowser) through our own
-// WebDriver client, whose pages answer the same calls.
-export async function launch(engine) {
+// WebDriver client, whose pages answer the same calls. WebKit always shows its windows on
+// the display; the others do with `onDisplay`, for a test of the browser's own menus, which
+// a headless browser does not have.
+export async function launch(engine, { onDisplay = false } = {}) {
   if (engine === 'webkit') return webkit.launch({ errorsIn: 'pageErrors' });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
   if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: '/usr/bin/firefox-esr',
-      headless: true,
+      headless: !onDisplay,
       userDataDir: profile,
     });
   }
-  // Flags that keep a headless Chromium from reaching for the network on its own.
+  // Flags that keep Chromium from reaching for the network on its own.
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
-    headless: true,
+    headless: !onDisplay,
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],

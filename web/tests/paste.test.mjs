@@ -1,11 +1,15 @@
-// Pasting into the terminal with the platform's own keys, from the engine's real clipboard:
-// text selected in the page and copied with Ctrl+C, then pasted with Ctrl+V or Ctrl+Shift+V,
-// each a real key event that the browser turns into its paste; and a right click, as far as
-// a driver can follow it toward the browser's own menu. TS_BROWSER names the engine.
+// Pasting into the terminal as a user does, from the engine's real clipboard: text selected
+// in the page and copied with Ctrl+C, then pasted with Ctrl+V or Ctrl+Shift+V, each a real
+// key event that the browser turns into its paste, or with Paste in the browser's own menu.
+// Every engine shows its windows on a display (xvfb-run), as only there has it a menu.
+// TS_BROWSER names the engine.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 import { asShown, launch, open, screen, serve, waitForEnd, waitForRead } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -15,7 +19,7 @@ let site;
 let browser;
 before(async () => {
   site = await serve(path.resolve(process.env.TS_SITE));
-  browser = await launch(engine);
+  browser = await launch(engine, { onDisplay: true });
 });
 after(async () => {
   await browser?.close();
@@ -71,26 +75,26 @@ for (const [name, keys] of Object.entries(PasteKeys)) {
   });
 }
 
-// The browser's own menu is outside the page, and no driver here can choose its Paste: what
-// can be checked is that a right click on the terminal reaches the browser with a text field
-// under the pointer, focused, which is what makes the menu offer Paste into the terminal.
-test('a right click on the terminal leaves the browser its menu, over the terminal\'s text field', TurnTimeout, async () => {
+// The browser's own menu is outside the page, where no driver reaches: it is opened and its
+// Paste chosen through the X server, as a user's mouse and keyboard do (context_menu.py).
+// The menu is drawn on the real screen, so the terminal is found in the real window rather
+// than in an emulated viewport.
+test('Paste in the browser\'s own menu, opened by a right click on the terminal, pastes the clipboard and the program runs it', TurnTimeout, async () => {
   const { page, errors } = await open(browser, site.url);
   await waitForRead(page, 1);
-  await page.evaluate(() => {
-    // Read after every handler of the page has had the event.
-    addEventListener('contextmenu', (event) => {
-      const field = document.querySelector('.xterm-helper-textarea');
-      window.menuFor = {
-        prevented: event.defaultPrevented,
-        underPointer: document.elementFromPoint(event.clientX, event.clientY) === field,
-        focused: document.activeElement === field,
-      };
-    }, { once: true });
+  await page.setViewport(null);
+  await copy(page, typed);
+  const [x, y] = await page.$eval('.xterm-screen', (terminal) => {
+    const box = terminal.getBoundingClientRect();
+    // No window manager under xvfb-run: the window has no frame, and its toolbar is above
+    // the page.
+    return [screenX + box.x + box.width / 2, screenY + outerHeight - innerHeight + box.y + box.height / 2].map(Math.round);
   });
-  await page.click('.xterm-screen', { button: 'right' });
-  await page.waitForFunction(() => window.menuFor !== undefined);
-  assert.deepEqual(await page.evaluate(() => window.menuFor), { prevented: false, underPointer: true, focused: true });
+  // P: the access key of Paste in each engine's menu.
+  const chooser = fileURLToPath(new URL('context_menu.py', import.meta.url));
+  await promisify(execFile)('python3', [chooser, String(x), String(y), 'p'], { timeout: 20_000 });
+  assert.equal(await waitForEnd(page), 0);
+  assert.equal(await screen(page), await asShown(page, finalScreen));
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -139,7 +139,10 @@ class Page {
   }
 
   // The window is sized so that its viewport, not the window with its toolbar, has the size.
-  async setViewport({ width, height }) {
+  // The viewport is the window's own, never emulated, so there is nothing to undo for null.
+  async setViewport(size) {
+    if (!size) return;
+    const { width, height } = size;
     await this.command('POST', '/window/rect', { width, height });
     const inner = await this.evaluate(() => [innerWidth, innerHeight]);
     await this.command('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
