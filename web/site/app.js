@@ -31,8 +31,13 @@ const terminal = new Terminal({
   scrollback: 10000,
 });
 // Tab leaves the terminal as it leaves any other control: the program reads a tab as no
-// more than a space, and a keyboard must never be trapped in the terminal.
-terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
+// more than a space, and a keyboard must never be trapped in the terminal. The platform's
+// paste keys paste, as in any text box: xterm would send Ctrl+V to the program as a control
+// character and stop the browser's paste, whose text xterm then takes from its textarea.
+// The key is read as V by its label or, on a layout without a Latin V, by its place.
+const isPasteKey = (event) =>
+  (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'v' || event.code === 'KeyV');
+terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab' && !isPasteKey(event));
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));

@@ -5,6 +5,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import * as webkit from './webdriver.mjs';
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -32,27 +33,34 @@ export async function serve(folder) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export async function launch(engine) {
+// Chromium and Firefox through puppeteer; WebKit (WebKitGTK's MiniBrowser) through our own
+// WebDriver client, whose pages answer the same calls. WebKit always shows its windows on
+// the display; the others do with `onDisplay`, for a test of the browser's own menus, which
+// a headless browser does not have.
+export async function launch(engine, { onDisplay = false } = {}) {
+  if (engine === 'webkit') return webkit.launch({ errorsIn: 'pageErrors' });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
   if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: '/usr/bin/firefox-esr',
-      headless: true,
+      headless: !onDisplay,
       userDataDir: profile,
     });
   }
-  // Flags that keep a headless Chromium from reaching for the network on its own.
+  // Flags that keep Chromium from reaching for the network on its own.
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
-    headless: true,
+    headless: !onDisplay,
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
 
-// Opens the site in a fresh page, collecting every error the page reports.
+// Opens the site in a fresh page, collecting every error the page reports: from the console
+// where the driver gives one; in WebKit, from the page's own list (site/page-errors.js),
+// which its pages hand on as the same 'pageerror'.
 export async function open(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });

@@ -1,0 +1,14 @@
+// The page's errors, kept in window.pageErrors for tests in engines whose driver gives no
+// console log (WebDriver has none). A classic script loaded before all others, so that it
+// hears from them all.
+window.pageErrors = [];
+// In the capture phase, to hear also of a script, style sheet or image that failed to load:
+// such an error event goes to its element and does not bubble.
+addEventListener('error', (event) => {
+  const failed = event.target !== window && (event.target.src || event.target.href);
+  const where = event.filename ? ` (${event.filename}:${event.lineno})` : '';
+  window.pageErrors.push(failed ? `could not load ${failed}` : `${event.message}${where}`);
+}, true);
+addEventListener('unhandledrejection', (event) => {
+  window.pageErrors.push(`unhandled rejection: ${event.reason}`);
+});
