@@ -8,10 +8,11 @@ import { TextView } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
-import { BadDescriptor, compileProgram, runCommand } from './wasi-host.js';
+import { BadDescriptor, runCommand } from './wasi-host.js';
+import { program as compiledProgram } from './resources.js';
 
 // Compiling runs beside the terminal's set-up.
-const compiling = compileProgram('transposition-search.wasm');
+const compiling = compiledProgram('transposition-search.wasm');
 const page = document.body;
 const element = (id) => document.getElementById(id);
 const status = element('status');

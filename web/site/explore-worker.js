@@ -1,10 +1,9 @@
 // Runs the explorer's computation off the page's thread, so that the page never freezes.
-// Takes { args, input }, posts { progress: [done, total] } now and then, and at the end
-// { done: { status, table, csv, svg, errors, memory } }, memory being the computation's
-// memory at its end, the most it used.
-import { BadDescriptor, compileProgram, runCommand } from './wasi-host.js';
-
-const compiling = compileProgram('transposition-explore.wasm');
+// Takes { module, args, input }, module being the compiled computation (the page compiles
+// it, so that the worker fetches nothing), posts { progress: [done, total] } now and then,
+// and at the end { done: { status, table, csv, svg, errors, memory } }, memory being the
+// computation's memory at its end, the most it used.
+import { BadDescriptor, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, and progress.
 const Table = 1;
 const Errors = 2;
@@ -26,7 +25,7 @@ function givenInput(text) {
   };
 }
 
-self.onmessage = async ({ data: { args, input } }) => {
+self.onmessage = async ({ data: { module, args, input } }) => {
   const decoders = new Map([Table, Errors, Csv, Svg, Progress].map((fd) => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map((fd) => [fd, '']));
   const write = (descriptor, bytes) => {
@@ -41,7 +40,7 @@ self.onmessage = async ({ data: { args, input } }) => {
     return 0;
   };
   let memory = 0;
-  const status = await runCommand(await compiling, {
+  const status = await runCommand(module, {
     memoryUsed: (bytes) => (memory = bytes),
     args,
     input: givenInput(input ?? ''),

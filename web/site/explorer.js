@@ -1,6 +1,7 @@
 // The explorer's panel: a teacher sets the pattern, runs it in a worker, and gets the
 // chart, the table and the files; the URL holds the settings, so a link opens the same run.
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
+import { explorerWorker, program } from './resources.js';
 
 // The settings, named as on the command line, and the patterns each one belongs to.
 const Settings = [
@@ -232,7 +233,8 @@ export function setUpExplorer({ typed }) {
       worker.terminate();
       worker = null;
     }
-    worker ??= new Worker(new URL('explore-worker.js', import.meta.url), { type: 'module' });
+    worker ??= explorerWorker();
+    const runner = worker;
     running = true;
     shown.progress.value = 0;
     shown.cancel.hidden = false;
@@ -255,13 +257,18 @@ export function setUpExplorer({ typed }) {
       say('Done.', 'done');
       onDone(data.done);
     };
-    worker.onerror = (event) => {
+    const failed = (message) => {
+      if (worker !== runner) return; // a run since cancelled or replaced
       running = false;
-      say(`The computation failed: ${event.message}`, 'failed');
+      say(`The computation failed: ${message}`, 'failed');
       shown.cancel.hidden = true;
     };
+    worker.onerror = (event) => failed(event.message);
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
-    worker.postMessage({ args, input });
+    program('transposition-explore.wasm').then(
+      (module) => runner.postMessage({ module, args, input }),
+      (error) => failed(error.message),
+    );
   };
 
   const showResults = ({ table, csv, svg }) => {

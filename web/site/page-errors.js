@@ -12,3 +12,8 @@ addEventListener('error', (event) => {
 addEventListener('unhandledrejection', (event) => {
   window.pageErrors.push(`unhandled rejection: ${event.reason}`);
 });
+// Whatever the page's policy refused, a request to anywhere among it: the page asks for
+// nothing it does not have, so any refusal is a fault.
+addEventListener('securitypolicyviolation', (event) => {
+  window.pageErrors.push(`refused by the page's policy (${event.effectiveDirective}): ${event.blockedURI}`);
+});

@@ -1,0 +1,79 @@
+// Builds the whole page as one HTML file that a teacher can hand out: opened from disk,
+// with no connection, it runs as the site does, and it fetches nothing from anywhere. The
+// page's modules become one inline module and the explorer's worker one classic script,
+// bundled by esbuild with this folder's resources.js in place of the site's; the styles
+// are inlined, the programs kept as gzip-compressed base64 text; and the page's own
+// policy allows exactly its two inline scripts, by their hashes, and no connection.
+// Run from the web build: node one-file/build.mjs SITE OUTPUT
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import esbuild from 'esbuild';
+
+const [site, output] = process.argv.slice(2).map((argument) => path.resolve(argument));
+const here = path.dirname(new URL(import.meta.url).pathname);
+const read = (file) => fs.readFileSync(path.join(site, file), 'utf8');
+
+// The site's resources.js, wherever it is imported from, is this folder's.
+const oneFileResources = {
+  name: 'one-file-resources',
+  setup(build) {
+    build.onResolve({ filter: /^\.\/resources\.js$/ }, () => ({ path: path.join(here, 'resources.js') }));
+  },
+};
+async function bundle(entry, format) {
+  const built = await esbuild.build({
+    entryPoints: [path.join(site, entry)],
+    bundle: true,
+    format,
+    target: 'es2022',
+    charset: 'utf8',
+    write: false,
+    logLevel: 'error',
+    plugins: [oneFileResources],
+  });
+  // Inside a script element, "</script" would end it early; "<\/" means the same to
+  // JavaScript wherever it can occur, in a string, a template or a regular expression.
+  return built.outputFiles[0].text.replaceAll('</', '<\\/');
+}
+
+const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const packed = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
+const block = (id, type, text) => `<script type="${type}" id="${id}">\n${text.replace(/.{1,120}/g, '$&\n')}</script>`;
+
+const errors = read('page-errors.js');
+const app = await bundle('app.js', 'esm');
+const worker = await bundle('explore-worker.js', 'iife');
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(errors)} ${hash(app)} 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  'img-src data: blob:',
+  'worker-src blob:',
+  "connect-src 'none'",
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+let html = read('index.html')
+  .replace(/<meta http-equiv="Content-Security-Policy"\s+content="[^"]*">/, `<meta http-equiv="Content-Security-Policy"\n        content="${policy}">`)
+  .replace(/\s*<!--[^>]*-->\s*(?=<link rel="preload")/, '\n  ')
+  .replace(/\s*<link rel="(?:modulepreload|preload)"[^>]*>/g, '')
+  .replace(/<link rel="icon" href="favicon.svg"/, `<link rel="icon" href="data:image/svg+xml;base64,${Buffer.from(read('favicon.svg')).toString('base64')}"`)
+  .replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, file) => `<style>\n${read(file)}</style>`)
+  .replace('<script src="page-errors.js"></script>', () => `<script>${errors}</script>`)
+  .replace('<script type="module" src="app.js"></script>', () => `<script type="module">${app}</script>`)
+  .replace('</body>', () =>
+    [
+      block('transposition-search.wasm', 'application/octet-stream', packed('transposition-search.wasm')),
+      block('transposition-explore.wasm', 'application/octet-stream', packed('transposition-explore.wasm')),
+      `<script type="text/plain" id="explore-worker.js">${worker}</script>`,
+      '</body>',
+    ].join('\n'));
+
+// Whatever still names a file would be fetched, and from disk would fail: none may be left.
+const leftOver = html.match(/\s(?:src|href)="(?!data:|#)[^"]*"/g);
+if (leftOver) throw new Error(`the page still names files: ${leftOver.join(', ')}`);
+fs.writeFileSync(output, html);
