@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  asShown, launch, open, paste, screen, serve, tableCells, transcript, useView, waitForEnd, waitForRead,
+  asShown, launch, open, paste, screen, pageUnderTest, tableCells, transcript, useView, waitForEnd, waitForRead,
 } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -17,12 +17,12 @@ const TurnTimeout = { timeout: 30_000 };
 let site;
 let browser;
 before(async () => {
-  site = await serve(path.resolve(process.env.TS_SITE));
+  site = await pageUnderTest();
   browser = await launch(engine);
 });
 after(async () => {
   await browser?.close();
-  site?.server.close();
+  site?.close();
 });
 
 function recorded(name) {

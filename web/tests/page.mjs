@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import * as webkit from './webdriver.mjs';
 
@@ -37,6 +38,14 @@ export async function serve(folder) {
 // WebDriver client, whose pages answer the same calls. WebKit always shows its windows on
 // the display; the others do with `onDisplay`, for a test of the browser's own menus, which
 // a headless browser does not have.
+// The page the tests open: the one-file page from disk where TS_PAGE names it, else the
+// site in TS_SITE, served. `url` opens it; `close()` ends the server, if any.
+export async function pageUnderTest() {
+  if (process.env.TS_PAGE) return { url: pathToFileURL(path.resolve(process.env.TS_PAGE)).href, close() {} };
+  const { server, url } = await serve(path.resolve(process.env.TS_SITE));
+  return { url, close: () => server.close() };
+}
+
 export async function launch(engine, { onDisplay = false } = {}) {
   if (engine === 'webkit') return webkit.launch({ errorsIn: 'pageErrors' });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
