@@ -1,6 +1,6 @@
 // The web page, measured in headless Chromium: the bytes it transfers, the time to its first
 // prompt, and the time from Enter to the reply on screen, at the terminal and in the plain
-// text view of a phone; Asyncify's cost in .wasm size; and the explorer's default run in the
+// text view of a phone; the page in one file, its size and its first prompt from disk; Asyncify's cost in .wasm size; and the explorer's default run in the
 // page against the native tool on one thread.
 // Run from the web build:
 //   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
@@ -9,6 +9,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { launch, serve, waitForRead } from '../tests/page.mjs';
 
@@ -54,7 +55,7 @@ const Views = {
   text: { viewport: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 } },
 };
 
-async function firstPrompts(browser, url, view) {
+async function firstPrompts(browser, url, view = 'terminal') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(Views[view].viewport);
@@ -183,6 +184,13 @@ try {
     console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
     await context.close();
   }
+  const oneFile = path.join(root, 'transposition-search.html');
+  const oneFileBytes = fs.readFileSync(oneFile);
+  const fromDisk = await firstPrompts(browser, pathToFileURL(oneFile).href);
+  console.log(`The page in one file: ${kilobytes(oneFileBytes.length)} (gzip ${kilobytes(gzipped(oneFileBytes))}); ` +
+              `first prompt on screen opened from disk, warm browser: median ${median(fromDisk.times).toFixed(1)} ms over ${Loads} loads ` +
+              `(${Math.min(...fromDisk.times).toFixed(1)} to ${Math.max(...fromDisk.times).toFixed(1)})`);
+  await fromDisk.context.close();
   const textViewFiles = ['text-view.js', 'announcer.js', 'preferences.js'].map((file) => fs.readFileSync(path.join(site, file)));
   const textViewSum = (measure) => textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(`The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum((bytes) => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`);
