@@ -118,6 +118,8 @@ async function run(program) {
     waiting: () =>
       show(() => {
         page.dataset.reads = Number(page.dataset.reads ?? 0) + 1;
+        // For measuring, in any browser: when the page was first ready for a student.
+        if (page.dataset.reads === '1') performance.mark('first prompt on screen');
         announcer.speak();
         announce('waiting', 'Waiting for you to type a number and press Enter.');
       }),
