@@ -124,27 +124,38 @@ async function run(program) {
         announce('waiting', 'Waiting for you to type a number and press Enter.');
       }),
   });
-  const exitStatus = await runCommand(program, {
-    input,
-    write(descriptor, bytes) {
-      if (descriptor > 2) return BadDescriptor;
-      const text = decoder.decode(bytes, { stream: true });
-      held += descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text;
-      heldText += text;
-      announcer.feed(text);
-      if (descriptor === 1) table.feed(bytes);
-      return 0;
-    },
-    isTerminal: () => true,
-    name: 'transposition-search',
-  });
+  let exitStatus;
+  try {
+    exitStatus = await runCommand(program, {
+      input,
+      write(descriptor, bytes) {
+        if (descriptor > 2) return BadDescriptor;
+        const text = decoder.decode(bytes, { stream: true });
+        held += descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text;
+        heldText += text;
+        announcer.feed(text);
+        if (descriptor === 1) table.feed(bytes);
+        return 0;
+      },
+      isTerminal: () => true,
+      name: 'transposition-search',
+    });
+  } catch (error) {
+    // A program that trapped, or could not start, is over all the same: the way on is to
+    // start again, never a page that waits for ever.
+    exitStatus = null;
+    console.error(`transposition-search stopped: ${error}`);
+    held += `\r\n\x1b[31mThe program stopped: ${error.message}\x1b[0m\r\n`;
+    heldText += `\nThe program stopped: ${error.message}\n`;
+  }
   input = null;
   const hadInputFocus = element('console').contains(document.activeElement);
   textView.enable(false);
   show(() => {
     announcer.speak();
-    announce('ended', `The program ended with exit status ${exitStatus}.`);
-    page.dataset.exitStatus = exitStatus;
+    if (exitStatus === null) announce('failed', 'The program stopped on an error. Start again to run it afresh.');
+    else announce('ended', `The program ended with exit status ${exitStatus}.`);
+    page.dataset.exitStatus = exitStatus ?? '';
     again.hidden = false;
     // The field it was typed into is gone; the way on is to start again.
     if (hadInputFocus && page.dataset.view === 'text') again.focus();

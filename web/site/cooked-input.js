@@ -8,6 +8,11 @@
 const Enter = new Set(['\r', '\n']);
 const Erase = new Set(['\x7f', '\b']);
 const EndOfFile = '\x04'; // Ctrl-D
+// What goes into the line: printable characters, and a tab, which the program reads as
+// white space (a row pasted from a spreadsheet is numbers parted by tabs). Other control
+// characters are dropped, the C1 ones (U+0080 to U+009F) too: echoed, a terminal would
+// act on them as on escape sequences.
+const Typed = (key) => key === '\t' || (key >= ' ' && !(key >= '\x7f' && key <= '\x9f'));
 // Cursor keys and the like: ignored, as a line editor without history does.
 const EscapeSequence = /^\x1b(?:\[[0-9;?]*[ -/]*[@-~]|O.|.)?/;
 
@@ -83,7 +88,7 @@ export class CookedInput {
       // On an empty line the end of input; otherwise the line goes as it stands.
       if (this.#line.length) this.#enter('');
       else this.#endOfInput = true;
-    } else if (key >= ' ') {
+    } else if (Typed(key)) {
       this.#line.push(key);
       this.echo(key);
     }

@@ -25,7 +25,17 @@ function givenInput(text) {
   };
 }
 
-self.onmessage = async ({ data: { module, args, input } }) => {
+// Whatever goes wrong in a run (a trap, memory refused) ends it with a message, so the page
+// is never left waiting for a result that will not come.
+self.onmessage = async ({ data }) => {
+  try {
+    await explore(data);
+  } catch (error) {
+    self.postMessage({ failed: `${error?.name ?? 'Error'}: ${error?.message ?? error}` });
+  }
+};
+
+async function explore({ module, args, input }) {
   const decoders = new Map([Table, Errors, Csv, Svg, Progress].map((fd) => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map((fd) => [fd, '']));
   const write = (descriptor, bytes) => {
@@ -58,4 +68,4 @@ self.onmessage = async ({ data: { module, args, input } }) => {
       memory,
     },
   });
-};
+}

@@ -240,6 +240,10 @@ export function setUpExplorer({ typed }) {
     shown.cancel.hidden = false;
     say('Running…', 'running');
     worker.onmessage = ({ data }) => {
+      if (data.failed) {
+        failed(data.failed);
+        return;
+      }
       if (data.progress) {
         const [done, total] = data.progress;
         shown.progress.max = total;
@@ -257,13 +261,14 @@ export function setUpExplorer({ typed }) {
       say('Done.', 'done');
       onDone(data.done);
     };
-    const failed = (message) => {
+    function failed(message) {
       if (worker !== runner) return; // a run since cancelled or replaced
       running = false;
       say(`The computation failed: ${message}`, 'failed');
       shown.cancel.hidden = true;
-    };
+    }
     worker.onerror = (event) => failed(event.message);
+    worker.onmessageerror = () => failed('a message from the computation could not be read');
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
     program('transposition-explore.wasm').then(
       (module) => runner.postMessage({ module, args, input }),

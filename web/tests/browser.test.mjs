@@ -239,3 +239,43 @@ test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// A row pasted from a spreadsheet: its tab parts the numbers, as the program reads white
+// space; a C1 control character, which a terminal would act on, is dropped from the line.
+test('a pasted tab parts numbers, and control characters are dropped', TurnTimeout, async () => {
+  const { page, errors } = await openIn('terminal');
+  await paste(page, '3\t5\n');
+  await waitForRead(page, 2); // both turns run before the program waits again
+  // 3 and 5 each searched and moved forward: two turns, not one of 35.
+  assert.deepEqual((await tableCells(page)).map((cell) => cell.value), ['11', '1', '5', '7', '8', '2', '9', '4', '3', '6', '10']);
+  await paste(page, '1\u009b0\n');
+  await waitForRead(page, 3);
+  assert.equal(await page.$eval('#location', (line) => line.textContent), '10 was found at position 10 and moved forward to position 9.');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A program that traps ends its session all the same: the page says so and offers Start
+// again, which runs it afresh.
+test('a program that traps ends with a message and Start again', TurnTimeout, async () => {
+  const { page, errors } = await openIn('terminal');
+  await Views.terminal.enter(page, '0');
+  await waitForRead(page, 2);
+  await Views.terminal.enter(page, '');
+  await waitForEnd(page);
+  await page.evaluate(() => {
+    window.realInstantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async () => {
+      throw new WebAssembly.RuntimeError('unreachable executed');
+    };
+  });
+  await page.click('#again');
+  await page.waitForFunction(() => document.body.dataset.state === 'failed');
+  assert.equal(await page.$eval('#again', (button) => button.hidden), false);
+  assert.match(await page.$eval('#status', (status) => status.textContent), /stopped on an error/);
+  await page.evaluate(() => (WebAssembly.instantiate = window.realInstantiate));
+  await page.click('#again');
+  await waitForRead(page, 3);
+  assert.ok(errors.every((error) => /unreachable executed/.test(error)), errors.join('\n'));
+  await page.close();
+});

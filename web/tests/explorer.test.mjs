@@ -150,11 +150,48 @@ test('hostile links are refused with a message, and no script runs', RunTimeout,
     assert.ok((await shownText(page, 'explore-status')).length > 0, link);
     assert.equal(await shownText(page, 'explore-table'), '', link);
     assert.equal(await page.evaluate(() => window.hacked), undefined, link);
+    // The policy would stop a script run from markup; that the markup never became markup
+    // is what shows no link reaches the page as HTML: text keeps its "<" escaped.
+    const markup = await page.evaluate(() => document.documentElement.innerHTML);
+    assert.ok(!/<script>window\.hacked|<img src="x"/.test(markup), `${link}: the link's markup is in the page`);
     assert.equal(await page.$$eval('img', (images) => images.filter((image) => !image.hidden).length), 0, link);
     assert.deepEqual(errors, [], link);
     await page.close();
   }
 });
+
+// Whatever fails in a run ends it as failed, with its message: the panel never waits for
+// ever at "Running…".
+test('a run whose computation throws ends as failed, with its message', RunTimeout, async () => {
+  const { page } = await open(browser, `${site.url}`);
+  await waitForRead(page, 1);
+  // The computation handed a broken program: the worker's run throws.
+  await page.evaluate(() => {
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, ...rest) {
+      return post.call(this, { ...message, module: null }, ...rest);
+    };
+  });
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await finished(page), 'failed');
+  assert.match(await shownText(page, 'explore-status'), /^The computation failed: \w*Error: /);
+  await page.close();
+});
+
+if (!process.env.TS_PAGE) {
+  // Only a served page fetches its explorer; the page in one file holds it.
+  test('a run whose program cannot be fetched ends as failed, with its message', RunTimeout, async () => {
+    const { page } = await open(browser, site.url);
+    await waitForRead(page, 1);
+    await page.setRequestInterception(true);
+    page.on('request', (request) =>
+      request.url().endsWith('/transposition-explore.wasm') ? request.abort() : request.continue());
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'failed');
+    assert.match(await shownText(page, 'explore-status'), /^The computation failed: /);
+    await page.close();
+  });
+}
 
 test('the searches typed into the terminal replay under every rule, as typed', RunTimeout, async () => {
   const { page, errors } = await open(browser, site.url);
