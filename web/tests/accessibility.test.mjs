@@ -13,7 +13,7 @@ import { launch, serve, waitForEnd, waitForRead } from './page.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const Tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
-const TestTimeout = { timeout: 60_000 };
+const TestTimeout = { timeout: 20_000 };
 const Viewports = {
   phone: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
   laptop: { width: 1280, height: 900 },
@@ -62,7 +62,7 @@ async function enter(page, line) {
 
 const explorerState = (page, ...states) =>
   page.waitForFunction((wanted) => wanted.includes(document.getElementById('explorer').dataset.state),
-                       { timeout: 50_000 }, states);
+                       { timeout: 15_000 }, states);
 
 // Each state: the link it opens and how the page is brought to it from there.
 const States = [
@@ -105,7 +105,7 @@ const States = [
       await enter(page, '7 7 12 3');
       await waitForRead(page, 2); // one line, so one wait
       await page.click('#explore-replay');
-      await page.waitForFunction(() => document.querySelector('#explore-trace table'), { timeout: 50_000 });
+      await page.waitForFunction(() => document.querySelector('#explore-trace table'), { timeout: 15_000 });
     },
   },
   {

@@ -12,7 +12,7 @@ import {
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const cases = process.env.TS_CASES;
-const TurnTimeout = { timeout: 30_000 };
+const TurnTimeout = { timeout: 20_000 };
 
 let site;
 let browser;

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launch, renderedLines, serve, tableCells, transcript, waitForEnd, waitForRead } from './page.mjs';
 
-const TestTimeout = { timeout: 30_000 };
+const TestTimeout = { timeout: 20_000 };
 const Phone = { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const Sideways = { width: 740, height: 360, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 

@@ -12,12 +12,17 @@ import { after, before, test } from 'node:test';
 import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
 import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
+const RunTimeout = { timeout: 30_000 };
+// The tests that hold the page to the native tool's figures need it built; the others run
+// without it. Where every test is expected to run (TS_EVERY_TEST, as the test command
+// sets), its absence is a failure, not a skip.
 const native = process.env.TS_NATIVE_EXPLORER;
-if (!native || !fs.existsSync(native)) {
-  console.log(`skipped: no native explorer at ${native} to compare with (cmake --build --preset default)`);
-  process.exit(77);
-}
-const RunTimeout = { timeout: 60_000 };
+const noNative = !native || !fs.existsSync(native);
+if (noNative && process.env.TS_EVERY_TEST) throw new Error(`no native explorer at ${native} to compare with`);
+const NeedsNative = {
+  ...RunTimeout,
+  skip: noNative && `no native explorer at ${native} to compare with (cmake --build --preset default)`,
+};
 
 let site;
 let browser;
@@ -45,7 +50,7 @@ async function pageCsv(page) {
 }
 const shownText = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
 
-test('the default run through the panel gives the native CSV, and the page stays responsive', RunTimeout, async () => {
+test('the default run through the panel gives the native CSV, and the page stays responsive', NeedsNative, async () => {
   const { page, errors } = await open(browser, site.url);
   // Long tasks while the simulation runs: from Run until the results arrive, not the
   // drawing of the results after it.
@@ -79,7 +84,7 @@ test('the default run through the panel gives the native CSV, and the page stays
   await page.close();
 });
 
-test('a phases run set in the panel gives the native CSV, and its link opens the same run', RunTimeout, async () => {
+test('a phases run set in the panel gives the native CSV, and its link opens the same run', NeedsNative, async () => {
   const { page, errors } = await open(browser, site.url);
   await page.select('#explorer select[name=pattern]', 'phases');
   assert.equal(await page.$eval('#explorer input[name=exponent]', (input) => input.closest('label').hidden), true);
@@ -193,7 +198,7 @@ if (!process.env.TS_PAGE) {
   });
 }
 
-test('the searches typed into the terminal replay under every rule, as typed', RunTimeout, async () => {
+test('the searches typed into the terminal replay under every rule, as typed', NeedsNative, async () => {
   const { page, errors } = await open(browser, site.url);
   const typed = ['7', '7', '12', '3 0'];
   for (const [turn, line] of typed.entries()) {
@@ -201,7 +206,7 @@ test('the searches typed into the terminal replay under every rule, as typed', R
     await page.keyboard.type(`${line}\n`, { delay: 5 });
   }
   await page.click('#explore-replay');
-  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 55_000 });
+  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected.table));

@@ -10,8 +10,10 @@ import { runCommand } from '../site/wasi-host.js';
 
 const [site, native] = process.argv.slice(2);
 if (!fs.existsSync(native)) {
-  console.log(`skipped: no native explorer at ${native} to compare with`);
-  process.exit(77);
+  // Where every test is expected to run (TS_EVERY_TEST, as the test command sets), a
+  // missing native tool is a failure, not a skip.
+  console.log(`${process.env.TS_EVERY_TEST ? 'failed' : 'skipped'}: no native explorer at ${native} to compare with`);
+  process.exit(process.env.TS_EVERY_TEST ? 1 : 77);
 }
 
 const Cases = [

@@ -13,7 +13,7 @@ import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const file = path.resolve(process.env.TS_PAGE);
-const TestTimeout = { timeout: 90_000 };
+const TestTimeout = { timeout: 60_000 };
 
 // The policy a careful host sends with the page, and the one the page holds itself.
 const pagePolicy = () => fs.readFileSync(file, 'utf8').match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
@@ -83,7 +83,7 @@ test(`${engine}: opened from disk, the program, the explorer's default run and a
   assert.equal(await finished(page), 'done');
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings).table));
   await page.click('#explore-replay');
-  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 60_000 });
+  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n').table));
   const elsewhere = (await resources()).filter((url) => url !== pathToFileURL(file).href && !/^(?:blob|data):/.test(url));
   assert.deepEqual(elsewhere, []);

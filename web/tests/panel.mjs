@@ -15,7 +15,7 @@ export function nativeRun(args, input = '') {
   const run = spawnSync(native, [...args, ...(wantsCsv ? ['--csv', csv] : [])], {
     input,
     encoding: 'utf8',
-    timeout: 60_000,
+    timeout: 25_000,
   });
   assert.equal(run.status, 0, run.stderr);
   return { table: run.stdout, csv: wantsCsv ? fs.readFileSync(csv, 'utf8') : '' };
@@ -25,7 +25,7 @@ export function nativeRun(args, input = '') {
 export async function finished(page) {
   await page.waitForFunction(
     () => ['done', 'refused', 'failed', 'cancelled'].includes(document.getElementById('explorer').dataset.state),
-    { timeout: 55_000 },
+    { timeout: 25_000 },
   );
   return page.$eval('#explorer', (form) => form.dataset.state);
 }
