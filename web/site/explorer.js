@@ -142,6 +142,7 @@ export function setUpExplorer({ typed }) {
   const control = (name) => form.elements.namedItem(name);
   const shown = {
     status: document.getElementById('explore-status'),
+    warnings: document.getElementById('explore-warnings'),
     progress: document.getElementById('explore-progress'),
     picture: document.getElementById('explore-picture'),
     chart: document.getElementById('explore-chart'),
@@ -228,7 +229,7 @@ export function setUpExplorer({ typed }) {
   // The worker stays for the next run, its computation compiled; a run still going when
   // another is asked for is ended with its worker.
   let running = false;
-  const run = (settings, { input, onDone }) => {
+  const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
     if (running) {
       worker.terminate();
       worker = null;
@@ -239,6 +240,7 @@ export function setUpExplorer({ typed }) {
     shown.progress.value = 0;
     shown.cancel.hidden = false;
     say('Running…', 'running');
+    shown.warnings.hidden = true;
     worker.onmessage = ({ data }) => {
       if (data.failed) {
         failed(data.failed);
@@ -258,7 +260,11 @@ export function setUpExplorer({ typed }) {
         say(errors.trim() || `The computation ended with status ${status}.`, 'refused');
         return;
       }
-      say('Done.', 'done');
+      say(doneWords, 'done');
+      // What the computation noted of a run it still made (a number it skipped, say) is
+      // shown with the results, in the page's words rather than the command line's.
+      shown.warnings.textContent = errors.replace(/^transposition-explore: /gm, '').trim();
+      shown.warnings.hidden = !shown.warnings.textContent;
       onDone(data.done);
     };
     function failed(message) {
@@ -310,10 +316,15 @@ export function setUpExplorer({ typed }) {
     shown.cancel.hidden = true;
     say('Cancelled.', 'cancelled');
   });
+  // The searches typed here are not in the address: it is cleared of a simulation's
+  // settings, so that no link from it claims to open this replay, and the page says so.
+  const ReplayDone = 'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
   document.getElementById('explore-replay').addEventListener('click', () => {
     const numbers = typed().join('\n');
+    history.replaceState(null, '', `${location.pathname}#explorer`);
     run([['replay', '-']], {
       input: numbers,
+      doneWords: ReplayDone,
       onDone: (result) => {
         showResults(result);
         run(
@@ -321,7 +332,7 @@ export function setUpExplorer({ typed }) {
             ['replay', '-'],
             ['trace', '1000000'],
           ],
-          { input: numbers, onDone: ({ table }) => showTable(shown.trace, table) },
+          { input: numbers, doneWords: ReplayDone, onDone: ({ table }) => showTable(shown.trace, table) },
         );
       },
     });

@@ -199,7 +199,9 @@ if (!process.env.TS_PAGE) {
 }
 
 test('the searches typed into the terminal replay under every rule, as typed', NeedsNative, async () => {
-  const { page, errors } = await open(browser, site.url);
+  // Opened from a simulation's link, whose settings the replay must not claim as its own.
+  const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
+  assert.equal(await finished(page), 'done');
   const typed = ['7', '7', '12', '3 0'];
   for (const [turn, line] of typed.entries()) {
     await waitForRead(page, turn + 1);
@@ -215,6 +217,11 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
   assert.deepEqual(await shownFigures(page, 'explore-trace'),
                    figuresOf(nativeRun(['--replay', '-', '--trace', '1000000'], input).table));
+  // The address no longer holds the simulation, and the page says the replay is not in it;
+  // the number the replay skipped is said under the results.
+  assert.equal(new URL(page.url()).search, '');
+  assert.match(await shownText(page, 'explore-status'), /the address does not hold them/);
+  assert.equal(await shownText(page, 'explore-warnings'), 'standard input: line 3: "12" is not a number from 1 to 11; skipped');
   assert.deepEqual(errors, []);
   await page.close();
 });
