@@ -137,12 +137,32 @@ function slideWhenWide(box) {
   return check;
 }
 
+// How long a run has left, said beside its progress bar once its first runs tell: a run
+// within the limits can outlast a lesson, and a teacher should know before waiting. It is
+// said in whole seconds or minutes, no more often than once a second.
+function timeLeft() {
+  const start = performance.now();
+  let saidAt = 0;
+  let said = '';
+  return {
+    after(done, total) {
+      const now = performance.now();
+      if (!done || now - start < 500 || now - saidAt < 1000) return said;
+      saidAt = now;
+      const seconds = ((now - start) / done) * (total - done) / 1000;
+      said = seconds < 90 ? `about ${Math.max(1, Math.round(seconds))} s left` : `about ${Math.round(seconds / 60)} min left`;
+      return said;
+    },
+  };
+}
+
 export function setUpExplorer({ typed }) {
   const form = document.getElementById('explorer');
   const control = (name) => form.elements.namedItem(name);
   const shown = {
     status: document.getElementById('explore-status'),
     warnings: document.getElementById('explore-warnings'),
+    estimate: document.getElementById('explore-estimate'),
     progress: document.getElementById('explore-progress'),
     picture: document.getElementById('explore-picture'),
     chart: document.getElementById('explore-chart'),
@@ -241,6 +261,7 @@ export function setUpExplorer({ typed }) {
     shown.cancel.hidden = false;
     say('Running…', 'running');
     shown.warnings.hidden = true;
+    const estimate = timeLeft();
     worker.onmessage = ({ data }) => {
       if (data.failed) {
         failed(data.failed);
@@ -250,9 +271,11 @@ export function setUpExplorer({ typed }) {
         const [done, total] = data.progress;
         shown.progress.max = total;
         shown.progress.value = done;
+        shown.estimate.textContent = estimate.after(done, total);
         return;
       }
       running = false;
+      shown.estimate.textContent = '';
       shown.cancel.hidden = true;
       const { status, errors } = data.done;
       form.dataset.memory = data.done.memory;
@@ -270,6 +293,7 @@ export function setUpExplorer({ typed }) {
     function failed(message) {
       if (worker !== runner) return; // a run since cancelled or replaced
       running = false;
+      shown.estimate.textContent = '';
       say(`The computation failed: ${message}`, 'failed');
       shown.cancel.hidden = true;
     }
@@ -314,6 +338,7 @@ export function setUpExplorer({ typed }) {
     worker = null;
     running = false;
     shown.cancel.hidden = true;
+    shown.estimate.textContent = '';
     say('Cancelled.', 'cancelled');
   });
   // The searches typed here are not in the address: it is cleared of a simulation's

@@ -183,6 +183,18 @@ test('a run whose computation throws ends as failed, with its message', RunTimeo
   await page.close();
 });
 
+// A long run says how long it has left beside its progress bar, and Cancel ends it.
+test('a long run tells the time it has left, and Cancel ends it', RunTimeout, async () => {
+  const { page, errors } = await open(browser, `${site.url}?runs=10000000&accesses=1000`);
+  await page.waitForFunction(() => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
+                             { timeout: 20_000 });
+  await page.click('#explore-cancel');
+  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'cancelled');
+  assert.equal(await page.$eval('#explore-estimate', (estimate) => estimate.textContent), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
   test('a run whose program cannot be fetched ends as failed, with its message', RunTimeout, async () => {
