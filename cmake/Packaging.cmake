@@ -14,10 +14,55 @@ endforeach()
 list(TRANSFORM Programs APPEND .1 OUTPUT_VARIABLE Pages)
 list(TRANSFORM Pages PREPEND ${PROJECT_BINARY_DIR}/man/)
 
+# The web page in one file: both programs in a browser, with nothing installed. The web
+# preset builds it with its own toolchain (clang for WebAssembly, Node), which this build may
+# not have, so it is named here rather than built. The READMEs speak of it only in a package
+# that holds it.
+set(TS_WEB_PAGE "" CACHE FILEPATH
+    "The page in one file, from the web preset (build/web/transposition-search.html), to put in the packages")
+set(PageSection "")
+set(PageListing "")
+set(PageNote "")
+if(TS_WEB_PAGE)
+  if(NOT EXISTS ${TS_WEB_PAGE})
+    message(FATAL_ERROR "TS_WEB_PAGE names ${TS_WEB_PAGE}, which does not exist: build the web "
+                        "preset first (cmake --preset web && cmake --build --preset web)")
+  endif()
+  set(PageSection [[
+
+transposition-search.html
+-------------------------
+The easiest way to start needs no install: open transposition-search.html by
+double-clicking it. It opens in your web browser (Edge, Chrome, Firefox or another) and
+holds everything: the program, with the table drawn large beside it (type a number and
+press Enter, as described below), and the explorer under it, which draws its charts
+right there. It needs no internet connection, and it is one file: copy it to a USB stick
+or to another computer and it works there too.
+]])
+  set(PageListing "\ntransposition-search.html    the program and the explorer in a web page")
+  set(PageNote [[
+
+**In a web browser**, both programs are also in one page, `transposition-search.html`,
+which opens from disk, needs no connection and installs nothing. It is in
+`share/transposition-search/` wherever the package was installed:
+`/usr/share/transposition-search/` from the `.deb`. Open it in any browser, or copy it to a
+machine where nothing can be installed.
+]])
+else()
+  message(STATUS "The web page is left out of the packages: TS_WEB_PAGE is not set (build the "
+                 "web preset first, then pass -DTS_WEB_PAGE=build/web/transposition-search.html)")
+endif()
+
 if(WIN32)
   # A folder a student unpacks and double-clicks in: the programs at the top, documents in
   # Windows' line ends, the manuals as plain text.
   install(TARGETS ${Programs} RUNTIME DESTINATION .)
+  if(TS_WEB_PAGE)
+    install(FILES ${TS_WEB_PAGE} DESTINATION . RENAME transposition-search.html)
+  endif()
+  # NEWLINE_STYLE ends the template's lines, not those inside what it puts in them.
+  string(REPLACE "\n" "\r\n" PageSection "${PageSection}")
+  string(REPLACE "\n" "\r\n" PageListing "${PageListing}")
   configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   find_program(GROFF groff REQUIRED) # Debian: groff-base
@@ -53,8 +98,16 @@ else()
   add_custom_target(compressed-documents ALL DEPENDS ${Compressed})
   list(POP_BACK Compressed Changelog)
   install(FILES ${Compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${Changelog} packaging/copyright packaging/README.md
+  configure_file(packaging/README.md README.md @ONLY)
+  install(FILES ${Changelog} packaging/copyright ${PROJECT_BINARY_DIR}/README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The page is the programs themselves, for a browser, not a document about them: under
+  # the package's own data folder, which a system that leaves out /usr/share/doc (dpkg's
+  # path-exclude, as in minimal images) still installs.
+  if(TS_WEB_PAGE)
+    install(FILES ${TS_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/transposition-search
+            RENAME transposition-search.html)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME transposition-search)
