@@ -427,12 +427,12 @@ class InOrder : public testing::TestWithParam<OrderCase> {};
 // total: an item started a window ahead would overwrite sums not yet added, and an item
 // handed on out of order would change the figures with the number of threads.
 TEST_P(InOrder, HandsItemsOnInTheirOrderWithAtMostTheWindowUnderWay) {
-  const auto [Threads, Items, Window] = GetParam();
+  const std::size_t Window = GetParam().Window;
   std::vector<std::atomic<std::size_t>> Slots(Window); // the item in each slot, plus one
   std::atomic<bool> Clash = false;
   std::vector<std::size_t> Order;
   RunInOrder(
-      Threads, Items, Window,
+      GetParam().Threads, GetParam().Items, Window,
       [&](std::size_t Item, unsigned) {
         std::size_t Empty = 0;
         if (!Slots[Item % Window].compare_exchange_strong(Empty, Item + 1)) {
@@ -446,7 +446,7 @@ TEST_P(InOrder, HandsItemsOnInTheirOrderWithAtMostTheWindowUnderWay) {
         EXPECT_EQ(Slots[Item % Window].exchange(0), Item + 1);
       });
   EXPECT_FALSE(Clash) << "an item started a window ahead of the first not yet handed on";
-  std::vector<std::size_t> Expected(Items);
+  std::vector<std::size_t> Expected(GetParam().Items);
   std::iota(Expected.begin(), Expected.end(), 0);
   EXPECT_EQ(Order, Expected);
 }
