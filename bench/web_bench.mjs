@@ -1,7 +1,7 @@
 // The web page, measured in headless Chromium: the bytes it transfers, the time to its first
 // prompt, and the time from Enter to the reply on screen, at the terminal and in the plain
 // text view of a phone; the page in one file, its size and its first prompt from disk; Asyncify's cost in .wasm size; and the explorer's default run in the
-// page against the native tool on one thread.
+// page against the native tool on one thread, and its memory in the page against its runs.
 // Run from the web build:
 //   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
 //                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
@@ -122,6 +122,26 @@ async function explorerRuns(browser, url) {
   return { inPage: median(inPage), native: median(native), memory };
 }
 
+// The explorer's memory in the page at 10^3, 10^5 and 10^7 runs of 10 searches, from a link
+// as a teacher shares one: the worker reports the computation's memory at its end, which is
+// the most it had, as WebAssembly's memory never shrinks. 10 searches a run keep ten million
+// runs to a minute or so; the memory a run's sums take grows with the searches, not the runs.
+const MemoryRuns = [1000, 100000, 10000000];
+async function explorerMemory(browser, url) {
+  const page = await browser.newPage();
+  const peaks = [];
+  for (const runs of MemoryRuns) {
+    const start = performance.now();
+    await page.goto(`${url}?runs=${runs}&accesses=10`);
+    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
+                               { timeout: 600_000, polling: 100 });
+    const memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
+    peaks.push({ runs, memory, seconds: (performance.now() - start) / 1000 });
+  }
+  await page.close();
+  return peaks;
+}
+
 async function screenshot(browser, url, file) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 640 });
@@ -201,6 +221,10 @@ try {
   console.log(`Explorer's default run (10,000 runs of 1,000 searches), median of ${Explorations}: ` +
               `${(explored.inPage / 1000).toFixed(2)} s in the page, ${(explored.native / 1000).toFixed(2)} s native on one thread, ` +
               `ratio ${(explored.inPage / explored.native).toFixed(2)}; the worker's memory at its peak ${(explored.memory / 1048576).toFixed(1)} MiB`);
+  console.log('Explorer in the page, 10 searches a run: the worker\'s memory at its peak against the runs');
+  for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
+    console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);
+  }
   const wanted = process.argv.indexOf('--screenshot');
   if (wanted > 0) await screenshot(browser, url, process.argv[wanted + 1]);
   const explorerWanted = process.argv.indexOf('--explorer-screenshot');

@@ -3,16 +3,20 @@
 #include "exact.h"
 #include "rules.h"
 #include "simulation.h"
+#include "threads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -406,6 +410,52 @@ TEST(Simulate, FixedSearchesMakeOneRunOfExactlyTheirNumbers) {
   EXPECT_EQ(Result.AtCheckpoint[Rule::MoveToFront][1].Mean, 0.0);
   EXPECT_FALSE(Result.AtCheckpoint[Rule::Transposition][1].HalfWidth);
 }
+
+struct OrderCase {
+  unsigned Threads;
+  std::size_t Items;
+  std::size_t Window;
+};
+
+void PrintTo(const OrderCase &Case, std::ostream *Stream) {
+  *Stream << Case.Threads << " threads, " << Case.Items << " items, window " << Case.Window;
+}
+
+class InOrder : public testing::TestWithParam<OrderCase> {};
+
+// The simulation keeps a block's sums in slot Block % Window until they are added to the
+// total: an item started a window ahead would overwrite sums not yet added, and an item
+// handed on out of order would change the figures with the number of threads.
+TEST_P(InOrder, HandsItemsOnInTheirOrderWithAtMostTheWindowUnderWay) {
+  const std::size_t Window = GetParam().Window;
+  std::vector<std::atomic<std::size_t>> Slots(Window); // the item in each slot, plus one
+  std::atomic<bool> Clash = false;
+  std::vector<std::size_t> Order;
+  RunInOrder(
+      GetParam().Threads, GetParam().Items, Window,
+      [&](std::size_t Item, unsigned) {
+        std::size_t Empty = 0;
+        if (!Slots[Item % Window].compare_exchange_strong(Empty, Item + 1)) {
+          Clash = true;
+        }
+        // Uneven work, so that items finish out of their order.
+        std::this_thread::sleep_for(std::chrono::microseconds(Item * 37 % 5 * 50));
+      },
+      [&](std::size_t Item) {
+        Order.push_back(Item);
+        EXPECT_EQ(Slots[Item % Window].exchange(0), Item + 1);
+      });
+  EXPECT_FALSE(Clash) << "an item started a window ahead of the first not yet handed on";
+  std::vector<std::size_t> Expected(GetParam().Items);
+  std::iota(Expected.begin(), Expected.end(), 0);
+  EXPECT_EQ(Order, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InOrder,
+                         testing::Values(OrderCase{1, 10, 1}, OrderCase{3, 100, 1},
+                                         OrderCase{3, 200, 2}, OrderCase{4, 1000, 16},
+                                         OrderCase{8, 37, 4}, OrderCase{4, 3, 12},
+                                         OrderCase{2, 0, 4}));
 
 TEST(CurveSteps, EveryStepWhileTheyAreDenserThanThePointsPerDecade) {
   const std::vector<std::size_t> Steps = CurveSteps(1000);

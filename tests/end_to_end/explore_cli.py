@@ -252,17 +252,21 @@ def the_table_fits_at_any_size(program):
     expect(len(column_ends) == 5, table[0])
     for line in table[1:]:
         cells = groups(line)
-        # Every cell stands apart from its neighbours and ends under its rule's name.
-        expect(len(cells) >= 2 and all(end in column_ends for _, end in cells[1:]), line)
+        # A label and a cell under every rule, each standing apart from its neighbours and
+        # ending where its rule's name does: a blank cell would leave those after it under
+        # the wrong rule for whoever reads the columns by their gaps.
+        expect([end for _, end in cells[1:]] == column_ends, line)
     # The table ends with the last access; an interval only where the runs differ.
     expect([line.split()[0] for line in table[1:10]] == ["1", "2", "5", "10", "20", "50", "100",
                                                           "200", "300"], table)
     expect("±" not in table[1] and "±" not in row(result.stdout, "exact"), table)
-    # Transposition has no exact value at this size, so no overwork; the static orders'
-    # overwork is the same in every run.
+    # Transposition has no exact value at this size, so neither overwork nor settling; the
+    # static orders' overwork is the same in every run.
     overwork = [cell for cell, _ in groups(row(result.stdout, "overwork"))[1:]]
-    expect(len(overwork) == 4 and all("±" in cell for cell in overwork[:2]) and
-           overwork[2:] == ["0.000", "0.000"], overwork)
+    expect(overwork[0] == "not computed" and all("±" in cell for cell in overwork[1:3]) and
+           overwork[3:] == ["0.000", "0.000"], overwork)
+    settled = [cell for cell, _ in groups(row(result.stdout, "settled"))[1:]]
+    expect(settled[0] == "not computed" and settled[3:] == ["yes", "yes"], settled)
 
 
 CASES = {case.__name__: case for case in [

@@ -36,14 +36,19 @@ void WriteRows(std::ostream &Output, const std::vector<Row> &Rows) {
   }
 }
 
-// A row of one figure per rule, blank where a rule has none.
+// What a cell says where a rule has no figure: a figure measured against the exact value
+// is missing only where the exact value was not computed, and a blank cell would leave the
+// row's cells under no rule for whoever reads the columns by their gaps.
+constexpr const char *NotComputed = "not computed";
+
+// A row of one figure per rule, or where a rule has none, why.
 template <typename Figure> Row RowOf(std::string Label, const PerRule<Figure> &Figures) {
   Row Line{std::move(Label), {}};
   for (const Rule Kind : AllRules) {
     if constexpr (std::is_same_v<Figure, Estimate>) {
       Line.Cells.push_back(WithInterval(Figures[Kind]));
     } else {
-      Line.Cells.push_back(Figures[Kind] ? WithInterval(*Figures[Kind]) : "");
+      Line.Cells.push_back(Figures[Kind] ? WithInterval(*Figures[Kind]) : NotComputed);
     }
   }
   return Line;
@@ -56,7 +61,7 @@ std::string ExactCell(const Findings &Found, Rule Kind) {
   }
   const std::optional<double> Exact = ExactValues(Found)[Kind];
   if (!Exact) {
-    return "not computed";
+    return NotComputed;
   }
   const std::string Value = Fixed(*Exact, 3);
   return Kind == Rule::FrequencyCount ? Value + " (limit)" : Value;
@@ -89,7 +94,7 @@ std::vector<Row> RowsOf(const Findings &Found) {
     Rows.push_back({"settled", {}});
     for (const Rule Kind : AllRules) {
       const bool Measurable = Measured.LastTenth[Kind].has_value();
-      Rows.back().Cells.emplace_back(!Measurable                                     ? ""
+      Rows.back().Cells.emplace_back(!Measurable                                     ? NotComputed
                                      : Unsettled(Measured, ExactValues(Found), Kind) ? "not yet"
                                                                                      : "yes");
     }

@@ -12,9 +12,11 @@
 
 namespace {
 
-// Runs are summed in blocks of consecutive runs and the blocks combined in order, so that
-// the result depends neither on the number of threads nor needs memory for every run.
+// Runs are summed in blocks of consecutive runs and the blocks added to the total in
+// order, so that the result does not depend on the number of threads. A block's sums are
+// kept only until it is added: the memory kept is some blocks a thread, however many runs.
 constexpr std::size_t BlockRuns = 256;
+constexpr std::size_t BlocksPerThread = 4;
 
 // A sum over runs of one figure per run, and of its square; and its least and greatest
 // value, which tell a figure that varies from one that every run shares.
@@ -61,6 +63,12 @@ struct Sums {
   PerRule<RuleSums> Figures;
 
   explicit Sums(std::size_t Steps) : AtStep(RuleCount * Steps) {}
+
+  // Back to no runs, keeping the memory.
+  void Clear() {
+    std::fill(AtStep.begin(), AtStep.end(), RunSums{});
+    Figures = {};
+  }
 
   void Add(const Sums &Other) {
     for (std::size_t Index = 0; Index < AtStep.size(); ++Index) {
@@ -249,26 +257,31 @@ PerRule<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wante
 Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
                   const std::function<void(std::size_t, std::size_t)> &Progress) {
   const std::size_t Blocks = (Runs + BlockRuns - 1) / BlockRuns;
-  std::vector<Sums> PerBlock(Blocks, Sums(Context.Steps.size()));
+  // A few blocks a thread, so that a thread seldom waits for a slow one to hand on its block.
+  std::vector<Sums> Slots(std::min<std::size_t>(Blocks, BlocksPerThread * Threads),
+                          Sums(Context.Steps.size()));
+  Sums Total(Context.Steps.size());
   std::atomic<std::size_t> Done = 0;
-  RunOnThreads(Threads, [&](unsigned First) {
-    for (std::size_t Block = First; Block < Blocks; Block += Threads) {
-      const std::size_t End = std::min(Runs, (Block + 1) * BlockRuns);
-      for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
-        RunOnce(Context, Run, PerBlock[Block]);
-        const std::size_t Finished = ++Done;
-        if (First == 0 && Progress) {
-          Progress(Finished, Runs);
+  RunInOrder(
+      Threads, Blocks, Slots.size(),
+      [&](std::size_t Block, unsigned Thread) {
+        Sums &Into = Slots[Block % Slots.size()];
+        const std::size_t End = std::min(Runs, (Block + 1) * BlockRuns);
+        for (std::size_t Run = Block * BlockRuns; Run < End; ++Run) {
+          RunOnce(Context, Run, Into);
+          const std::size_t Finished = ++Done;
+          if (Thread == 0 && Progress) {
+            Progress(Finished, Runs);
+          }
         }
-      }
-    }
-  });
+      },
+      [&](std::size_t Block) {
+        Sums &Finished = Slots[Block % Slots.size()];
+        Total.Add(Finished);
+        Finished.Clear();
+      });
   if (Progress) {
     Progress(Runs, Runs);
-  }
-  Sums Total(Context.Steps.size());
-  for (const Sums &Block : PerBlock) {
-    Total.Add(Block);
   }
   return Total;
 }
