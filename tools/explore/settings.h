@@ -42,18 +42,18 @@ enum class OnPage { No, Field, Button };
 
 struct SettingInfo {
   Setting Id;
+  ValueKind Kind;
   std::string_view Name;        // the long option, without its dashes: "working-set"
-  std::string_view Letter;      // the short option, or empty
+  std::string_view Letter = {}; // the short option, or empty
   std::string_view Placeholder; // the value in the help and the manual: "N", "FILE"
   std::string_view Meaning;     // the help's sentence
   std::string_view Label;       // the page's label for its field, or for its refusals
-  ValueKind Kind;
-  double Least; // the range, for a real number or a count
-  double Most;
-  std::span<const std::string_view> Words; // for a word: the ones it takes
-  std::span<const PatternKind> Patterns;   // the patterns it belongs to; empty: all
-  std::string_view Default;                // as the help shows it; empty: none shown
-  OnPage Page;
+  double Least = 0;             // the range, for a real number or a count
+  double Most = 0;
+  std::span<const std::string_view> Words = {}; // for a word: the ones it takes
+  std::span<const PatternKind> Patterns = {};   // the patterns it belongs to; empty: all
+  std::string_view Default = {};                // as the help shows it; empty: none shown
+  OnPage Page = OnPage::No;
 };
 
 inline constexpr std::string_view PatternWords[] = {"zipf", "uniform", "geometric", "phases",
