@@ -151,8 +151,7 @@ TEST(Settings, RefusalsSayWhatTheSettingTakes) {
   EXPECT_EQ(
       std::get<FrontEndEnded>(PagePlan(Arguments{"--pattern", "phases", "--working-set", "20"}))
           .Errors,
-      "Working set: 20 is more than the 11 numbers of the table given by Numbers in the "
-      "table\n");
+      "Working set: 20 is more than the 11 numbers in the table\n");
   EXPECT_EQ(std::get<FrontEndEnded>(ReadByCommandLine({"--seed", "-1"})).Errors,
             "transposition-explore: --seed: a whole number from 0 to 18446744073709551615, not "
             "\"-1\" (try --help)\n");

@@ -149,8 +149,7 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
   }
   if (Chosen.PatternChosen == PatternKind::Phases && Chosen.Phases.WorkingSet > Chosen.Size) {
     return Name(Setting::WorkingSet) + ": " + std::to_string(Chosen.Phases.WorkingSet) +
-           " is more than the " + std::to_string(Chosen.Size) + " numbers of the table given by " +
-           Name(Setting::Size);
+           " is more than " + Words.TableSize(Chosen.Size);
   }
   Plan Planned{.Searches = Searched, .Size = Chosen.Size, .Seed = Chosen.Seed, .Work = {}};
   if (Replay) {

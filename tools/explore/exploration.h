@@ -48,28 +48,28 @@ using SearchPlan = std::variant<Pattern, ReplayOf>;
 
 // What it does with them: the simulation with its reports, or a trace of one run.
 struct SimulationPlan {
-  std::size_t Accesses;
-  std::size_t Runs;
-  unsigned Threads;
-  Spacing Axis;
+  std::size_t Accesses = 1000;
+  std::size_t Runs = 10000;
+  unsigned Threads = 1;
+  Spacing Axis = Spacing::Logarithmic;
   std::string CsvFile; // none where empty
   std::string SvgFile;
 };
 struct TracePlan {
-  std::size_t Searches;
+  std::size_t Searches = 0;
 };
 
 // Settings that go together, checked.
 struct Plan {
   SearchPlan Searches;
-  std::size_t Size;
-  std::uint64_t Seed;
+  std::size_t Size = 11;
+  std::uint64_t Seed = 0;
   std::variant<SimulationPlan, TracePlan> Work;
 };
 
 // The plan of the settings given; or why they cannot go together, in Words: a setting that
 // would have no effect with the others, named with the one that leaves it nothing to do.
-std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Given,
+std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Names,
                                        const Wording &Words);
 
 // Where the reports go: the table to a stream, the CSV and the SVG through File (the name

@@ -352,11 +352,18 @@ std::string FieldChoice(const SettingInfo &Info, std::string_view Word) {
   return FieldName(Info) + " " + std::string(Word);
 }
 
+std::string OptionSize(std::size_t Size) {
+  return "the " + std::to_string(Size) + " numbers of the table given by --size";
+}
+std::string FieldSize(std::size_t Size) {
+  return "the " + std::to_string(Size) + " numbers in the table";
+}
+
 } // namespace
 
-const Wording CommandLineWording{OptionName, OptionChoice};
+const Wording CommandLineWording{OptionName, OptionChoice, OptionSize};
 
-const Wording PageWording{FieldName, FieldChoice};
+const Wording PageWording{FieldName, FieldChoice, FieldSize};
 
 std::string ValueRefusal(const SettingInfo &Info, std::string_view Text, const Wording &Words) {
   return Words.Name(Info) + ": " + WhatItTakes(Info) + ", not \"" + Escaped(Text) + "\"";

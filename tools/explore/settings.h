@@ -88,6 +88,9 @@ std::string WhatItTakes(const SettingInfo &Info);
 struct Wording {
   std::string (*Name)(const SettingInfo &Info);
   std::string (*Choice)(const SettingInfo &Info, std::string_view Word);
+  // The table's numbers, as a setting above them is refused: "the 11 numbers of the table
+  // given by --size", "the 11 numbers in the table".
+  std::string (*TableSize)(std::size_t Size);
 };
 extern const Wording CommandLineWording;
 extern const Wording PageWording;
