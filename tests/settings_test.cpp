@@ -65,61 +65,64 @@ struct Case {
   Setting Refused;      // the setting both refusals name
 };
 
-const std::vector<Case> Cases = {
-    // Leading zeros are decimal, not octal: ten numbers.
-    {{"--size", "010", "--runs", "5"},
-     "size 10, seed 20261215, zipf s=1, 5 runs of 1000, axis log",
-     {}},
-    // Hex, a sign, blanks and digits of other scripts are no counts.
-    {{"--seed", "0x10"}, "", Setting::Seed},
-    {{"--seed", "-1"}, "", Setting::Seed},
-    {{"--size", "+5"}, "", Setting::Size},
-    {{"--size", " 5"}, "", Setting::Size},
-    {{"--size", "\xd9\xa1\xd9\xa2"}, "", Setting::Size},
-    // The seed's whole range, and one past it.
-    {{"--seed", "18446744073709551615"},
-     "size 11, seed 18446744073709551615, zipf s=1, 10000 runs of 1000, axis log",
-     {}},
-    {{"--seed", "18446744073709551616"}, "", Setting::Seed},
-    // NaN and the infinities pass no range; nor do hex floats or an empty field.
-    {{"--exponent", "nan"}, "", Setting::Exponent},
-    {{"--pattern", "geometric", "--ratio", "nan"}, "", Setting::Ratio},
-    {{"--exponent", "inf"}, "", Setting::Exponent},
-    {{"--exponent", "1e999"}, "", Setting::Exponent},
-    {{"--exponent", "0x1p3"}, "", Setting::Exponent},
-    {{"--exponent", ""}, "", Setting::Exponent},
-    {{"--exponent", "1,5"}, "", Setting::Exponent},
-    // Decimal numbers with an exponent, and the ranges' very ends.
-    {{"--exponent", "15e-1", "--runs", "5"},
-     "size 11, seed 20261215, zipf s=1.5, 5 runs of 1000, axis log",
-     {}},
-    {{"--pattern", "geometric", "--ratio", "0.000001", "--runs", "5"},
-     "size 11, seed 20261215, geometric r=1e-06, 5 runs of 1000, axis log",
-     {}},
-    {{"--exponent", "20.000001"}, "", Setting::Exponent},
-    {{"--size", "1000000000"}, "", Setting::Size},
-    {{"--runs", "abc"}, "", Setting::Runs},
-    {{"--trace", "0"}, "", Setting::Trace},
-    // Words: only the table's.
-    {{"--pattern", "bogus"}, "", Setting::Pattern},
-    {{"--pattern", "Zipf"}, "", Setting::Pattern},
-    {{"--x-axis", "linear", "--runs", "5"},
-     "size 11, seed 20261215, zipf s=1, 5 runs of 1000, axis linear",
-     {}},
-    {{"--x-axis", "lin"}, "", Setting::XAxis},
-    // Settings that cannot go together.
-    {{"--pattern", "phases", "--working-set", "20"}, "", Setting::WorkingSet},
-    {{"--pattern", "uniform", "--exponent", "2"}, "", Setting::Exponent},
-    {{"--pattern", "alternate", "--runs", "5"}, "", Setting::Runs},
-    {{"--size", "11", "--size", "12"}, "", Setting::Size},
-    // The page's replay and its trace, read alike.
-    {{"--replay", "-", "--trace", "1000000"},
-     "size 11, seed 20261215, replay of -, trace of 1000000",
-     {}},
-};
+// Settings as a link or a command line may give them, and what both front ends make of them.
+std::vector<Case> BadAndGoodSettings() {
+  return {
+      // Leading zeros are decimal, not octal: ten numbers.
+      {{"--size", "010", "--runs", "5"},
+       "size 10, seed 20261215, zipf s=1, 5 runs of 1000, axis log",
+       {}},
+      // Hex, a sign, blanks and digits of other scripts are no counts.
+      {{"--seed", "0x10"}, "", Setting::Seed},
+      {{"--seed", "-1"}, "", Setting::Seed},
+      {{"--size", "+5"}, "", Setting::Size},
+      {{"--size", " 5"}, "", Setting::Size},
+      {{"--size", "\xd9\xa1\xd9\xa2"}, "", Setting::Size},
+      // The seed's whole range, and one past it.
+      {{"--seed", "18446744073709551615"},
+       "size 11, seed 18446744073709551615, zipf s=1, 10000 runs of 1000, axis log",
+       {}},
+      {{"--seed", "18446744073709551616"}, "", Setting::Seed},
+      // NaN and the infinities pass no range; nor do hex floats or an empty field.
+      {{"--exponent", "nan"}, "", Setting::Exponent},
+      {{"--pattern", "geometric", "--ratio", "nan"}, "", Setting::Ratio},
+      {{"--exponent", "inf"}, "", Setting::Exponent},
+      {{"--exponent", "1e999"}, "", Setting::Exponent},
+      {{"--exponent", "0x1p3"}, "", Setting::Exponent},
+      {{"--exponent", ""}, "", Setting::Exponent},
+      {{"--exponent", "1,5"}, "", Setting::Exponent},
+      // Decimal numbers with an exponent, and the ranges' very ends.
+      {{"--exponent", "15e-1", "--runs", "5"},
+       "size 11, seed 20261215, zipf s=1.5, 5 runs of 1000, axis log",
+       {}},
+      {{"--pattern", "geometric", "--ratio", "0.000001", "--runs", "5"},
+       "size 11, seed 20261215, geometric r=1e-06, 5 runs of 1000, axis log",
+       {}},
+      {{"--exponent", "20.000001"}, "", Setting::Exponent},
+      {{"--size", "1000000000"}, "", Setting::Size},
+      {{"--runs", "abc"}, "", Setting::Runs},
+      {{"--trace", "0"}, "", Setting::Trace},
+      // Words: only the table's.
+      {{"--pattern", "bogus"}, "", Setting::Pattern},
+      {{"--pattern", "Zipf"}, "", Setting::Pattern},
+      {{"--x-axis", "linear", "--runs", "5"},
+       "size 11, seed 20261215, zipf s=1, 5 runs of 1000, axis linear",
+       {}},
+      {{"--x-axis", "lin"}, "", Setting::XAxis},
+      // Settings that cannot go together.
+      {{"--pattern", "phases", "--working-set", "20"}, "", Setting::WorkingSet},
+      {{"--pattern", "uniform", "--exponent", "2"}, "", Setting::Exponent},
+      {{"--pattern", "alternate", "--runs", "5"}, "", Setting::Runs},
+      {{"--size", "11", "--size", "12"}, "", Setting::Size},
+      // The page's replay and its trace, read alike.
+      {{"--replay", "-", "--trace", "1000000"},
+       "size 11, seed 20261215, replay of -, trace of 1000000",
+       {}},
+  };
+}
 
 TEST(Settings, TheCommandLineAndThePageAcceptAndRefuseTheSame) {
-  for (const Case &Each : Cases) {
+  for (const Case &Each : BadAndGoodSettings()) {
     std::string Shown;
     for (const std::string &Argument : Each.Given) {
       Shown += Argument + ' ';
