@@ -12,99 +12,184 @@
 #include <sstream>
 #include <vector>
 
+namespace {
+
 Pattern PatternOf(const Options &Chosen) {
-  if (Chosen.PatternName == "uniform") {
+  switch (Chosen.PatternChosen) {
+  case PatternKind::Zipf:
+    return Chosen.ZipfLaw;
+  case PatternKind::Uniform:
     return Uniform{};
-  }
-  if (Chosen.PatternName == "geometric") {
+  case PatternKind::Geometric:
     return Chosen.GeometricLaw;
-  }
-  if (Chosen.PatternName == "phases") {
+  case PatternKind::Phases:
     return Chosen.Phases;
-  }
-  if (Chosen.PatternName == "alternate") {
+  case PatternKind::Alternate:
     return Alternate{};
   }
   return Chosen.ZipfLaw;
 }
 
-namespace {
+// A count that ParseValue has held within its setting's range, which the type holds.
+template <typename Whole> Whole Narrowed(const SettingValue &Value) {
+  return static_cast<Whole>(std::get<std::uint64_t>(Value));
+}
 
 // An option given with others that leave it nothing to do, named with the one that does.
 struct Refusal {
-  const char *Option;
+  Setting Subject;
   bool Refused;
   std::string Why;
 };
 
 } // namespace
 
-std::optional<std::string> RefusalOf(const GivenOptions &Names, const Options &Chosen,
-                                     const Pattern &Searched) {
-  const auto Given = [&](const char *Name) { return Names.contains(Name); };
-  const bool Replay = Given("--replay");
-  const bool OneRun = Replay || std::holds_alternative<Alternate>(Searched);
-  const bool Trace = Given("--trace");
+void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value) {
+  switch (Id) {
+  case Setting::Pattern:
+    Chosen.PatternChosen = static_cast<PatternKind>(std::get<WordChoice>(Value).Index);
+    break;
+  case Setting::Exponent:
+    Chosen.ZipfLaw.Exponent = std::get<double>(Value);
+    break;
+  case Setting::Ratio:
+    Chosen.GeometricLaw.Ratio = std::get<double>(Value);
+    break;
+  case Setting::WorkingSet:
+    Chosen.Phases.WorkingSet = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::PhaseLength:
+    Chosen.Phases.PhaseLength = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Replay:
+    Chosen.ReplayFile = std::get<std::string>(Value);
+    break;
+  case Setting::Size:
+    Chosen.Size = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Accesses:
+    Chosen.Accesses = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Runs:
+    Chosen.Runs = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Seed:
+    Chosen.Seed = std::get<std::uint64_t>(Value);
+    break;
+  case Setting::Threads:
+    Chosen.Threads = Narrowed<unsigned>(Value);
+    break;
+  case Setting::Trace:
+    Chosen.Trace = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Csv:
+    Chosen.CsvFile = std::get<std::string>(Value);
+    break;
+  case Setting::Svg:
+    Chosen.SvgFile = std::get<std::string>(Value);
+    break;
+  case Setting::XAxis:
+    Chosen.XAxis = std::get<WordChoice>(Value).Index == 0 ? Spacing::Logarithmic : Spacing::Linear;
+    break;
+  }
+}
+
+std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Names,
+                                       const Wording &Words) {
+  const auto Given = [&](Setting Id) { return Names.contains(Id); };
+  const auto Name = [&](Setting Id) { return Words.Name(InfoOf(Id)); };
+  const auto Only = [&](PatternKind Kind) {
+    return "only with " +
+           Words.Choice(InfoOf(Setting::Pattern), PatternWords[static_cast<std::size_t>(Kind)]);
+  };
+  const Pattern Searched = PatternOf(Chosen);
+  const bool Replay = Given(Setting::Replay);
+  const bool Alternating = Chosen.PatternChosen == PatternKind::Alternate;
+  const bool OneRun = Replay || Alternating;
+  const bool Trace = Given(Setting::Trace);
   const std::string Deterministic =
-      Replay ? "not with --replay: a replay is one run of its own numbers"
-             : "not with --pattern alternate: it is one deterministic run";
+      Replay ? "not with " + Name(Setting::Replay) + ": a replay is one run of its own numbers"
+             : "not with " + Words.Choice(InfoOf(Setting::Pattern), "alternate") +
+                   ": it is one deterministic run";
+  const auto NotWith = [&](Setting Id, const char *Why) {
+    return "not with " + Name(Id) + ": " + Why;
+  };
+  const auto Foreign = [&](Setting Id, PatternKind Kind) {
+    return Given(Id) && (Replay || Chosen.PatternChosen != Kind);
+  };
   const std::vector<Refusal> Refusals = {
-      {"--pattern", Given("--pattern") && Replay, "not with --replay: a replay is its own pattern"},
-      {"--exponent", Given("--exponent") && (Replay || !std::holds_alternative<Zipf>(Searched)),
-       "only with --pattern zipf"},
-      {"--ratio", Given("--ratio") && (Replay || !std::holds_alternative<Geometric>(Searched)),
-       "only with --pattern geometric"},
-      {"--working-set",
-       Given("--working-set") && (Replay || !std::holds_alternative<Locality>(Searched)),
-       "only with --pattern phases"},
-      {"--phase-length",
-       Given("--phase-length") && (Replay || !std::holds_alternative<Locality>(Searched)),
-       "only with --pattern phases"},
-      {"--runs", Given("--runs") && OneRun, Deterministic},
-      {"--seed", Given("--seed") && OneRun, Deterministic},
-      {"--threads", Given("--threads") && (OneRun || Trace),
-       OneRun ? Deterministic : "not with --trace"},
-      {"--runs", Given("--runs") && Trace, "not with --trace: a trace follows one run"},
-      {"--accesses", Given("--accesses") && Replay, "not with --replay: it searches its numbers"},
-      {"--accesses", Given("--accesses") && Trace, "not with --trace: --trace N counts them"},
-      {"--svg", Given("--svg") && Trace, "not with --trace: a trace is a table"},
-      {"--csv", Given("--csv") && Trace, "not with --trace: a trace is a table"},
-      {"--x-axis", Given("--x-axis") && !Given("--svg") && !Given("--csv"),
-       "only with --svg or --csv, whose curve it spaces"},
+      {Setting::Pattern, Given(Setting::Pattern) && Replay,
+       NotWith(Setting::Replay, "a replay is its own pattern")},
+      {Setting::Exponent, Foreign(Setting::Exponent, PatternKind::Zipf), Only(PatternKind::Zipf)},
+      {Setting::Ratio, Foreign(Setting::Ratio, PatternKind::Geometric),
+       Only(PatternKind::Geometric)},
+      {Setting::WorkingSet, Foreign(Setting::WorkingSet, PatternKind::Phases),
+       Only(PatternKind::Phases)},
+      {Setting::PhaseLength, Foreign(Setting::PhaseLength, PatternKind::Phases),
+       Only(PatternKind::Phases)},
+      {Setting::Runs, Given(Setting::Runs) && OneRun, Deterministic},
+      {Setting::Seed, Given(Setting::Seed) && OneRun, Deterministic},
+      {Setting::Threads, Given(Setting::Threads) && (OneRun || Trace),
+       OneRun ? Deterministic : "not with " + Name(Setting::Trace)},
+      {Setting::Runs, Given(Setting::Runs) && Trace,
+       NotWith(Setting::Trace, "a trace follows one run")},
+      {Setting::Accesses, Given(Setting::Accesses) && Replay,
+       NotWith(Setting::Replay, "it searches its numbers")},
+      {Setting::Accesses, Given(Setting::Accesses) && Trace,
+       "not with " + Name(Setting::Trace) + ": " + Name(Setting::Trace) + " N counts them"},
+      {Setting::Svg, Given(Setting::Svg) && Trace, NotWith(Setting::Trace, "a trace is a table")},
+      {Setting::Csv, Given(Setting::Csv) && Trace, NotWith(Setting::Trace, "a trace is a table")},
+      {Setting::XAxis, Given(Setting::XAxis) && !Given(Setting::Svg) && !Given(Setting::Csv),
+       "only with " + Name(Setting::Svg) + " or " + Name(Setting::Csv) + ", whose curve it spaces"},
   };
   for (const Refusal &Case : Refusals) {
     if (Case.Refused) {
-      return std::string(Case.Option) + ": " + Case.Why;
+      return Name(Case.Subject) + ": " + Case.Why;
     }
   }
-  const auto *Phases = std::get_if<Locality>(&Searched);
-  if (Phases != nullptr && Phases->WorkingSet > Chosen.Size) {
-    return "--working-set: " + std::to_string(Phases->WorkingSet) + " is more than the " +
-           std::to_string(Chosen.Size) + " numbers of the table given by --size";
+  if (Chosen.PatternChosen == PatternKind::Phases && Chosen.Phases.WorkingSet > Chosen.Size) {
+    return Name(Setting::WorkingSet) + ": " + std::to_string(Chosen.Phases.WorkingSet) +
+           " is more than " + Words.TableSize(Chosen.Size);
   }
-  return std::nullopt;
+  Plan Planned{.Searches = Searched, .Size = Chosen.Size, .Seed = Chosen.Seed, .Work = {}};
+  if (Replay) {
+    Planned.Searches = ReplayOf{Chosen.ReplayFile};
+  }
+  if (Trace) {
+    Planned.Work = TracePlan{Chosen.Trace};
+  } else {
+    const bool Repeating = !Replay && (Chosen.PatternChosen == PatternKind::Phases || Alternating);
+    Planned.Work = SimulationPlan{
+        .Accesses = Chosen.Accesses,
+        .Runs = Chosen.Runs,
+        .Threads = Chosen.Threads,
+        .Axis = Chosen.XAxis.value_or(Repeating ? Spacing::Linear : Spacing::Logarithmic),
+        .CsvFile = Chosen.CsvFile,
+        .SvgFile = Chosen.SvgFile};
+  }
+  return Planned;
 }
 
 namespace {
 
 // Reads the replay, from standard input for "-"; says what was skipped. None, having said
 // why, when there is nothing to replay.
-std::optional<Replay> LoadReplay(const Options &Chosen) {
-  const bool Standard = Chosen.ReplayFile == "-";
+std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size) {
+  const bool Standard = From.File == "-";
   std::ifstream File;
   if (!Standard) {
-    File.open(Chosen.ReplayFile, std::ios::binary);
+    File.open(From.File, std::ios::binary);
   }
   std::istream &Input = Standard ? std::cin : File;
   const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
-  Replay Loaded = ParseReplay(Text, Chosen.Size);
-  const std::string Name = Standard ? "standard input" : Chosen.ReplayFile;
+  Replay Loaded = ParseReplay(Text, Size);
+  const std::string Name = Standard ? "standard input" : From.File;
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
   }
   if (Loaded.Skipped > Loaded.Problems.size()) {
     std::cerr << ProgramName << ": " << Name << ": " << Loaded.Skipped - Loaded.Problems.size()
-              << " more tokens that are not numbers from 1 to " << Chosen.Size << " skipped\n";
+              << " more tokens that are not numbers from 1 to " << Size << " skipped\n";
   }
   if (Loaded.Numbers.empty()) {
     std::cerr << ProgramName << ": " << Name << ": no numbers to replay\n";
@@ -119,96 +204,99 @@ struct Exploration {
   std::string Description;
 };
 
-std::string RunsOfDescription(const Options &Chosen, const SearchSource &Source) {
+std::string RunsOfDescription(const Plan &Planned, const SearchSource &Source) {
   const std::size_t Runs = RunsOf(Source);
   std::ostringstream Text;
-  Text << ", " << Chosen.Size << " numbers, " << Runs << (Runs == 1 ? " run" : " runs") << " of "
+  Text << ", " << Planned.Size << " numbers, " << Runs << (Runs == 1 ? " run" : " runs") << " of "
        << AccessesOf(Source) << " accesses";
   if (!std::holds_alternative<FixedSearches>(Source)) {
-    Text << ", seed " << Chosen.Seed;
+    Text << ", seed " << Planned.Seed;
   }
   return Text.str();
 }
 
+// How many searches a run makes and how many runs: a trace follows the first run.
+Sampling SamplingOf(const Plan &Planned) {
+  if (const auto *Trace = std::get_if<TracePlan>(&Planned.Work)) {
+    return {.Accesses = Trace->Searches, .Runs = 1, .Seed = Planned.Seed};
+  }
+  const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
+  return {.Accesses = Simulation.Accesses, .Runs = Simulation.Runs, .Seed = Planned.Seed};
+}
+
 // The searches: a replay, the alternate pattern's fixed sequence, phases or independent
 // draws. None, having said why, when there is nothing to search.
-std::optional<Exploration> ExplorationOf(const Options &Chosen, const Pattern &Searched,
+std::optional<Exploration> ExplorationOf(const Plan &Planned,
                                          const std::vector<std::int32_t> &Start) {
-  const Sampling Draws{.Accesses = Chosen.Trace > 0 ? Chosen.Trace : Chosen.Accesses,
-                       .Runs = Chosen.Runs,
-                       .Seed = Chosen.Seed};
-  Exploration Found{FixedSearches{}, ""};
-  if (!Chosen.ReplayFile.empty()) {
-    const std::optional<Replay> Loaded = LoadReplay(Chosen);
+  const Sampling Draws = SamplingOf(Planned);
+  if (const auto *From = std::get_if<ReplayOf>(&Planned.Searches)) {
+    const std::optional<Replay> Loaded = LoadReplay(*From, Planned.Size);
     if (!Loaded) {
       return std::nullopt;
     }
-    Found.Source = FixedSearches{Loaded->Numbers};
-    Found.Description = "replay of " + Chosen.ReplayFile + " (" +
-                        std::to_string(Loaded->Numbers.size()) + " numbers read" +
-                        (Loaded->EndedAtZero ? ", up to its first 0)" : ")");
-  } else if (std::holds_alternative<Alternate>(Searched)) {
+    Exploration Found{FixedSearches{Loaded->Numbers},
+                      "replay of " + From->File + " (" + std::to_string(Loaded->Numbers.size()) +
+                          " numbers read" + (Loaded->EndedAtZero ? ", up to its first 0)" : ")")};
+    Found.Description += RunsOfDescription(Planned, Found.Source);
+    return Found;
+  }
+  const auto &Searched = std::get<Pattern>(Planned.Searches);
+  Exploration Found{FixedSearches{}, DescribePattern(Searched)};
+  if (std::holds_alternative<Alternate>(Searched)) {
     Found.Source = FixedSearches{AlternateSearches(Start, Draws.Accesses)};
   } else if (const auto *Phases = std::get_if<Locality>(&Searched)) {
     Found.Source = PhaseDraws{*Phases, Draws};
   } else {
-    IndependentDraws Independent{*ChancesOf(Searched, Chosen.Size), Draws, {}};
+    IndependentDraws Independent{*ChancesOf(Searched, Planned.Size), Draws, {}};
     // A trace shows no exact value, and transposition's costs a second at 24 numbers.
-    if (Chosen.Trace == 0) {
+    if (std::holds_alternative<SimulationPlan>(Planned.Work)) {
       for (const Rule Kind : AllRules) {
         Independent.LongRunValues[Kind] = ExactExpectedPosition(Kind, Independent.Chances, Start);
       }
     }
     Found.Source = std::move(Independent);
   }
-  if (Found.Description.empty()) {
-    Found.Description = DescribePattern(Searched);
-  }
-  Found.Description += RunsOfDescription(Chosen, Found.Source);
+  Found.Description += RunsOfDescription(Planned, Found.Source);
   return Found;
 }
 
-int Trace(const Options &Chosen, const SearchSource &Source, const std::vector<std::int32_t> &Start,
-          std::ostream &Output) {
-  const std::vector<std::int32_t> Searches = OneRunsSearches(Source, Chosen.Size, Chosen.Trace);
+int Trace(const Plan &Planned, const TracePlan &Traced, const SearchSource &Source,
+          const std::vector<std::int32_t> &Start, std::ostream &Output) {
+  const std::vector<std::int32_t> Searches = OneRunsSearches(Source, Planned.Size, Traced.Searches);
   WriteTrace(Output, Searches,
-             TracePositions(Searches, Start, OverallChances(Source, Chosen.Size)));
+             TracePositions(Searches, Start, OverallChances(Source, Planned.Size)));
   return Output.flush() ? 0 : 1;
 }
 
 } // namespace
 
-int Explore(const Options &Chosen, const Pattern &Searched, const ReportSinks &Sinks) {
-  const std::vector<std::int32_t> Start = StartOrder(Chosen.Size);
-  std::optional<Exploration> Planned = ExplorationOf(Chosen, Searched, Start);
-  if (!Planned) {
+int Explore(const Plan &Planned, const ReportSinks &Sinks) {
+  const std::vector<std::int32_t> Start = StartOrder(Planned.Size);
+  std::optional<Exploration> Found = ExplorationOf(Planned, Start);
+  if (!Found) {
     return 1;
   }
-  if (Chosen.Trace > 0) {
-    return Trace(Chosen, Planned->Source, Start, Sinks.Table);
+  if (const auto *Traced = std::get_if<TracePlan>(&Planned.Work)) {
+    return Trace(Planned, *Traced, Found->Source, Start, Sinks.Table);
   }
-  const bool Repeating = Chosen.ReplayFile.empty() && (std::holds_alternative<Locality>(Searched) ||
-                                                       std::holds_alternative<Alternate>(Searched));
-  const Spacing Axis = Chosen.XAxis.empty() ? (Repeating ? Spacing::Linear : Spacing::Logarithmic)
-                       : Chosen.XAxis == "linear" ? Spacing::Linear
-                                                  : Spacing::Logarithmic;
-  SimulationSettings Settings{.Source = std::move(Planned->Source),
+  const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
+  SimulationSettings Settings{.Source = std::move(Found->Source),
                               .Start = Start,
-                              .Threads = Chosen.Threads,
-                              .Curve = Axis};
+                              .Threads = Simulation.Threads,
+                              .Curve = Simulation.Axis};
   SimulationResult Measured = Simulate(Settings, Sinks.Progress);
-  const Findings Found{.Description = std::move(Planned->Description),
-                       .Settings = std::move(Settings),
-                       .Measured = std::move(Measured)};
-  WriteTable(Sinks.Table, Found);
+  const Findings Reported{.Description = std::move(Found->Description),
+                          .Settings = std::move(Settings),
+                          .Measured = std::move(Measured)};
+  WriteTable(Sinks.Table, Reported);
   bool Written = static_cast<bool>(Sinks.Table.flush());
-  if (!Chosen.CsvFile.empty()) {
-    Written =
-        Sinks.File(Chosen.CsvFile, [&](std::ostream &Out) { WriteCsv(Out, Found); }) && Written;
+  if (!Simulation.CsvFile.empty()) {
+    Written = Sinks.File(Simulation.CsvFile, [&](std::ostream &Out) { WriteCsv(Out, Reported); }) &&
+              Written;
   }
-  if (!Chosen.SvgFile.empty()) {
-    Written =
-        Sinks.File(Chosen.SvgFile, [&](std::ostream &Out) { WriteSvg(Out, Found); }) && Written;
+  if (!Simulation.SvgFile.empty()) {
+    Written = Sinks.File(Simulation.SvgFile, [&](std::ostream &Out) { WriteSvg(Out, Reported); }) &&
+              Written;
   }
   return Written ? 0 : 1;
 }

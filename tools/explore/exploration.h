@@ -3,6 +3,8 @@
 #pragma once
 
 #include "access_pattern.h"
+#include "settings.h"
+#include "simulation.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,12 +12,13 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <variant>
 
 inline constexpr const char *ProgramName = "transposition-explore";
 
-// The settings as given; the pattern is made from them once, by PatternOf.
+// The settings as given, each in its own type; PlanOf checks them together.
 struct Options {
-  std::string PatternName = "zipf";
+  PatternKind PatternChosen = PatternKind::Zipf;
   Zipf ZipfLaw;
   Geometric GeometricLaw;
   Locality Phases;
@@ -28,35 +31,46 @@ struct Options {
   std::size_t Trace = 0;
   std::string CsvFile;
   std::string SvgFile;
-  std::string XAxis; // by the pattern where not given
+  std::optional<Spacing> XAxis; // by the pattern where not given
 };
 
-// The range every way of giving a setting accepts.
-struct Range {
-  double Least;
-  double Most;
+// Sets a value that ParseValue read for Id.
+void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value);
+
+// The settings given, which PlanOf checks for ones that would have no effect.
+using GivenSettings = std::set<Setting>;
+
+// What an exploration searches: a pattern, or the numbers of a replay.
+struct ReplayOf {
+  std::string File; // "-" for standard input
 };
-namespace Limits {
-inline constexpr Range Exponent{0.0, 20.0};
-inline constexpr Range Ratio{1e-6, 1.0};
-inline constexpr Range WorkingSet{1, 1000};
-inline constexpr Range PhaseLength{1, 100000000};
-inline constexpr Range Size{2, 1000};
-inline constexpr Range Accesses{1, 100000000};
-inline constexpr Range Runs{1, 10000000};
-inline constexpr Range Threads{1, 256};
-inline constexpr Range Trace{1, 1000000};
-} // namespace Limits
+using SearchPlan = std::variant<Pattern, ReplayOf>;
 
-// The options given, by their long names ("--ratio").
-using GivenOptions = std::set<std::string>;
+// What it does with them: the simulation with its reports, or a trace of one run.
+struct SimulationPlan {
+  std::size_t Accesses = 1000;
+  std::size_t Runs = 10000;
+  unsigned Threads = 1;
+  Spacing Axis = Spacing::Logarithmic;
+  std::string CsvFile; // none where empty
+  std::string SvgFile;
+};
+struct TracePlan {
+  std::size_t Searches = 0;
+};
 
-Pattern PatternOf(const Options &Chosen);
+// Settings that go together, checked.
+struct Plan {
+  SearchPlan Searches;
+  std::size_t Size = 11;
+  std::uint64_t Seed = 0;
+  std::variant<SimulationPlan, TracePlan> Work;
+};
 
-// Why the options given cannot go together, naming both: an option that would have no
-// effect with the others. None when they can.
-std::optional<std::string> RefusalOf(const GivenOptions &Names, const Options &Chosen,
-                                     const Pattern &Searched);
+// The plan of the settings given; or why they cannot go together, in Words: a setting that
+// would have no effect with the others, named with the one that leaves it nothing to do.
+std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Names,
+                                       const Wording &Words);
 
 // Where the reports go: the table to a stream, the CSV and the SVG through File (the name
 // given for each, and what writes it; false when it could not be written).
@@ -69,4 +83,4 @@ struct ReportSinks {
 
 // Runs the exploration, or the trace, and writes its reports; the exit status: 0, or 1
 // when there was nothing to replay or a report could not be written.
-int Explore(const Options &Chosen, const Pattern &Searched, const ReportSinks &Sinks);
+int Explore(const Plan &Planned, const ReportSinks &Sinks);

@@ -1,10 +1,9 @@
 // transposition-explore: measures and plots where the transposition rule leads, how fast,
 // and how it compares with move-to-front, frequency count and the static orders.
-#include "exploration.h"
+#include "front_ends.h"
 
-#include <CLI/CLI.hpp>
 #ifdef _WIN32
-#ifndef NOMINMAX // CLI11 may have asked for it already
+#ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <fcntl.h>
@@ -20,64 +19,6 @@
 #include <thread>
 
 namespace {
-
-// A setting's range as CLI11 checks it, in the setting's own type.
-template <typename Value> CLI::Range Within(Range Limit) {
-  return CLI::Range(static_cast<Value>(Limit.Least), static_cast<Value>(Limit.Most));
-}
-
-void DefineOptions(CLI::App &App, Options &Chosen) {
-  App.add_option("--pattern", Chosen.PatternName, "How numbers are searched")
-      ->check(CLI::IsMember({"zipf", "uniform", "geometric", "phases", "alternate"}))
-      ->capture_default_str();
-  App.add_option("-s,--exponent", Chosen.ZipfLaw.Exponent,
-                 "zipf: number k is searched in proportion to 1/k^s")
-      ->check(Within<double>(Limits::Exponent))
-      ->capture_default_str();
-  App.add_option("-r,--ratio", Chosen.GeometricLaw.Ratio,
-                 "geometric: number k in proportion to r^(k-1)")
-      ->check(Within<double>(Limits::Ratio))
-      ->capture_default_str();
-  App.add_option("--working-set", Chosen.Phases.WorkingSet,
-                 "phases: the numbers searched in a phase, drawn afresh for each")
-      ->check(Within<std::size_t>(Limits::WorkingSet))
-      ->capture_default_str();
-  App.add_option("--phase-length", Chosen.Phases.PhaseLength, "phases: searches in a phase")
-      ->check(Within<std::size_t>(Limits::PhaseLength))
-      ->capture_default_str();
-  App.add_option("--replay", Chosen.ReplayFile,
-                 "Search the numbers in FILE (- for standard input) as typed into the program: "
-                 "white-space separated, up to the first 0")
-      ->check(CLI::Validator(
-          [](const std::string &Path) {
-            return Path == "-" ? std::string() : CLI::ExistingFile(Path);
-          },
-          "FILE"));
-  App.add_option("-n,--size", Chosen.Size,
-                 "Numbers in the table; 11 starts from the program's order, others from 1..n "
-                 "shuffled by a fixed seed")
-      ->check(Within<std::size_t>(Limits::Size))
-      ->capture_default_str();
-  App.add_option("-t,--accesses", Chosen.Accesses, "Accesses per run; checkpoints 1, 2, 5, 10, ...")
-      ->check(Within<std::size_t>(Limits::Accesses))
-      ->capture_default_str();
-  App.add_option("--runs", Chosen.Runs, "Independent runs averaged")
-      ->check(Within<std::size_t>(Limits::Runs))
-      ->capture_default_str();
-  App.add_option("--seed", Chosen.Seed, "Seed of the simulation")->capture_default_str();
-  App.add_option("--threads", Chosen.Threads, "Threads to use")
-      ->check(Within<unsigned>(Limits::Threads))
-      ->capture_default_str();
-  App.add_option("--trace", Chosen.Trace,
-                 "Instead: trace N searches (from --replay, or drawn) under every rule")
-      ->check(Within<std::size_t>(Limits::Trace));
-  App.add_option("--csv", Chosen.CsvFile, "Also write the figures to FILE as CSV");
-  App.add_option("--svg", Chosen.SvgFile, "Also draw the chart into FILE as SVG");
-  App.add_option("--x-axis", Chosen.XAxis,
-                 "The chart's time axis: log, or linear (the default for phases and alternate)")
-      ->check(CLI::IsMember({"log", "linear"}));
-  App.set_version_flag("--version", std::string(ProgramName) + " " + TS_VERSION);
-}
 
 bool StandardErrorIsTerminal() {
 #ifdef _WIN32
@@ -153,32 +94,13 @@ bool WriteReportFile(const std::string &Path, const std::function<void(std::ostr
 // Only a failed allocation can escape, and ending the program is then the right answer.
 int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
   [[maybe_unused]] const Utf8Console Console;
-  CLI::App App("Measures and plots what the transposition rule does to a self-organising table, "
-               "beside move-to-front, frequency count and the static orders.",
-               ProgramName);
-  Options Chosen;
-  Chosen.Threads = std::max(1U, std::thread::hardware_concurrency());
-  DefineOptions(App, Chosen);
-  try {
-    App.parse(Count, Arguments);
-  } catch (const CLI::CallForHelp &Request) {
-    return App.exit(Request);
-  } catch (const CLI::CallForVersion &Request) {
-    return App.exit(Request);
-  } catch (const CLI::ParseError &Error) {
-    std::cerr << ProgramName << ": " << Error.what() << " (try --help)\n";
-    return 2;
+  std::variant<Plan, FrontEndEnded> Read =
+      CommandLinePlan(std::span<const char *const>(Arguments, static_cast<std::size_t>(Count)),
+                      std::max(1U, std::thread::hardware_concurrency()));
+  if (const auto *Ended = std::get_if<FrontEndEnded>(&Read)) {
+    std::cout << Ended->Output << std::flush;
+    std::cerr << Ended->Errors;
+    return Ended->Status;
   }
-  const Pattern Searched = PatternOf(Chosen);
-  GivenOptions Given;
-  for (const CLI::Option *Option : App.get_options()) {
-    if (Option->count() > 0) {
-      Given.insert("--" + Option->get_lnames().front());
-    }
-  }
-  if (const std::optional<std::string> Refusal = RefusalOf(Given, Chosen, Searched)) {
-    std::cerr << ProgramName << ": " << *Refusal << " (try --help)\n";
-    return 2;
-  }
-  return Explore(Chosen, Searched, {std::cout, WriteReportFile, ProgressBar()});
+  return Explore(std::get<Plan>(Read), {std::cout, WriteReportFile, ProgressBar()});
 }

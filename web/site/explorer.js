@@ -3,8 +3,11 @@
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
 import { explorerWorker, program } from './resources.js';
 
-// The settings, named as on the command line, and the patterns each one belongs to.
-const Settings = [
+// The form's settings, named as on the command line, and the patterns each one belongs to;
+// an optional one is not sent while its field is empty. The explorer's own table of
+// settings holds the same (the computation prints it on --settings), and the page's test
+// holds this list, the form's labels, ranges and menu to it.
+export const Settings = [
   { name: 'pattern' },
   { name: 'exponent', patterns: ['zipf'] },
   { name: 'ratio', patterns: ['geometric'] },
@@ -14,6 +17,7 @@ const Settings = [
   { name: 'runs', patterns: ['zipf', 'uniform', 'geometric', 'phases'] },
   { name: 'accesses' },
   { name: 'seed', patterns: ['zipf', 'uniform', 'geometric', 'phases'] },
+  { name: 'x-axis', optional: true },
 ];
 const Known = new Set(Settings.map((setting) => setting.name));
 
@@ -225,10 +229,9 @@ export function setUpExplorer({ typed }) {
     }
   };
   const formSettings = () =>
-    Settings.filter(({ name }) => !control(name).closest('label').hidden).map(({ name }) => [
-      name,
-      control(name).value,
-    ]);
+    Settings.filter(({ name, optional }) =>
+      !control(name).closest('label').hidden && !(optional && control(name).value === ''),
+    ).map(({ name }) => [name, control(name).value]);
 
   const say = (text, state) => {
     shown.status.textContent = text;
@@ -373,7 +376,14 @@ export function setUpExplorer({ typed }) {
       say(`The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`, 'refused');
       return;
     }
-    for (const [name, value] of linked) control(name).value = value;
+    // A menu is left on its choice where the link names none of its own: the computation
+    // refuses the link's word, with a message, and the menu stays on a pattern it has.
+    for (const [name, value] of linked) {
+      const field = control(name);
+      if (field.tagName !== 'SELECT' || [...field.options].some((option) => option.value === value)) {
+        field.value = value;
+      }
+    }
     showSettingsOf();
     runSettings(linked);
   }

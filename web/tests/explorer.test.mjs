@@ -107,13 +107,77 @@ test('a phases run set in the panel gives the native CSV, and its link opens the
   await page.close();
 });
 
-test('a refused combination gets the command line\'s words, and nothing is computed', RunTimeout, async () => {
-  const { page, errors } = await open(browser, `${site.url}?pattern=uniform&exponent=2`);
-  assert.equal(await finished(page), 'refused');
-  assert.equal(await shownText(page, 'explore-status'),
-               'transposition-explore: --exponent: only with --pattern zipf');
-  assert.equal(await shownText(page, 'explore-table'), '');
-  assert.deepEqual(errors, []);
+// Links the command line would refuse too, each refused in the page's words: the field's
+// label and what it takes; the menu left on a pattern it has.
+const RefusedLinks = [
+  ['?pattern=uniform&exponent=2', 'Exponent s: only with Pattern zipf'],
+  ['?exponent=', 'Exponent s: a number from 0 to 20, not ""'],
+  ['?exponent=nan', 'Exponent s: a number from 0 to 20, not "nan"'],
+  ['?seed=0x10', 'Seed: a whole number from 0 to 18446744073709551615, not "0x10"'],
+  ['?seed=-1', 'Seed: a whole number from 0 to 18446744073709551615, not "-1"'],
+  ['?pattern=phases&working-set=20', 'Working set: 20 is more than the 11 numbers in the table'],
+  ['?pattern=bogus', 'Pattern: zipf, uniform, geometric, phases or alternate, not "bogus"'],
+  ['?x-axis=lin', 'Time axis: log or linear, not "lin"'],
+];
+
+test('a refused link gets the page\'s words, and nothing is computed', RunTimeout, async () => {
+  for (const [link, words] of RefusedLinks) {
+    const { page, errors } = await open(browser, site.url + link);
+    assert.equal(await finished(page), 'refused', link);
+    assert.equal(await shownText(page, 'explore-status'), words, link);
+    assert.equal(await shownText(page, 'explore-table'), '', link);
+    const pattern = new URLSearchParams(link).get('pattern');
+    assert.equal(await page.$eval('#explorer select[name=pattern]', (select) => select.value),
+                 pattern === 'bogus' ? 'zipf' : pattern ?? 'zipf', link);
+    assert.deepEqual(errors, [], link);
+    await page.close();
+  }
+});
+
+// The form and the links hold to the explorer's own table of settings, which the
+// computation prints: the same settings, labels, ranges, defaults, words and patterns.
+test('the form and the links are the explorer\'s table of settings', RunTimeout, async () => {
+  const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
+  const { Settings } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
+  const module = await WebAssembly.compile(fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')));
+  const printed = [];
+  const status = await runCommand(module, {
+    args: ['--settings'],
+    input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
+    write: (descriptor, bytes) => (descriptor === 1 && printed.push(Buffer.from(bytes)), 0),
+    isTerminal: () => false,
+    name: 'transposition-explore',
+  });
+  assert.equal(status, 0);
+  const table = JSON.parse(Buffer.concat(printed).toString()).filter((setting) => setting.page === 'field');
+  const byName = (list) => [...list].sort((one, other) => one.name.localeCompare(other.name));
+  assert.deepEqual(byName(Settings).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
+                   byName(table).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })));
+
+  const { page, errors } = await open(browser, site.url);
+  const fields = await page.$$eval('#explorer input, #explorer select', (controls) => controls.map((control) => ({
+    name: control.name,
+    label: control.closest('label').firstChild.textContent.trim(),
+    value: control.value,
+    min: control.min === undefined ? undefined : Number(control.min),
+    max: control.max === undefined ? undefined : Number(control.max),
+    step: control.step,
+    words: control.options ? [...control.options].map((option) => option.value).filter(Boolean) : [],
+  })));
+  assert.deepEqual(byName(fields), byName(table).map((setting) => ({
+    name: setting.name,
+    label: setting.label,
+    value: setting.default,
+    // A menu has no range: what comes back from the page leaves it out.
+    ...(setting.words.length ? {} : { min: setting.min, max: setting.max, step: setting.whole ? '' : 'any' }),
+    words: setting.words,
+  })));
+  // A link may hold the time axis, which the form has.
+  const linked = await open(browser, `${site.url}?pattern=alternate&x-axis=log`);
+  assert.equal(await finished(linked.page), 'done');
+  assert.equal(await linked.page.$eval('#explorer select[name=x-axis]', (select) => select.value), 'log');
+  assert.deepEqual([...errors, ...linked.errors], []);
+  await linked.page.close();
   await page.close();
 });
 

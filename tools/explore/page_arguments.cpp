@@ -1,0 +1,98 @@
+// The page's front end: "--name value" pairs, read with the table of settings.
+#include "front_ends.h"
+
+#include <sstream>
+
+namespace {
+
+FrontEndEnded Refused(const std::string &Why) { return {2, "", Why + '\n'}; }
+
+// Text from a link, quoted for a message: printable ASCII, at most 40 characters.
+std::string Quoted(std::string_view Text) {
+  std::string Shown;
+  for (const char Byte : Text.substr(0, 40)) {
+    const auto Code = static_cast<unsigned char>(Byte);
+    Shown += Code >= 32 && Code < 127 && Byte != '"' ? Byte : '?';
+  }
+  return '"' + Shown + (Text.size() > 40 ? "...\"" : "\"");
+}
+
+// JSON's string: the table's text is plain ASCII, with no quote or backslash to escape.
+std::string Json(std::string_view Text) { return '"' + std::string(Text) + '"'; }
+
+} // namespace
+
+std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Arguments) {
+  Options Chosen;
+  GivenSettings Given;
+  for (std::size_t Index = 0; Index < Arguments.size(); Index += 2) {
+    const std::string &Name = Arguments[Index];
+    const SettingInfo *Info =
+        Name.starts_with("--") ? SettingNamed(std::string_view(Name).substr(2)) : nullptr;
+    if (Info == nullptr || Info->Page == OnPage::No) {
+      return Refused("The explorer has no setting " +
+                     Quoted(Name.starts_with("--") ? Name.substr(2) : Name) + ".");
+    }
+    if (Index + 1 == Arguments.size()) {
+      return Refused(std::string(Info->Label) + ": no value");
+    }
+    if (!Given.insert(Info->Id).second) {
+      return Refused(std::string(Info->Label) + ": given twice");
+    }
+    const std::string &Text = Arguments[Index + 1];
+    const std::optional<SettingValue> Value = ParseValue(*Info, Text);
+    // The page has no files: a replay is of the numbers typed, on standard input.
+    if (!Value || (Info->Id == Setting::Replay && Text != "-")) {
+      return Refused(ValueRefusal(*Info, Text, PageWording));
+    }
+    TakeValue(Chosen, Info->Id, *Value);
+  }
+  if (!Given.contains(Setting::Trace)) {
+    Chosen.CsvFile = "csv";
+    Chosen.SvgFile = "svg";
+    Given.insert({Setting::Csv, Setting::Svg});
+  }
+  std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, PageWording);
+  if (auto *Why = std::get_if<std::string>(&Planned)) {
+    return Refused(*Why);
+  }
+  return std::get<Plan>(std::move(Planned));
+}
+
+std::string SettingsJson() {
+  std::ostringstream Text;
+  Text.precision(17);
+  Text << "[";
+  const char *Between = "\n";
+  for (const SettingInfo &Info : SettingsTable()) {
+    Text << Between << "{\"name\": " << Json(Info.Name) << ", \"label\": " << Json(Info.Label)
+         << ", \"page\": "
+         << Json(Info.Page == OnPage::Field    ? "field"
+                 : Info.Page == OnPage::Button ? "button"
+                                               : "no")
+         << ", \"default\": " << Json(Info.Default) << ", \"takes\": " << Json(WhatItTakes(Info));
+    if (Info.Kind == ValueKind::Real || Info.Kind == ValueKind::Count) {
+      Text << ", \"min\": " << Info.Least << ", \"max\": " << Info.Most;
+    }
+    if (Info.Kind == ValueKind::Count) {
+      Text << ", \"whole\": true";
+    }
+    Text << ", \"words\": [";
+    for (std::size_t Word = 0; Word < Info.Words.size(); ++Word) {
+      Text << (Word == 0 ? "" : ", ") << Json(Info.Words[Word]);
+    }
+    Text << "]";
+    if (!Info.Patterns.empty()) {
+      Text << ", \"patterns\": [";
+      for (std::size_t Kind = 0; Kind < Info.Patterns.size(); ++Kind) {
+        Text << (Kind == 0 ? "" : ", ")
+             << Json(PatternWords[static_cast<std::size_t>(Info.Patterns[Kind])]);
+      }
+      Text << "]";
+    }
+    Text << "}";
+    Between = ",\n";
+  }
+  Text << "\n]\n";
+  return Text.str();
+}
