@@ -2,6 +2,7 @@
 """The explorer's command line, driven as a person would: usage: explore_cli.py PROGRAM CASE"""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -269,7 +270,23 @@ def the_table_fits_at_any_size(program):
     expect(settled[0] == "not computed" and settled[3:] == ["yes", "yes"], settled)
 
 
+def a_long_run_says_how_long_and_ctrl_c_ends_it(program):
+    # Ten million runs of a thousand searches: hours on one thread. The warning comes from
+    # the first half second; a short run says nothing (default_run_prints_the_table).
+    with subprocess.Popen([program, "--runs", "10000000", "--threads", "1"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True) as explorer:
+        try:
+            line = explorer.stderr.readline()
+            expect(re.fullmatch(r"transposition-explore: this run will take about \d+ (s|min) more; "
+                                r"Ctrl-C ends it\n", line), f"no warning of the time: {line!r}")
+            explorer.send_signal(signal.SIGINT)
+            expect(explorer.wait(timeout=10) == -signal.SIGINT, "Ctrl-C did not end the run")
+        finally:
+            explorer.kill()
+
+
 CASES = {case.__name__: case for case in [
+    a_long_run_says_how_long_and_ctrl_c_ends_it,
     default_run_prints_the_table, exact_row_says_not_computed_above_the_limit,
     patterns_with_memory_have_no_exact_values,
     wrong_arguments_get_one_line_and_status_two, help_and_version,

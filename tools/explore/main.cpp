@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -59,7 +60,7 @@ struct Utf8Console {
 // A bar on standard error while the runs go on, only where a person watches it.
 std::function<void(std::size_t, std::size_t)> ProgressBar() {
   if (!StandardErrorIsTerminal()) {
-    return {};
+    return [](std::size_t, std::size_t) {};
   }
   return [Shown = -1](std::size_t Done, std::size_t Total) mutable {
     const int Percent = static_cast<int>(Done * 100 / Total);
@@ -76,6 +77,40 @@ std::function<void(std::size_t, std::size_t)> ProgressBar() {
     }
     std::fflush(stderr);
   };
+}
+
+// Says once, on standard error, how long a run will take when that is more than ten
+// seconds, judged from its first half second: a run within the limits can outlast a
+// lesson, and whoever waits should know it, and how to end it, before waiting.
+std::function<void(std::size_t, std::size_t)> TimeWarning() {
+  constexpr double JudgedAfter = 0.5;
+  constexpr double WorthSaying = 10.0;
+  return [Start = std::chrono::steady_clock::now(), Judged = false](std::size_t Done,
+                                                                    std::size_t Total) mutable {
+    const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+    if (Judged || Done == 0 || Done == Total || Elapsed.count() < JudgedAfter) {
+      return;
+    }
+    Judged = true;
+    const double Left =
+        Elapsed.count() / static_cast<double>(Done) * static_cast<double>(Total - Done);
+    if (Left > WorthSaying) {
+      const bool Minutes = Left >= 90;
+      std::fprintf(stderr, "%s%s: this run will take about %.0f %s more; Ctrl-C ends it\n",
+                   StandardErrorIsTerminal() ? "\r\033[K" : "", ProgramName,
+                   Minutes ? Left / 60 : Left, Minutes ? "min" : "s");
+      std::fflush(stderr);
+    }
+  };
+}
+
+// The progress bar and the warning of a long run, both.
+std::function<void(std::size_t, std::size_t)> ProgressReport() {
+  return
+      [Bar = ProgressBar(), Warning = TimeWarning()](std::size_t Done, std::size_t Total) mutable {
+        Warning(Done, Total);
+        Bar(Done, Total);
+      };
 }
 
 bool WriteReportFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
@@ -102,5 +137,5 @@ int main(int Count, char **Arguments) { // NOLINT(bugprone-exception-escape)
     std::cerr << Ended->Errors;
     return Ended->Status;
   }
-  return Explore(std::get<Plan>(Read), {std::cout, WriteReportFile, ProgressBar()});
+  return Explore(std::get<Plan>(Read), {std::cout, WriteReportFile, ProgressReport()});
 }
