@@ -66,7 +66,7 @@ std::string SettingsJson() {
   const char *Between = "\n";
   for (const SettingInfo &Info : SettingsTable()) {
     Text << Between << "{\"name\": " << Json(Info.Name) << ", \"label\": " << Json(Info.Label)
-         << ", \"page\": "
+         << ", \"hint\": " << Json(Info.Hint) << ", \"page\": "
          << Json(Info.Page == OnPage::Field    ? "field"
                  : Info.Page == OnPage::Button ? "button"
                                                : "no")

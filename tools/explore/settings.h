@@ -48,6 +48,8 @@ struct SettingInfo {
   std::string_view Placeholder; // the value in the help and the manual: "N", "FILE"
   std::string_view Meaning;     // the help's sentence
   std::string_view Label;       // the page's label for its field, or for its refusals
+  std::string_view Hint = {};   // the page's sentence under its field, for a reader who never
+                                // used a command line
   double Least = 0;             // the range, for a real number or a count
   double Most = 0;
   std::span<const std::string_view> Words = {}; // for a word: the ones it takes

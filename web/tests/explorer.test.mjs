@@ -158,6 +158,7 @@ test('the form and the links are the explorer\'s table of settings', RunTimeout,
   const fields = await page.$$eval('#explorer input, #explorer select', (controls) => controls.map((control) => ({
     name: control.name,
     label: control.closest('label').firstChild.textContent.trim(),
+    hint: document.getElementById(control.getAttribute('aria-describedby'))?.textContent,
     value: control.value,
     min: control.min === undefined ? undefined : Number(control.min),
     max: control.max === undefined ? undefined : Number(control.max),
@@ -167,6 +168,7 @@ test('the form and the links are the explorer\'s table of settings', RunTimeout,
   assert.deepEqual(byName(fields), byName(table).map((setting) => ({
     name: setting.name,
     label: setting.label,
+    hint: setting.hint,
     value: setting.default,
     // A menu has no range: what comes back from the page leaves it out.
     ...(setting.words.length ? {} : { min: setting.min, max: setting.max, step: setting.whole ? '' : 'any' }),
@@ -249,7 +251,7 @@ test('a run whose computation throws ends as failed, with its message', RunTimeo
 
 // A long run says how long it has left beside its progress bar, and Cancel ends it.
 test('a long run tells the time it has left, and Cancel ends it', RunTimeout, async () => {
-  const { page, errors } = await open(browser, `${site.url}?runs=10000000&accesses=1000`);
+  const { page, errors } = await open(browser, `${site.url}?runs=1000000&accesses=1000`);
   await page.waitForFunction(() => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
                              { timeout: 20_000 });
   await page.click('#explore-cancel');

@@ -48,11 +48,13 @@ int main(int Count, char **Arguments) {
     Write(Document);
     return WriteAll(Name == "csv" ? CsvDescriptor : SvgDescriptor, Document.str());
   };
+  // In thousandths: a long run's first report, from which the page tells the time left,
+  // comes within a thousandth of the run, not a hundredth.
   int Shown = -1;
   const auto Progress = [&Shown](std::size_t Done, std::size_t Total) {
-    const auto Percent = static_cast<int>(Done * 100 / Total);
-    if (Percent != Shown) {
-      Shown = Percent;
+    const auto PerMille = static_cast<int>(Done * 1000 / Total);
+    if (PerMille != Shown) {
+      Shown = PerMille;
       WriteAll(ProgressDescriptor, std::to_string(Done) + ' ' + std::to_string(Total) + '\n');
     }
   };
