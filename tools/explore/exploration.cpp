@@ -183,7 +183,9 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size) {
   std::istream &Input = Standard ? std::cin : File;
   const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
   Replay Loaded = ParseReplay(Text, Size);
-  const std::string Name = Standard ? "standard input" : From.File;
+  const std::string Name = !From.Called.empty() ? From.Called
+                           : Standard           ? "standard input"
+                                                : From.File;
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
   }
@@ -235,8 +237,9 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
       return std::nullopt;
     }
     Exploration Found{FixedSearches{Loaded->Numbers},
-                      "replay of " + From->File + " (" + std::to_string(Loaded->Numbers.size()) +
-                          " numbers read" + (Loaded->EndedAtZero ? ", up to its first 0)" : ")")};
+                      "replay of " + (From->Called.empty() ? From->File : From->Called) + " (" +
+                          std::to_string(Loaded->Numbers.size()) + " numbers read" +
+                          (Loaded->EndedAtZero ? ", up to its first 0)" : ")")};
     Found.Description += RunsOfDescription(Planned, Found.Source);
     return Found;
   }

@@ -42,7 +42,8 @@ using GivenSettings = std::set<Setting>;
 
 // What an exploration searches: a pattern, or the numbers of a replay.
 struct ReplayOf {
-  std::string File; // "-" for standard input
+  std::string File;     // "-" for standard input
+  std::string Called{}; // how the reports and warnings name it, where not by File
 };
 using SearchPlan = std::variant<Pattern, ReplayOf>;
 

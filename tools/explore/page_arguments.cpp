@@ -56,6 +56,10 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
   if (auto *Why = std::get_if<std::string>(&Planned)) {
     return Refused(*Why);
   }
+  // Named for the teacher who pressed Replay, not for the descriptor it comes through.
+  if (auto *From = std::get_if<ReplayOf>(&std::get<Plan>(Planned).Searches)) {
+    From->Called = "the searches typed on this page";
+  }
   return std::get<Plan>(std::move(Planned));
 }
 

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
-import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
+import { asThePageNamesIt, figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const RunTimeout = { timeout: 30_000 };
 // The tests that hold the page to the native tool's figures need it built; the others run
@@ -289,17 +289,17 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected.table));
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(asThePageNamesIt(expected.table)));
   assert.match(await page.$eval('#explore-table caption', (caption) => caption.textContent),
-               /replay of - \(3 numbers read, up to its first 0\)/);
+               /replay of the searches typed on this page \(3 numbers read, up to its first 0\)/);
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
   assert.deepEqual(await shownFigures(page, 'explore-trace'),
-                   figuresOf(nativeRun(['--replay', '-', '--trace', '1000000'], input).table));
+                   figuresOf(asThePageNamesIt(nativeRun(['--replay', '-', '--trace', '1000000'], input).table)));
   // The address no longer holds the simulation, and the page says the replay is not in it;
   // the number the replay skipped is said under the results.
   assert.equal(new URL(page.url()).search, '');
   assert.match(await shownText(page, 'explore-status'), /the address does not hold them/);
-  assert.equal(await shownText(page, 'explore-warnings'), 'standard input: line 3: "12" is not a number from 1 to 11; skipped');
+  assert.equal(await shownText(page, 'explore-warnings'), 'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -55,3 +55,6 @@ export const shownFigures = (page, id) =>
     };
   });
 
+// The native tool's text for a replay of standard input, as the page names that replay: the
+// searches typed on the page.
+export const asThePageNamesIt = (text) => text.replaceAll('replay of - (', 'replay of the searches typed on this page (');
