@@ -27,7 +27,7 @@ void DefineOptions(CLI::App &App, Options &Chosen) {
     Option->check(CLI::Validator(
         [&Info](const std::string &Text) -> std::string {
           if (!ParseValue(Info, Text)) {
-            const std::string Refusal = ValueRefusal(Info, Text, CommandLineWording);
+            const std::string Refusal = ValueRefusal(Info, Text, CommandLineWording());
             return Refusal.substr(Refusal.find(": ") + 2); // CLI11 names the option itself
           }
           if (Info.Id == Setting::Replay && Text != "-") {
@@ -69,7 +69,7 @@ std::variant<Plan, FrontEndEnded> CommandLinePlan(std::span<const char *const> A
       Given.insert(Info.Id);
     }
   }
-  std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, CommandLineWording);
+  std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, CommandLineWording());
   if (const auto *Why = std::get_if<std::string>(&Planned)) {
     return FrontEndEnded{2, "", std::string(ProgramName) + ": " + *Why + " (try --help)\n"};
   }

@@ -43,7 +43,7 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     const std::optional<SettingValue> Value = ParseValue(*Info, Text);
     // The page has no files: a replay is of the numbers typed, on standard input.
     if (!Value || (Info->Id == Setting::Replay && Text != "-")) {
-      return Refused(ValueRefusal(*Info, Text, PageWording));
+      return Refused(ValueRefusal(*Info, Text, PageWording()));
     }
     TakeValue(Chosen, Info->Id, *Value);
   }
@@ -52,7 +52,7 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     Chosen.SvgFile = "svg";
     Given.insert({Setting::Csv, Setting::Svg});
   }
-  std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, PageWording);
+  std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, PageWording());
   if (auto *Why = std::get_if<std::string>(&Planned)) {
     return Refused(*Why);
   }

@@ -376,9 +376,15 @@ std::string FieldSize(std::size_t Size) {
 
 } // namespace
 
-const Wording CommandLineWording{OptionName, OptionChoice, OptionSize};
+const Wording &CommandLineWording() {
+  static constexpr Wording Words{OptionName, OptionChoice, OptionSize};
+  return Words;
+}
 
-const Wording PageWording{FieldName, FieldChoice, FieldSize};
+const Wording &PageWording() {
+  static constexpr Wording Words{FieldName, FieldChoice, FieldSize};
+  return Words;
+}
 
 std::string ValueRefusal(const SettingInfo &Info, std::string_view Text, const Wording &Words) {
   return Words.Name(Info) + ": " + WhatItTakes(Info) + ", not \"" + Escaped(Text) + "\"";

@@ -94,8 +94,9 @@ struct Wording {
   // given by --size", "the 11 numbers in the table".
   std::string (*TableSize)(std::size_t Size);
 };
-extern const Wording CommandLineWording;
-extern const Wording PageWording;
+// Functions rather than variables, so that no other file's start-up can see them unmade.
+const Wording &CommandLineWording();
+const Wording &PageWording();
 
 // A value refused, as Words put it: the setting, what it takes, and what was given.
 std::string ValueRefusal(const SettingInfo &Info, std::string_view Text, const Wording &Words);
