@@ -90,7 +90,9 @@ export function readTable(text) {
 // Builds the table of `read` as elements, its text set as text only.
 function tableElement({ title, header, rows }) {
   const table = document.createElement('table');
-  table.createCaption().textContent = title;
+  const caption = table.createCaption();
+  caption.textContent = title;
+  caption.className = 'visually-hidden'; // read out as the table's name; a paragraph shows it
   const head = table.createTHead();
   header.forEach((cells, line) => {
     const row = head.insertRow();
