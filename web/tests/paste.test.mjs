@@ -85,6 +85,8 @@ test('Paste in the browser\'s own menu, opened by a right click on the terminal,
   await page.setViewport(null);
   await copy(page, typed);
   const [x, y] = await page.$eval('.xterm-screen', (terminal) => {
+    // In sight first, as a student sees what they click: copying may have scrolled the page.
+    terminal.scrollIntoView({ block: 'center' });
     const box = terminal.getBoundingClientRect();
     // No window manager under xvfb-run: the window has no frame, and its toolbar is above
     // the page.
