@@ -142,20 +142,6 @@ async function explorerMemory(browser, url) {
   return peaks;
 }
 
-async function screenshot(browser, url, file) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 640 });
-  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  await page.goto(url);
-  for (const [turn, typed] of ['7', '7', '10'].entries()) {
-    await waitForRead(page, turn + 1);
-    await page.keyboard.type(`${typed}\n`);
-  }
-  await waitForRead(page, 4);
-  await page.screenshot({ path: file });
-  await page.close();
-}
-
 // The explorer's panel after a run of phases, as a teacher shares it.
 async function explorerScreenshot(browser, url, file) {
   const page = await browser.newPage();
@@ -168,7 +154,7 @@ async function explorerScreenshot(browser, url, file) {
   await page.close();
 }
 
-// The page after 7, 7 and 10 on a device, on a first visit but for the type size chosen.
+// The page after 7, 7 and 10 at a screen's size, on a first visit but for the type size chosen.
 async function deviceScreenshot(browser, url, file, viewport, type) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -226,7 +212,7 @@ try {
     console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);
   }
   const wanted = process.argv.indexOf('--screenshot');
-  if (wanted > 0) await screenshot(browser, url, process.argv[wanted + 1]);
+  if (wanted > 0) await deviceScreenshot(browser, url, process.argv[wanted + 1], { width: 1280, height: 640 });
   const explorerWanted = process.argv.indexOf('--explorer-screenshot');
   if (explorerWanted > 0) await explorerScreenshot(browser, url, process.argv[explorerWanted + 1]);
   const phoneWanted = process.argv.indexOf('--phone-screenshot');

@@ -181,8 +181,7 @@ function setType(type) {
   page.dataset.type = type;
   element('large-type').setAttribute('aria-pressed', String(type === 'large'));
   terminal.options.fontSize = FontSizes[type];
-  setView(chosenView());
-  fitToBox();
+  setView(chosenView()); // which fits the terminal to its box at the new size
 }
 
 setType(remembered('type') ?? 'normal');
