@@ -1,6 +1,7 @@
 // Accesses per second under each of the explorer's rules: the simulation's hot path.
 #include "access_pattern.h"
 #include "exact.h"
+#include "optimum.h"
 #include "rules.h"
 #include "simulation.h"
 
@@ -60,5 +61,44 @@ void TranspositionExact(benchmark::State &State) {
   }
 }
 BENCHMARK(TranspositionExact)->Arg(11)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Searches for the best possible: Zipf's law over Size numbers, from the start order.
+std::vector<std::int32_t> ZipfSearches(std::size_t Size, std::size_t Count) {
+  const NumberSampler Sampler(ZipfProbabilities(Size, 1.0));
+  RandomSource Random{1};
+  std::vector<std::int32_t> Searches(Count);
+  for (std::int32_t &Number : Searches) {
+    Number = Sampler.Draw(Random);
+  }
+  return Searches;
+}
+
+// The exact optimum over all 8! arrangements, 1,000 searches (the graph built once).
+void ExactOptimumOfEight(benchmark::State &State) {
+  const ArrangementGraph Graph(8);
+  const std::vector<std::int32_t> Searches = ZipfSearches(8, 1000);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(ExactOptimum(Graph, StartOrder(8), Searches));
+  }
+}
+BENCHMARK(ExactOptimumOfEight)->Unit(benchmark::kMillisecond);
+
+// Building the graph of 8! arrangements, which every exact optimum of 8 numbers needs.
+void ArrangementGraphOfEight(benchmark::State &State) {
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(ArrangementGraph(8).Count());
+  }
+}
+BENCHMARK(ArrangementGraphOfEight)->Unit(benchmark::kMillisecond);
+
+// The pairwise lower bound for 1,000 numbers over 100,000 searches.
+void PairwiseBoundOfAThousand(benchmark::State &State) {
+  const std::vector<std::int32_t> Searches = ZipfSearches(1000, 100'000);
+  const std::vector<std::int32_t> Start = StartOrder(1000);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(PairwiseLowerBound(Start, Searches));
+  }
+}
+BENCHMARK(PairwiseBoundOfAThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,184 @@
+// The best possible against a brute force over every arrangement, and its bounds.
+#include "optimum.h"
+#include "random.h"
+#include "rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using Searches = std::vector<std::int32_t>;
+
+// The pairs two arrangements order differently, counted here on their own.
+std::uint64_t PairsReversed(const Arrangement &From, const Arrangement &To) {
+  std::uint64_t Reversed = 0;
+  for (std::size_t First = 0; First < From.size(); ++First) {
+    for (std::size_t Second = First + 1; Second < From.size(); ++Second) {
+      const auto At = [&](std::int32_t Number) { return std::find(To.begin(), To.end(), Number); };
+      Reversed += At(From[First]) > At(From[Second]) ? 1 : 0;
+    }
+  }
+  return Reversed;
+}
+
+// The optimum the slow way: after each search, every arrangement reached from every other
+// at the cost of the pairs they order differently.
+std::uint64_t BruteForceOptimum(const Arrangement &Start, const Searches &Searched) {
+  std::vector<Arrangement> All;
+  Arrangement Order = Start;
+  std::sort(Order.begin(), Order.end());
+  do {
+    All.push_back(Order);
+  } while (std::next_permutation(Order.begin(), Order.end()));
+  std::map<Arrangement, std::uint64_t> Cost{{Start, 0}};
+  for (const std::int32_t Number : Searched) {
+    std::map<Arrangement, std::uint64_t> Next;
+    for (const Arrangement &To : All) {
+      std::uint64_t Cheapest = UINT64_MAX;
+      for (const auto &[From, Paid] : Cost) {
+        Cheapest = std::min(Cheapest, Paid + PairsReversed(From, To));
+      }
+      Next[To] = Cheapest +
+                 static_cast<std::uint64_t>(std::find(To.begin(), To.end(), Number) - To.begin());
+    }
+    Cost = std::move(Next);
+  }
+  std::uint64_t Least = UINT64_MAX;
+  for (const auto &[Order, Paid] : Cost) {
+    Least = std::min(Least, Paid);
+  }
+  return Least;
+}
+
+std::uint64_t MoveToFrontCost(const Arrangement &Start, const Searches &Searched) {
+  RuleTable Table = MakeRuleTable(Rule::MoveToFront, Start, {});
+  std::uint64_t Cost = 0;
+  for (const std::int32_t Number : Searched) {
+    Cost += Access(Table, Number);
+  }
+  return Cost;
+}
+
+struct Case {
+  Arrangement Start;
+  Searches Searched;
+  std::uint64_t Optimum;
+  std::uint64_t Lower; // the pairwise bound
+};
+
+class OptimumCases : public testing::TestWithParam<Case> {};
+
+TEST_P(OptimumCases, EveryMethodAgreesWithTheBruteForce) {
+  const Case &Given = GetParam();
+  ASSERT_EQ(BruteForceOptimum(Given.Start, Given.Searched), Given.Optimum);
+  const ArrangementGraph Graph(Given.Start.size());
+  EXPECT_EQ(ExactOptimum(Graph, Given.Start, Given.Searched), Given.Optimum);
+  const std::vector<Arrangement> Strategy = OptimalArrangements(Graph, Given.Start, Given.Searched);
+  ASSERT_EQ(Strategy.size(), Given.Searched.size());
+  EXPECT_EQ(StrategyCost(Given.Start, Given.Searched, Strategy), Given.Optimum);
+  EXPECT_EQ(PairwiseLowerBound(Given.Start, Given.Searched), Given.Lower);
+  const auto Agreed = AgreeingArrangements(Given.Start, Given.Searched);
+  if (Given.Lower < Given.Optimum) {
+    EXPECT_FALSE(Agreed) << "no strategy can pay the bound";
+  } else {
+    ASSERT_TRUE(Agreed);
+    EXPECT_EQ(StrategyCost(Given.Start, Given.Searched, *Agreed), Given.Optimum);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallTables, OptimumCases,
+    testing::Values(
+        // Nothing searched costs nothing.
+        Case{{2, 1, 3}, {}, 0, 0},
+        // The front number, searched: nothing to gain.
+        Case{{2, 1, 3}, {2, 2, 2}, 0, 0},
+        // Searched twice at the back: two exchanges bring it to the front, then it is free.
+        Case{{1, 2, 3}, {3, 3}, 2, 2},
+        // Searched once at the back: moving it first costs as much as searching it there.
+        Case{{1, 2, 3}, {3}, 2, 2},
+        // The last two in turn: brought to the front once, then 0 and 1 for ever.
+        Case{{1, 2, 3, 4}, {4, 3, 4, 3, 4, 3, 4, 3, 4, 3}, 9, 9},
+        // The pairs' optima cannot agree: every pair alone pays 10 in all, a table 11.
+        Case{{1, 2, 3, 4}, {4, 2, 3, 3, 4, 4, 1}, 11, 10},
+        // The same at five numbers.
+        Case{{1, 2, 3, 4, 5}, {5, 2, 3, 3, 5, 5, 1}, 12, 11},
+        // A start order that is not sorted.
+        Case{{3, 5, 1, 4, 2}, {2, 2, 4, 1, 2, 5, 5, 3}, 15, 15}));
+
+TEST(Optimum, LiesBetweenItsBoundsAndHoldsMoveToFrontWithinTwice) {
+  RandomSource Random{2026};
+  for (std::size_t Size = 3; Size <= MaxArrangedSize; ++Size) {
+    const ArrangementGraph Graph(Size);
+    for (int Trial = 0; Trial < (Size <= 6 ? 40 : 8); ++Trial) {
+      Arrangement Start(Size);
+      std::iota(Start.begin(), Start.end(), 1);
+      for (std::size_t Index = Size - 1; Index > 0; --Index) {
+        std::swap(Start[Index], Start[Random.Below(static_cast<std::uint32_t>(Index + 1))]);
+      }
+      Searches Searched(Random.Below(Size <= 5 ? 10 : 60));
+      for (std::int32_t &Number : Searched) {
+        // Skewed toward a few numbers, as real searches are, so that rearranging pays.
+        Number = static_cast<std::int32_t>(
+            1 + Random.Below(Random.Below(2) == 0 ? 2 : static_cast<std::uint32_t>(Size)));
+      }
+      const std::uint64_t Optimum = ExactOptimum(Graph, Start, Searched);
+      if (Size <= 5) {
+        ASSERT_EQ(Optimum, BruteForceOptimum(Start, Searched));
+      }
+      EXPECT_EQ(StrategyCost(Start, Searched, OptimalArrangements(Graph, Start, Searched)),
+                Optimum);
+      EXPECT_LE(PairwiseLowerBound(Start, Searched), Optimum);
+      EXPECT_GE(CheapestKnownStrategy(Start, Searched).Cost, Optimum);
+      EXPECT_LE(MoveToFrontCost(Start, Searched), 2 * Optimum);
+      if (const auto Agreed = AgreeingArrangements(Start, Searched)) {
+        EXPECT_EQ(StrategyCost(Start, Searched, *Agreed), Optimum);
+      }
+    }
+  }
+}
+
+TEST(BestPossibleCost, TheConsoleExamplesSearchesAreSolvedExactly) {
+  // 7 stands third; two exchanges bring it to the front, where both searches are free.
+  const BestPossible Best = BestPossibleCost(StartOrder(11), Searches{7, 7}, true);
+  const auto *Exact = std::get_if<ExactBest>(&Best);
+  ASSERT_NE(Exact, nullptr);
+  EXPECT_EQ(Exact->Cost, 2U);
+  EXPECT_EQ(Exact->Method, ExactBy::AgreeingPairs);
+  EXPECT_EQ(Exact->Arrangements,
+            (std::vector<Arrangement>(2, {7, 11, 1, 5, 8, 2, 9, 4, 6, 3, 10})));
+}
+
+TEST(BestPossibleCost, TheAlternatePatternIsSolvedExactlyOnTheProgramsTable) {
+  const Arrangement Start = StartOrder(11);
+  const Searches Searched = AlternateSearches(Start, 1000);
+  const BestPossible Best = BestPossibleCost(Start, Searched);
+  const auto *Exact = std::get_if<ExactBest>(&Best);
+  ASSERT_NE(Exact, nullptr);
+  // Both to the front (9 + 9 exchanges, one of them spared), then 0 and 1 in turn.
+  EXPECT_EQ(Exact->Cost, PairwiseLowerBound(Start, Searched));
+  EXPECT_LE(MoveToFrontCost(Start, Searched), 2 * Exact->Cost);
+}
+
+TEST(BestPossibleCost, HugeInputGivesItsBoundsAndSaysWhy) {
+  const Arrangement Eleven = StartOrder(11);
+  const Searches Million(1'000'000, 3);
+  const BestPossible Long = BestPossibleCost(Eleven, Million);
+  const auto *Bounded = std::get_if<BoundedBest>(&Long);
+  ASSERT_NE(Bounded, nullptr);
+  EXPECT_NE(Bounded->Why.find("1000000 searches of 11 numbers"), std::string::npos) << Bounded->Why;
+  EXPECT_LE(Bounded->Lower, Bounded->Upper.Cost);
+
+  const Arrangement Thousand = StartOrder(1000);
+  const BestPossible Wide = BestPossibleCost(Thousand, Searches(2, Thousand.back()));
+  ASSERT_TRUE(std::holds_alternative<BoundedBest>(Wide));
+  EXPECT_NE(std::get<BoundedBest>(Wide).Why.find("2 searches of 1000 numbers"), std::string::npos);
+}
+
+} // namespace

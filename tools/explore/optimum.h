@@ -1,0 +1,120 @@
+// The best possible: the least any strategy could pay for a sequence of searches had it
+// known them all in advance (the offline optimum), and bounds on it where it is out of reach.
+//
+// The cost model: a search costs the 0-based position where the number stood; a rule's
+// moves of the found number toward the front are free; any other exchange of two
+// neighbours costs 1. Some optimal strategy makes only such paid exchanges, each before a
+// search, so the optimum is a shortest path over arrangements, where going from one
+// arrangement to another costs the number of pairs they order differently. A search's cost
+// and a change of arrangement both add up over the pairs of numbers; hence the pairwise
+// lower bound.
+#pragma once
+
+#include "rules.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+using Arrangement = std::vector<std::int32_t>;
+
+// The number of pairs that two arrangements of the same numbers order differently: the
+// fewest neighbour exchanges that take one to the other.
+std::uint64_t ExchangeDistance(const Arrangement &From, const Arrangement &To);
+
+// What a sequence of arrangements pays: the exchanges from Start to the first, the search
+// made in each, and the exchanges between them. Arrangements[t] serves Searches[t].
+std::uint64_t StrategyCost(const Arrangement &Start, std::span<const std::int32_t> Searches,
+                           const std::vector<Arrangement> &Arrangements);
+
+// The largest table whose arrangements are all gone through: 8! = 40,320 of them.
+inline constexpr std::size_t MaxArrangedSize = 8;
+
+// Every arrangement of the numbers 1 to Size (at most MaxArrangedSize) with its neighbour
+// exchanges and where each number stands in it; built once, shared by every computation.
+class ArrangementGraph {
+public:
+  explicit ArrangementGraph(std::size_t Size);
+
+  [[nodiscard]] std::size_t Size() const { return Numbers; }
+  [[nodiscard]] std::size_t Count() const { return Arrangements; }
+  // The index of an arrangement of 1 to Size, and back.
+  [[nodiscard]] std::uint32_t IndexOf(const Arrangement &Order) const;
+  [[nodiscard]] Arrangement ArrangementAt(std::uint32_t Index) const;
+  // Where Number stands in every arrangement, by index.
+  [[nodiscard]] const std::uint8_t *PositionsOf(std::int32_t Number) const {
+    return &Positions[static_cast<std::size_t>(Number - 1) * Arrangements];
+  }
+  // The arrangement with the numbers at Place and Place + 1 exchanged.
+  [[nodiscard]] std::uint32_t Neighbour(std::uint32_t Index, std::size_t Place) const {
+    return Neighbours[Index * (Numbers - 1) + Place];
+  }
+
+private:
+  std::size_t Numbers;
+  std::size_t Arrangements;
+  std::vector<std::uint8_t> Positions;   // [(number - 1) * Count + index]
+  std::vector<std::uint16_t> Neighbours; // [index * (Size - 1) + place]
+};
+
+// The optimum over every arrangement, search by search: the cheapest way into each
+// arrangement after each search, each step a shortest-path sweep over neighbour exchanges
+// (about Size! * Size operations, not Size!^2).
+std::uint64_t ExactOptimum(const ArrangementGraph &Graph, const Arrangement &Start,
+                           std::span<const std::int32_t> Searches);
+// One optimal strategy: the arrangement each search is made in. Memory grows with the
+// square root of the searches: the sweep is kept at checkpoints and done again in between.
+std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,
+                                             const Arrangement &Start,
+                                             std::span<const std::int32_t> Searches);
+
+// For every pair of numbers, the optimum of a table of those two alone over their own
+// searches; summed, never above the optimum. For any size: (Size - 1) steps a search.
+std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::int32_t> Searches);
+
+// A strategy on which every pair pays no more than its own optimum, where one is found by
+// choosing, search by search, an arrangement that every pair's optimal choices allow: its
+// cost is the pairwise bound, so it is optimal. None where the choices made cannot agree.
+std::optional<std::vector<Arrangement>>
+AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches);
+
+// A strategy that is always there: one of the rules from the start order, or the numbers
+// sorted by how often they are searched (ties in the start order) and arranged so first.
+struct UpperBound {
+  std::uint64_t Cost = 0;
+  std::string By;
+};
+UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::int32_t> Searches);
+
+// How the best possible was found.
+enum class ExactBy { AllArrangements, AgreeingPairs };
+struct ExactBest {
+  std::uint64_t Cost = 0;
+  ExactBy Method = ExactBy::AllArrangements;
+  std::vector<Arrangement> Arrangements; // one optimal strategy, where asked for
+};
+// Where it is out of reach: between two bounds, and why it was not found.
+struct BoundedBest {
+  std::uint64_t Lower = 0;
+  UpperBound Upper;
+  std::string Why;
+};
+using BestPossible = std::variant<ExactBest, BoundedBest>;
+
+// The most arrangement steps (Size! * (Size - 1) a search) and pair steps (pairs a search)
+// the best possible is sought with: about a second each, native.
+inline constexpr std::uint64_t MaxArrangementWork = 300'000'000;
+inline constexpr std::uint64_t MaxPairWork = 10'000'000;
+// The largest table whose pairs are made to agree: beyond it the pairs are too many.
+inline constexpr std::size_t MaxAgreeingSize = 64;
+
+// The optimum where it can be had within the limits above, otherwise its bounds; with one
+// optimal strategy where WithStrategy asks and the optimum was found.
+BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int32_t> Searches,
+                              bool WithStrategy = false);
+
+// A cost over the best possible: 1 where both are 0 (nothing could be cheaper).
+double RatioTo(std::uint64_t Cost, std::uint64_t Best);
