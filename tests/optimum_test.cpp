@@ -66,11 +66,15 @@ std::uint64_t MoveToFrontCost(const Arrangement &Start, const Searches &Searched
 }
 
 struct Case {
+  const char *Name;
   Arrangement Start;
   Searches Searched;
   std::uint64_t Optimum;
   std::uint64_t Lower; // the pairwise bound
 };
+
+// A case is named by its name alone in the test's output.
+void PrintTo(const Case &Given, std::ostream *Output) { *Output << Given.Name; }
 
 class OptimumCases : public testing::TestWithParam<Case> {};
 
@@ -96,21 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
     SmallTables, OptimumCases,
     testing::Values(
         // Nothing searched costs nothing.
-        Case{{2, 1, 3}, {}, 0, 0},
+        Case{"NothingSearched", {2, 1, 3}, {}, 0, 0},
         // The front number, searched: nothing to gain.
-        Case{{2, 1, 3}, {2, 2, 2}, 0, 0},
+        Case{"TheFrontNumber", {2, 1, 3}, {2, 2, 2}, 0, 0},
         // Searched twice at the back: two exchanges bring it to the front, then it is free.
-        Case{{1, 2, 3}, {3, 3}, 2, 2},
+        Case{"TheBackNumberTwice", {1, 2, 3}, {3, 3}, 2, 2},
         // Searched once at the back: moving it first costs as much as searching it there.
-        Case{{1, 2, 3}, {3}, 2, 2},
+        Case{"TheBackNumberOnce", {1, 2, 3}, {3}, 2, 2},
         // The last two in turn: brought to the front once, then 0 and 1 for ever.
-        Case{{1, 2, 3, 4}, {4, 3, 4, 3, 4, 3, 4, 3, 4, 3}, 9, 9},
+        Case{"TheLastTwoInTurn", {1, 2, 3, 4}, {4, 3, 4, 3, 4, 3, 4, 3, 4, 3}, 9, 9},
         // The pairs' optima cannot agree: every pair alone pays 10 in all, a table 11.
-        Case{{1, 2, 3, 4}, {4, 2, 3, 3, 4, 4, 1}, 11, 10},
+        Case{"PairsThatCannotAgreeOfFour", {1, 2, 3, 4}, {4, 2, 3, 3, 4, 4, 1}, 11, 10},
         // The same at five numbers.
-        Case{{1, 2, 3, 4, 5}, {5, 2, 3, 3, 5, 5, 1}, 12, 11},
+        Case{"PairsThatCannotAgreeOfFive", {1, 2, 3, 4, 5}, {5, 2, 3, 3, 5, 5, 1}, 12, 11},
         // A start order that is not sorted.
-        Case{{3, 5, 1, 4, 2}, {2, 2, 4, 1, 2, 5, 5, 3}, 15, 15}));
+        Case{"AShuffledStart", {3, 5, 1, 4, 2}, {2, 2, 4, 1, 2, 5, 5, 3}, 15, 15}),
+    [](const testing::TestParamInfo<Case> &Info) { return std::string(Info.param.Name); });
 
 TEST(Optimum, LiesBetweenItsBoundsAndHoldsMoveToFrontWithinTwice) {
   RandomSource Random{2026};
@@ -167,18 +172,33 @@ TEST(BestPossibleCost, TheAlternatePatternIsSolvedExactlyOnTheProgramsTable) {
 }
 
 TEST(BestPossibleCost, HugeInputGivesItsBoundsAndSaysWhy) {
-  const Arrangement Eleven = StartOrder(11);
-  const Searches Million(1'000'000, 3);
-  const BestPossible Long = BestPossibleCost(Eleven, Million);
+  // Searches that no simple strategy serves as well as the pairs' own optima together.
+  const auto Mixed = [](std::size_t Count, std::size_t Size) {
+    Searches Searched(Count);
+    for (std::size_t Step = 0; Step < Count; ++Step) {
+      Searched[Step] = static_cast<std::int32_t>((Step * Step + Step / 7) % Size + 1);
+    }
+    return Searched;
+  };
+  const BestPossible Long = BestPossibleCost(StartOrder(11), Mixed(1'000'000, 11));
   const auto *Bounded = std::get_if<BoundedBest>(&Long);
   ASSERT_NE(Bounded, nullptr);
   EXPECT_NE(Bounded->Why.find("1000000 searches of 11 numbers"), std::string::npos) << Bounded->Why;
-  EXPECT_LE(Bounded->Lower, Bounded->Upper.Cost);
+  EXPECT_LT(Bounded->Lower, Bounded->Upper.Cost);
 
-  const Arrangement Thousand = StartOrder(1000);
-  const BestPossible Wide = BestPossibleCost(Thousand, Searches(2, Thousand.back()));
+  const BestPossible Wide = BestPossibleCost(StartOrder(1000), Mixed(50, 1000));
   ASSERT_TRUE(std::holds_alternative<BoundedBest>(Wide));
-  EXPECT_NE(std::get<BoundedBest>(Wide).Why.find("2 searches of 1000 numbers"), std::string::npos);
+  EXPECT_NE(std::get<BoundedBest>(Wide).Why.find("50 searches of 1000 numbers"), std::string::npos);
+}
+
+TEST(BestPossibleCost, IsExactWhereItsBoundsMeet) {
+  // One number searched a million times: brought to the front at once by every strategy
+  // worth the name, which is what the pairs' own optima pay too.
+  const BestPossible Best = BestPossibleCost(StartOrder(11), Searches(1'000'000, 3));
+  const auto *Exact = std::get_if<ExactBest>(&Best);
+  ASSERT_NE(Exact, nullptr);
+  EXPECT_EQ(Exact->Method, ExactBy::BoundsMeet);
+  EXPECT_EQ(Exact->Cost, 9U);
 }
 
 } // namespace

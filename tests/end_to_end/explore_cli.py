@@ -108,16 +108,50 @@ def trace_shows_every_rule_side_by_side(program):
         f'transposition-explore: {replay.name}: line 2: "zero" is not a number from 1 to 11; skipped',
         f'transposition-explore: {replay.name}: line 2: "12" is not a number from 1 to 11; skipped',
     ], result.stderr)
-    rows = [line.split() for line in result.stdout.splitlines()[4:]]
+    lines = result.stdout.splitlines()
+    rows = [line.split() for line in lines[4:8]]
     # 3 starts at position 9 of the program's table, 10 at 10. Transposition moves 3 one
     # place a search; move-to-front and frequency count take it to the front at once; the
-    # optimal order for these searches puts 3 first and 10 second.
+    # optimal order for these searches puts 3 first and 10 second. The best possible pays
+    # 9 exchanges to bring 3 to the front before its first search, then 10 for 10 where
+    # it stands: 19, less than any rule.
+    arrangement = "3 11 1 7 5 8 2 9 4 6 10".split()
     expect(rows == [
-        ["1", "3", "9", "9", "9", "9", "9", "9", "9", "9", "0", "0"],
-        ["2", "3", "8", "17", "0", "9", "0", "9", "9", "18", "0", "0"],
-        ["3", "3", "7", "24", "0", "9", "0", "9", "9", "27", "0", "0"],
-        ["4", "10", "10", "34", "10", "19", "10", "19", "10", "37", "1", "1"],
+        ["1", "3", "9", "9", "9", "9", "9", "9", "9", "9", "0", "0", "0", "9", *arrangement],
+        ["2", "3", "8", "17", "0", "9", "0", "9", "9", "18", "0", "0", "0", "9", *arrangement],
+        ["3", "3", "7", "24", "0", "9", "0", "9", "9", "27", "0", "0", "0", "9", *arrangement],
+        ["4", "10", "10", "34", "10", "19", "10", "19", "10", "37", "1", "1", "10", "19", *arrangement],
     ], result.stdout)
+    expect(lines[8:] == [
+        "",
+        "best possible: 19, exact: one optimal strategy, which before each search exchanges neighbours (1",
+        "       each) into the arrangement shown and searches there.",
+    ], result.stdout)
+
+
+def a_replay_is_measured_against_the_best_possible(program):
+    # The console example's searches: 7 twice, from the third place. Two exchanges bring 7
+    # to the front, where both searches are free; transposition pays 2 and 1.
+    result = run(program, "--replay", "-", stdin="7\n7\n12\n0\n")
+    expect(result.returncode == 0, result.stderr)
+    lines = result.stdout.splitlines()
+    expect(lines[7:9] == [
+        "cost                      3                2                2                4                0",
+        "ratio                 1.500            1.000            1.000            2.000             none",
+    ], result.stdout)
+    expect("Here the best possible is 2, found by keeping" in result.stdout, result.stdout)
+
+    # A million searches: the optimum is not sought, and the note says which figures are
+    # given instead, and why.
+    searches = "".join(f"{(step * step + step // 7) % 11 + 1}\n" for step in range(1_000_000))
+    result = run(program, "--replay", "-", stdin=searches)
+    expect(result.returncode == 0, result.stderr)
+    ratio = next(line for line in result.stdout.splitlines() if line.startswith("ratio "))
+    expect(re.fullmatch(r"ratio(\s+\d+\.\d{3} to \d+\.\d{3}){4}\s+none", ratio), ratio)
+    note = " ".join(result.stdout.split())
+    expect(re.search(r"Here it lies between \d+ \(the sum over every pair of numbers of the pair's"
+                     r" own optimum\) and \d+ \([^)]+\), so each ratio lies between the two shown:"
+                     r" not sought for 1000000 searches of 11 numbers", note), note)
 
 
 def svg_of(path):
@@ -290,7 +324,8 @@ CASES = {case.__name__: case for case in [
     default_run_prints_the_table, exact_row_says_not_computed_above_the_limit,
     patterns_with_memory_have_no_exact_values,
     wrong_arguments_get_one_line_and_status_two, help_and_version,
-    trace_shows_every_rule_side_by_side, csv_and_svg_are_written,
+    trace_shows_every_rule_side_by_side, a_replay_is_measured_against_the_best_possible,
+    csv_and_svg_are_written,
     charts_show_only_what_can_be_seen, options_without_effect_are_refused,
     replay_is_read_as_typed_up_to_its_first_zero, unsettled_runs_are_flagged,
     the_table_fits_at_any_size,

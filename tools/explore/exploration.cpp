@@ -266,8 +266,9 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
 int Trace(const Plan &Planned, const TracePlan &Traced, const SearchSource &Source,
           const std::vector<std::int32_t> &Start, std::ostream &Output) {
   const std::vector<std::int32_t> Searches = OneRunsSearches(Source, Planned.Size, Traced.Searches);
-  WriteTrace(Output, Searches,
-             TracePositions(Searches, Start, OverallChances(Source, Planned.Size)));
+  WriteTrace(Output, Start, Searches,
+             TracePositions(Searches, Start, OverallChances(Source, Planned.Size)),
+             BestPossibleCost(Start, Searches, true));
   return Output.flush() ? 0 : 1;
 }
 
@@ -288,9 +289,14 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
                               .Threads = Simulation.Threads,
                               .Curve = Simulation.Axis};
   SimulationResult Measured = Simulate(Settings, Sinks.Progress);
+  std::optional<BestPossible> Best;
+  if (const auto *Fixed = std::get_if<FixedSearches>(&Settings.Source)) {
+    Best = BestPossibleCost(Start, Fixed->Numbers);
+  }
   const Findings Reported{.Description = std::move(Found->Description),
                           .Settings = std::move(Settings),
-                          .Measured = std::move(Measured)};
+                          .Measured = std::move(Measured),
+                          .Best = std::move(Best)};
   WriteTable(Sinks.Table, Reported);
   bool Written = static_cast<bool>(Sinks.Table.flush());
   if (!Simulation.CsvFile.empty()) {

@@ -112,6 +112,9 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
     Bounds.Why = "the pairs' own optima could not be made to agree on one arrangement at "
                  "every search";
   }
+  if (Bounds.Lower == Bounds.Upper.Cost) {
+    return ExactBest{Bounds.Lower, ExactBy::BoundsMeet, {}};
+  }
   return Bounds;
 }
 

@@ -13,6 +13,7 @@
 #include "rules.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +76,29 @@ std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,
 // searches; summed, never above the optimum. For any size: (Size - 1) steps a search.
 std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::int32_t> Searches);
 
+// The best possible of a run's searches so far, a search at a time: exact over every
+// arrangement where a graph is given, otherwise the pairwise lower bound.
+class RunningBest {
+public:
+  RunningBest(const Arrangement &Start, const ArrangementGraph *Graph);
+  RunningBest(RunningBest &&) noexcept;
+  RunningBest &operator=(RunningBest &&) noexcept;
+  ~RunningBest();
+  void Search(std::int32_t Number);
+  [[nodiscard]] std::uint64_t Cost() const;
+  [[nodiscard]] bool Exact() const { return Graph != nullptr; }
+
+private:
+  struct Sweep;
+  const ArrangementGraph *Graph;
+  std::unique_ptr<Sweep> Costs; // exact only
+  std::size_t Size;
+  // Pairwise: a pair's cost with y ahead less its cost with x ahead (-1, 0 or 1), at
+  // [x * Size + y] for the pair as x sees it; and what the pairs have paid.
+  std::vector<std::int8_t> Advantage;
+  std::uint64_t Paid = 0;
+};
+
 // A strategy on which every pair pays no more than its own optimum, where one is found by
 // choosing, search by search, an arrangement that every pair's optimal choices allow: its
 // cost is the pairwise bound, so it is optimal. None where the choices made cannot agree.
@@ -90,7 +114,7 @@ struct UpperBound {
 UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::int32_t> Searches);
 
 // How the best possible was found.
-enum class ExactBy { AllArrangements, AgreeingPairs };
+enum class ExactBy { AllArrangements, AgreeingPairs, BoundsMeet };
 struct ExactBest {
   std::uint64_t Cost = 0;
   ExactBy Method = ExactBy::AllArrangements;

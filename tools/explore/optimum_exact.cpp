@@ -27,7 +27,7 @@ std::uint32_t RankOf(const std::uint8_t *Values, std::size_t Size) {
 
 // The cheapest cost of each arrangement, relative to a base, with the arrangement that
 // cost came from before the last sweep.
-struct Sweep {
+struct CostSweep {
   std::vector<std::uint16_t> Cost;
   std::vector<std::uint16_t> Order;  // the arrangements by cost, for the sweep
   std::vector<std::uint16_t> Sorted; // their costs when sorted
@@ -35,7 +35,7 @@ struct Sweep {
   std::vector<std::uint32_t> Count;  // arrangements per cost
   std::uint64_t Base = 0;
 
-  explicit Sweep(std::size_t Arrangements)
+  explicit CostSweep(std::size_t Arrangements)
       : Cost(Arrangements, Unreached), Order(Arrangements), Sorted(Arrangements),
         Queue(Arrangements) {}
 
@@ -165,7 +165,7 @@ Arrangement ArrangementGraph::ArrangementAt(std::uint32_t Index) const {
 
 std::uint64_t ExactOptimum(const ArrangementGraph &Graph, const Arrangement &Start,
                            std::span<const std::int32_t> Searches) {
-  Sweep Costs(Graph.Count());
+  CostSweep Costs(Graph.Count());
   Costs.Cost[Graph.IndexOf(Start)] = 0;
   for (const std::int32_t Number : Searches) {
     Costs.Spread(Graph, nullptr);
@@ -181,8 +181,8 @@ std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,
   const std::size_t Stride = std::max<std::size_t>(
       1, static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(Steps)))));
   // The sweep before every Stride-th search, kept.
-  std::vector<Sweep> Kept;
-  Sweep Costs(Graph.Count());
+  std::vector<CostSweep> Kept;
+  CostSweep Costs(Graph.Count());
   Costs.Cost[Graph.IndexOf(Start)] = 0;
   for (std::size_t Step = 0; Step < Steps; ++Step) {
     if (Step % Stride == 0) {
@@ -199,7 +199,7 @@ std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,
   for (std::size_t Stretch = Kept.size(); Stretch-- > 0;) {
     const std::size_t First = Stretch * Stride;
     const std::size_t End = std::min(Steps, First + Stride);
-    Sweep Again = Kept[Stretch];
+    CostSweep Again = Kept[Stretch];
     for (std::size_t Step = First; Step < End; ++Step) {
       std::uint16_t *Source = &Sources[(Step - First) * Graph.Count()];
       std::iota(Source, Source + Graph.Count(), std::uint16_t{0});
@@ -212,4 +212,55 @@ std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,
     }
   }
   return Arrangements;
+}
+
+struct RunningBest::Sweep {
+  CostSweep Costs;
+};
+
+RunningBest::RunningBest(const Arrangement &Start, const ArrangementGraph *Graph)
+    : Graph(Graph), Size(Start.size()) {
+  if (Graph != nullptr) {
+    Costs = std::make_unique<Sweep>(Sweep{CostSweep(Graph->Count())});
+    Costs->Costs.Cost[Graph->IndexOf(Start)] = 0;
+    return;
+  }
+  Advantage.assign(Size * Size, 1);
+  for (std::size_t Front = 0; Front < Size; ++Front) {
+    for (std::size_t Back = Front + 1; Back < Size; ++Back) {
+      Advantage[static_cast<std::size_t>(Start[Back] - 1) * Size +
+                static_cast<std::size_t>(Start[Front] - 1)] = -1;
+    }
+  }
+}
+
+RunningBest::RunningBest(RunningBest &&) noexcept = default;
+RunningBest &RunningBest::operator=(RunningBest &&) noexcept = default;
+RunningBest::~RunningBest() = default;
+
+void RunningBest::Search(std::int32_t Number) {
+  if (Graph != nullptr) {
+    Costs->Costs.Spread(*Graph, nullptr);
+    Costs->Costs.Search(*Graph, Number);
+    return;
+  }
+  // A pair's own optimum as a tiny automaton: a search of x raises x's advantage to 1,
+  // from 0 or 1 for nothing, from -1 to 0 paying 1 (a search behind, or an exchange).
+  // Performance-critical: the simulation calls it for every search; the column is written
+  // before the row, so that x's pair with itself stays at 1.
+  const auto Searched = static_cast<std::size_t>(Number - 1);
+  std::int8_t *Row = &Advantage[Searched * Size];
+  for (std::size_t Other = 0; Other < Size; ++Other) {
+    const int Behind = Row[Other] < 0 ? 1 : 0;
+    Paid += static_cast<std::uint64_t>(Behind);
+    Advantage[Other * Size + Searched] = static_cast<std::int8_t>(Behind - 1);
+    Row[Other] = static_cast<std::int8_t>(1 - Behind);
+  }
+}
+
+std::uint64_t RunningBest::Cost() const {
+  if (Graph != nullptr) {
+    return Costs->Costs.Base + Costs->Costs.Cost[Costs->Costs.Cheapest()];
+  }
+  return Paid;
 }

@@ -115,27 +115,11 @@ std::optional<Arrangement> Agreeing(const Arrangement &Now,
 } // namespace
 
 std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::int32_t> Searches) {
-  // Advantage[x * Size + y]: a pair's cost with y ahead less its cost with x ahead (-1, 0
-  // or 1), for the pair as x sees it; a search of x raises it, paying 1 where it was -1.
-  const std::size_t Size = Start.size();
-  std::vector<std::int8_t> Advantage(Size * Size, 1);
-  for (std::size_t Front = 0; Front < Size; ++Front) {
-    for (std::size_t Back = Front + 1; Back < Size; ++Back) {
-      Advantage[Slot(Start[Back]) * Size + Slot(Start[Front])] = -1;
-    }
-  }
-  std::uint64_t Bound = 0;
+  RunningBest Bound(Start, nullptr);
   for (const std::int32_t Number : Searches) {
-    const std::size_t Searched = Slot(Number);
-    std::int8_t *Row = &Advantage[Searched * Size];
-    for (std::size_t Other = 0; Other < Size; ++Other) {
-      const int Paid = Row[Other] < 0 ? 1 : 0;
-      Bound += static_cast<std::uint64_t>(Paid);
-      Advantage[Other * Size + Searched] = static_cast<std::int8_t>(Paid - 1);
-      Row[Other] = static_cast<std::int8_t>(1 - Paid);
-    }
+    Bound.Search(Number);
   }
-  return Bound;
+  return Bound.Cost();
 }
 
 std::optional<std::vector<Arrangement>>

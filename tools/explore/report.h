@@ -1,6 +1,7 @@
 // What the explorer shows: the table on the terminal, CSV, the SVG chart, and the trace.
 #pragma once
 
+#include "optimum.h"
 #include "rules.h"
 #include "simulation.h"
 
@@ -13,6 +14,8 @@ struct Findings {
   std::string Description;
   SimulationSettings Settings;
   SimulationResult Measured;
+  // One run of fixed searches: the best possible for them, or its bounds.
+  std::optional<BestPossible> Best;
 };
 
 // Whether the searches were independent draws by fixed chances: only then are there exact
@@ -29,6 +32,14 @@ const Locality *PhasesOf(const Findings &Found);
 // rule has settled; under the table, what the last rows mean and why a value is missing.
 void WriteTable(std::ostream &Output, const Findings &Found);
 
+// Against the best possible, per rule: the ratio as a cell shows it ("2.010", "1.812 to
+// 2.175", "≤ 1.234 ± 0.003"), or "none" for the optimal order, which starts in its order
+// unpaid; and in a sentence or two, what the ratios are measured against.
+std::string RatioCell(const Findings &Found, Rule Kind);
+std::string RatioNote(const Findings &Found);
+// The best possible in a few words: "502, exact", "between 40 and 48".
+std::string BestPossibleSummary(const BestPossible &Best);
+
 // The same data in long form: series,accesses,rule,mean,ci_low,ci_high.
 void WriteCsv(std::ostream &Output, const Findings &Found);
 
@@ -37,6 +48,8 @@ void WriteCsv(std::ostream &Output, const Findings &Found);
 void WriteSvg(std::ostream &Output, const Findings &Found);
 
 // One sequence of searches under every rule side by side: per search the number, and
-// under each rule its position and the running total.
-void WriteTrace(std::ostream &Output, const std::vector<std::int32_t> &Searches,
-                const PerRule<std::vector<std::size_t>> &Positions);
+// under each rule its position and the running total; then, where Best holds one optimal
+// strategy, its position, running total and arrangement, and otherwise why not.
+void WriteTrace(std::ostream &Output, const Arrangement &Start,
+                const std::vector<std::int32_t> &Searches,
+                const PerRule<std::vector<std::size_t>> &Positions, const BestPossible &Best);

@@ -19,6 +19,31 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
     }
   };
   const std::string Last = std::to_string(Measured.Checkpoints.back());
+  // Against the best possible: exact, or at most what is said (over a lower bound, and for
+  // one run between the ratios to the two bounds); none for the optimal order.
+  const auto RatioLine = [&](Rule Kind) {
+    if (Kind == Rule::OptimalOrder) {
+      return;
+    }
+    if (!Found.Best) {
+      if (const std::optional<Estimate> &Ratio = Measured.RatioToBest[Kind]) {
+        Line(Measured.RatioAtMost ? "ratio-to-the-best-possible-at-most"
+                                  : "ratio-to-the-best-possible",
+             Last, Kind, *Ratio);
+      }
+      return;
+    }
+    const auto Cost = static_cast<std::uint64_t>(Measured.Cost[Kind].Mean);
+    if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {
+      Line("ratio-to-the-best-possible", Last, Kind, {RatioTo(Cost, Exact->Cost), std::nullopt});
+      return;
+    }
+    const auto &Bounded = std::get<BoundedBest>(*Found.Best);
+    const double AtMost = RatioTo(Cost, Bounded.Lower);
+    const double AtLeast = RatioTo(Cost, Bounded.Upper.Cost);
+    Output << "ratio-to-the-best-possible-at-most," << Last << ',' << RuleName(Kind) << ','
+           << AtMost << ',' << AtLeast << ',' << AtMost << '\n';
+  };
   const PerRule<std::optional<double>> &Exact = ExactValues(Found);
   for (const Rule Kind : AllRules) {
     Series("checkpoint", Measured.Checkpoints, Measured.AtCheckpoint[Kind], Kind);
@@ -40,5 +65,6 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
     if (Unsettled(Measured, Exact, Kind)) {
       Line("unsettled", Last, Kind, *Measured.LastTenth[Kind]);
     }
+    RatioLine(Kind);
   }
 }

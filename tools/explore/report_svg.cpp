@@ -1,6 +1,7 @@
 // The chart: what each rule's mean position does as the searches go on. Nothing is drawn
 // or named in the legend that cannot be seen at the chart's size.
 #include "report.h"
+#include "report_format.h"
 
 #include <algorithm>
 #include <array>
@@ -244,7 +245,8 @@ void LegendRow(std::ostream &Output, double Row, const std::string &Style, std::
          << "/>\n<text x=\"738\" y=\"" << Y + 5 << "\">" << Label << "</text>\n";
 }
 
-void WriteLegend(std::ostream &Output, const Drawn &Plan) {
+// The legend; the rows it took.
+double WriteLegend(std::ostream &Output, const Drawn &Plan) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
   double Row = 0;
   for (const Rule Kind : AllRules) {
@@ -268,8 +270,42 @@ void WriteLegend(std::ostream &Output, const Drawn &Plan) {
     LegendRow(Output, Row++, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
   }
   if (Plan.Bands) {
-    Output << "<text x=\"700\" y=\"" << Frame::Top + 15 + 26 * Row
+    Output << "<text x=\"700\" y=\"" << Frame::Top + 15 + 26 * Row++
            << "\" font-size=\"12\">bands: 95% confidence</text>\n";
+  }
+  Output << "</g>\n";
+  return Row;
+}
+
+// A ratio as the chart's narrow margin holds it: the mean alone, the interval being in the
+// table and the CSV.
+std::string ShortRatio(const Findings &Found, Rule Kind) {
+  if (Found.Best) {
+    return RatioCell(Found, Kind);
+  }
+  const std::optional<Estimate> &Ratio = Found.Measured.RatioToBest[Kind];
+  return Ratio ? (Found.Measured.RatioAtMost ? "≤ " : "") + Fixed(Ratio->Mean, 3) : "none";
+}
+
+// Under the legend: each rule's cost over the best possible, the figure a chart of one
+// run, the adversary's above all, is there to show.
+void WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
+  double Y = Frame::Top + 26 * Row + 30;
+  const auto Line = [&](const std::string &Text, const char *Style) {
+    Output << "<text x=\"700\" y=\"" << Y << "\"" << Style << ">" << Text << "</text>\n";
+    Y += 18;
+  };
+  Output << "<g font-size=\"13\" fill=\"#333333\">\n";
+  Line("cost / best possible", " font-weight=\"bold\"");
+  for (const Rule Kind : AllRules) {
+    if (Kind != Rule::OptimalOrder) {
+      Line(std::string(RuleName(Kind)) + ": " + ShortRatio(Found, Kind), "");
+    }
+  }
+  if (Found.Best) {
+    Line("best possible: " + BestPossibleSummary(*Found.Best), "");
+  } else {
+    Line(Found.Measured.RatioAtMost ? "means over runs, at most" : "means over runs", "");
   }
   Output << "</g>\n";
 }
@@ -313,6 +349,6 @@ void WriteSvg(std::ostream &Output, const Findings &Found) {
   for (const Rule Kind : AllRules) {
     WriteRule(Output, Chart, Found, Plan, Kind);
   }
-  WriteLegend(Output, Plan);
+  WriteRatios(Output, Found, WriteLegend(Output, Plan));
   Output << "</svg>\n";
 }

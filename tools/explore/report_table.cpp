@@ -99,10 +99,45 @@ std::vector<Row> RowsOf(const Findings &Found) {
                                                                                      : "yes");
     }
   }
+  if (OneRun(Found)) {
+    Rows.push_back({"cost", {}});
+    for (const Rule Kind : AllRules) {
+      Rows.back().Cells.push_back(Fixed(Measured.Cost[Kind].Mean, 0));
+    }
+  }
+  Rows.push_back({"ratio", {}});
+  for (const Rule Kind : AllRules) {
+    Rows.back().Cells.push_back(RatioCell(Found, Kind));
+  }
   return Rows;
 }
 
-void WriteNotes(std::ostream &Output, const Findings &Found) {
+// A note as the others are laid out: its first line at the margin, the rest indented, the
+// lines broken between words.
+void WriteNote(std::ostream &Output, const std::string &Text) {
+  constexpr std::size_t Width = 92;
+  constexpr std::size_t Indent = 7;
+  std::size_t Line = 0;
+  std::size_t From = 0;
+  while (From < Text.size()) {
+    std::size_t To = Text.find(' ', From);
+    To = To == std::string::npos ? Text.size() : To;
+    const std::string Word = Text.substr(From, To - From);
+    if (Line > 0 && Line + 1 + ShownWidth(Word) > Width) {
+      Output << '\n' << std::string(Indent, ' ');
+      Line = Indent;
+    } else if (Line > 0) {
+      Output << ' ';
+      ++Line;
+    }
+    Output << Word;
+    Line += ShownWidth(Word);
+    From = To + 1;
+  }
+  Output << '\n';
+}
+
+void WriteRowNotes(std::ostream &Output, const Findings &Found) {
   const std::size_t Accesses = Found.Measured.Checkpoints.back();
   Output << '\n';
   if (OneRun(Found)) {
@@ -161,6 +196,11 @@ const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
 const Locality *PhasesOf(const Findings &Found) {
   const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
   return Draws != nullptr ? &Draws->Phases : nullptr;
+}
+
+void WriteNotes(std::ostream &Output, const Findings &Found) {
+  WriteRowNotes(Output, Found);
+  WriteNote(Output, RatioNote(Found));
 }
 
 void WriteTable(std::ostream &Output, const Findings &Found) {

@@ -2,6 +2,7 @@
 #include "simulation.h"
 
 #include "exact.h"
+#include "optimum.h"
 #include "threads.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ struct RuleSums {
   RunSums LastTenthMean;
   RunSums PhaseStartMean;
   RunSums PhaseRestMean;
+  RunSums Cost;
+  RunSums RatioToBest;
 
   void Add(const RuleSums &Other) {
     SecondHalfMean.Add(Other.SecondHalfMean);
@@ -54,6 +57,8 @@ struct RuleSums {
     LastTenthMean.Add(Other.LastTenthMean);
     PhaseStartMean.Add(Other.PhaseStartMean);
     PhaseRestMean.Add(Other.PhaseRestMean);
+    Cost.Add(Other.Cost);
+    RatioToBest.Add(Other.RatioToBest);
   }
 };
 
@@ -91,6 +96,10 @@ struct RunContext {
   PerRule<std::optional<double>> LongRunValues; // independent draws only
   std::uint64_t Seed = 0;
   std::vector<std::size_t> Steps; // the steps measured, rising
+  // Drawn searches only: each run's best possible is sought, over every arrangement where
+  // the graph is there.
+  bool SeekBest = false;
+  std::optional<ArrangementGraph> Graph;
 
   // Whether a search's expected position given the arrangement is known: only under
   // independent draws, where it has the same mean as the position drawn and far less
@@ -144,6 +153,7 @@ struct RunTotals {
   double LastTenth = 0;
   std::uint64_t PhaseStart = 0;
   std::uint64_t PhaseRest = 0;
+  std::uint64_t Cost = 0;
 };
 
 // The steps of a run that each figure covers.
@@ -163,7 +173,8 @@ RunShape ShapeOf(const RunContext &Context) {
 
 // Adds a finished run's figures to the sums.
 void AddRunFigures(const RunContext &Context, const RunShape &Shape,
-                   const PerRule<RunTotals> &Totals, Sums &Into) {
+                   const PerRule<RunTotals> &Totals, const std::optional<RunningBest> &Best,
+                   Sums &Into) {
   const std::size_t Accesses = Context.Accesses;
   const auto Share = [](auto Total, std::size_t Count) {
     return static_cast<double>(Total) / static_cast<double>(Count);
@@ -184,6 +195,10 @@ void AddRunFigures(const RunContext &Context, const RunShape &Shape,
     if (StartSearches < Accesses) {
       Figures.PhaseRestMean.Add(Share(Total.PhaseRest, Accesses - StartSearches));
     }
+    Figures.Cost.Add(static_cast<double>(Total.Cost));
+    if (Best && Kind != Rule::OptimalOrder) {
+      Figures.RatioToBest.Add(RatioTo(Total.Cost, Best->Cost()));
+    }
   }
 }
 
@@ -194,6 +209,10 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   const bool Independent = Context.Independent();
   const RunShape Shape = ShapeOf(Context);
   PerRule<RunTotals> Totals;
+  std::optional<RunningBest> Best;
+  if (Context.SeekBest) {
+    Best.emplace(Context.Settings.Start, Context.Graph ? &*Context.Graph : nullptr);
+  }
   for (const Rule Kind : AllRules) {
     Totals[Kind].Expected =
         Independent ? StaticExpectedPosition(Context.Chances, Tables[Kind].Order) : 0;
@@ -201,6 +220,9 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   std::size_t NextStep = 0;
   for (std::size_t Step = 1; Step <= Context.Accesses; ++Step) {
     const std::int32_t Number = Searches.Next(Step);
+    if (Best) {
+      Best->Search(Number);
+    }
     const bool Measured = NextStep < Steps.size() && Steps[NextStep] == Step;
     const bool PhaseStart =
         Shape.PhaseLength > 0 && (Step - 1) % Shape.PhaseLength < Shape.PhaseStartSteps;
@@ -221,10 +243,11 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
       }
       Total.SecondHalf += Step >= Shape.SecondHalfFrom ? Position : 0;
       (PhaseStart ? Total.PhaseStart : Total.PhaseRest) += Position;
+      Total.Cost += Position;
     }
     NextStep += Measured ? 1 : 0;
   }
-  AddRunFigures(Context, Shape, Totals, Into);
+  AddRunFigures(Context, Shape, Totals, Best, Into);
 }
 
 Estimate FromSums(const RunSums &Runs, std::size_t Count) {
@@ -296,7 +319,9 @@ RunContext ContextFor(const SimulationSettings &Settings) {
                      nullptr,
                      {},
                      0,
-                     {}};
+                     {},
+                     false,
+                     std::nullopt};
   if (const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source)) {
     Context.Sampler.emplace(Draws->Chances);
     Context.LongRunValues = Draws->LongRunValues;
@@ -306,6 +331,13 @@ RunContext ContextFor(const SimulationSettings &Settings) {
     Context.Seed = Phases->Draws.Seed;
   } else {
     Context.Fixed = &std::get<FixedSearches>(Settings.Source).Numbers;
+  }
+  // One run's searches are measured against the best possible by the whole exploration,
+  // which may take its time over them; drawn runs each get what costs about as much as
+  // the run itself.
+  Context.SeekBest = Context.Fixed == nullptr;
+  if (Context.SeekBest && Settings.Start.size() <= MaxSimulatedExactSize) {
+    Context.Graph.emplace(Settings.Start.size());
   }
   return Context;
 }
@@ -419,7 +451,12 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       Result.PhaseStart[Kind] = FromSums(Figures.PhaseStartMean, Runs);
       Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
     }
+    Result.Cost[Kind] = FromSums(Figures.Cost, Runs);
+    if (Context.SeekBest && Kind != Rule::OptimalOrder) {
+      Result.RatioToBest[Kind] = FromSums(Figures.RatioToBest, Runs);
+    }
   }
+  Result.RatioAtMost = !Context.Graph;
   return Result;
 }
 
