@@ -43,7 +43,7 @@ public:
   [[nodiscard]] std::size_t Size() const { return Numbers; }
   [[nodiscard]] std::size_t Count() const { return Arrangements; }
   // The index of an arrangement of 1 to Size, and back.
-  [[nodiscard]] std::uint32_t IndexOf(const Arrangement &Order) const;
+  [[nodiscard]] static std::uint32_t IndexOf(const Arrangement &Order);
   [[nodiscard]] Arrangement ArrangementAt(std::uint32_t Index) const;
   // Where Number stands in every arrangement, by index.
   [[nodiscard]] const std::uint8_t *PositionsOf(std::int32_t Number) const {
@@ -56,7 +56,7 @@ public:
 
 private:
   std::size_t Numbers;
-  std::size_t Arrangements;
+  std::size_t Arrangements = 1;
   std::vector<std::uint8_t> Positions;   // [(number - 1) * Count + index]
   std::vector<std::uint16_t> Neighbours; // [index * (Size - 1) + place]
 };
@@ -81,8 +81,10 @@ std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::
 class RunningBest {
 public:
   RunningBest(const Arrangement &Start, const ArrangementGraph *Graph);
-  RunningBest(RunningBest &&) noexcept;
-  RunningBest &operator=(RunningBest &&) noexcept;
+  RunningBest(const RunningBest &Other) = delete;
+  RunningBest &operator=(const RunningBest &Other) = delete;
+  RunningBest(RunningBest &&Other) noexcept;
+  RunningBest &operator=(RunningBest &&Other) noexcept;
   ~RunningBest();
   void Search(std::int32_t Number);
   [[nodiscard]] std::uint64_t Cost() const;

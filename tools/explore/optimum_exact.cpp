@@ -123,7 +123,7 @@ struct CostSweep {
 
 } // namespace
 
-ArrangementGraph::ArrangementGraph(std::size_t Size) : Numbers(Size), Arrangements(1) {
+ArrangementGraph::ArrangementGraph(std::size_t Size) : Numbers(Size) {
   assert(Size >= 2 && Size <= MaxArrangedSize);
   for (std::size_t Factor = 2; Factor <= Size; ++Factor) {
     Arrangements *= Factor;
@@ -147,7 +147,7 @@ ArrangementGraph::ArrangementGraph(std::size_t Size) : Numbers(Size), Arrangemen
   } while (std::next_permutation(Values.begin(), Values.end()));
 }
 
-std::uint32_t ArrangementGraph::IndexOf(const Arrangement &Order) const {
+std::uint32_t ArrangementGraph::IndexOf(const Arrangement &Order) {
   std::vector<std::uint8_t> Values(Order.size());
   std::transform(Order.begin(), Order.end(), Values.begin(),
                  [](std::int32_t Number) { return static_cast<std::uint8_t>(Number - 1); });

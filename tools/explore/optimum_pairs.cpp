@@ -45,7 +45,7 @@ public:
   // search Step of Number: bit 0 for orientation 0, bit 1 for orientation 1.
   [[nodiscard]] unsigned Allowed(std::size_t Small, std::size_t Large, unsigned Now,
                                  std::size_t Step, std::size_t Number) const {
-    const int Later = Difference[(Step + 1) * Pairs + Index[Small * Size + Large]];
+    const std::int8_t Later = Difference[(Step + 1) * Pairs + Index[Small * Size + Large]];
     const int Cost[2] = {(Now != 0 ? 1 : 0) + (Number == Large ? 1 : 0),
                          (Now != 1 ? 1 : 0) + (Number == Small ? 1 : 0) + Later};
     const int Cheapest = std::min(Cost[0], Cost[1]);
