@@ -4,9 +4,14 @@ import { compileProgram } from './wasi-host.js';
 
 const compiled = new Map();
 
-// The compiled program `name` (such as 'transposition-search.wasm'), compiled once.
+// The compiled program `name` (such as 'transposition-search.wasm'), compiled once. A
+// fetch that failed is not kept: the next call tries again, the connection may be back.
 export function program(name) {
-  if (!compiled.has(name)) compiled.set(name, compileProgram(name));
+  if (!compiled.has(name)) {
+    const compiling = compileProgram(name);
+    compiling.catch(() => compiled.delete(name));
+    compiled.set(name, compiling);
+  }
   return compiled.get(name);
 }
 
