@@ -2,6 +2,7 @@
 #include "optimum.h"
 #include "random.h"
 #include "rules.h"
+#include "simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -200,5 +201,33 @@ TEST(BestPossibleCost, IsExactWhereItsBoundsMeet) {
   EXPECT_EQ(Exact->Method, ExactBy::BoundsMeet);
   EXPECT_EQ(Exact->Cost, 9U);
 }
+
+} // namespace
+
+namespace {
+
+// A simulation of one run against its own best possible, computed here from its searches.
+class SimulatedRatio : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SimulatedRatio, IsTheRunsCostOverItsBestPossibleExactOrOverTheLowerBound) {
+  const std::size_t Size = GetParam();
+  const SimulationSettings Settings{
+      .Source = IndependentDraws{.Chances = ZipfProbabilities(Size, 1.0),
+                                 .Draws = {.Accesses = 200, .Runs = 1, .Seed = 7},
+                                 .LongRunValues = {}},
+      .Start = StartOrder(Size),
+      .Threads = 1};
+  const SimulationResult Result = Simulate(Settings);
+  const Searches Searched = OneRunsSearches(Settings.Source, Size, 200);
+  const bool Exact = Size <= MaxSimulatedExactSize;
+  EXPECT_EQ(Result.RatioAtMost, !Exact);
+  const std::uint64_t Best = Exact ? ExactOptimum(ArrangementGraph(Size), Settings.Start, Searched)
+                                   : PairwiseLowerBound(Settings.Start, Searched);
+  EXPECT_DOUBLE_EQ(Result.RatioToBest[Rule::MoveToFront]->Mean,
+                   RatioTo(MoveToFrontCost(Settings.Start, Searched), Best));
+  EXPECT_FALSE(Result.RatioToBest[Rule::OptimalOrder]) << "it starts in its order unpaid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SimulatedRatio, testing::Values(3, 4, 11));
 
 } // namespace
