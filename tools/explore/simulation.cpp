@@ -202,6 +202,15 @@ void AddRunFigures(const RunContext &Context, const RunShape &Shape,
   }
 }
 
+// Kept a function of its own, called once a run: in WebAssembly, where the calls around it
+// are inlined into one function called once, an engine that optimises a function only for
+// its next call (V8, without on-stack replacement for WebAssembly) would run every run of
+// a first simulation in its unoptimised code. The call costs nothing against a run's work.
+// (MSVC, which builds no WebAssembly here, would warn of the attribute.)
+#if !defined(_MSC_VER)
+[[gnu::noinline]] void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into);
+#endif
+
 void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   const std::vector<std::size_t> &Steps = Context.Steps;
   PerRule<RuleTable> Tables = MakeRuleTables(Context.Settings.Start, Context.Chances);
