@@ -10,6 +10,8 @@ const Errors = 2;
 const Csv = 3;
 const Svg = 4;
 const Progress = 5;
+// Milliseconds between the reports of progress passed on to the page.
+const ReportEvery = 100;
 
 // Standard input that is all there from the start: the numbers to replay.
 function givenInput(text) {
@@ -38,12 +40,20 @@ self.onmessage = async ({ data }) => {
 async function explore({ module, args, input }) {
   const decoders = new Map([Table, Errors, Csv, Svg, Progress].map((fd) => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map((fd) => [fd, '']));
+  let reportedAt = -Infinity;
   const write = (descriptor, bytes) => {
     if (!decoders.has(descriptor)) return BadDescriptor;
     const text = decoders.get(descriptor).decode(bytes, { stream: true });
     if (descriptor === Progress) {
+      // The page can show no more than one report a frame, and in some engines each one
+      // it is sent costs the page's drawing time that the computation, sharing the
+      // machine's cores, then lacks: a report goes on only some time after the last.
       const [done, total] = text.trim().split('\n').at(-1).split(' ').map(Number);
-      self.postMessage({ progress: [done, total] });
+      const now = performance.now();
+      if (now - reportedAt >= ReportEvery || done === total) {
+        reportedAt = now;
+        self.postMessage({ progress: [done, total] });
+      }
     } else {
       texts.set(descriptor, texts.get(descriptor) + text);
     }
