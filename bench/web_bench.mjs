@@ -1,10 +1,12 @@
 // The web page, measured in headless Chromium: the bytes it transfers, the time to its first
 // prompt, and the time from Enter to the reply on screen, at the terminal and in the plain
 // text view of a phone; the page in one file, its size and its first prompt from disk; Asyncify's cost in .wasm size; and the explorer's default run in the
-// page against the native tool on one thread, and its memory in the page against its runs.
+// page against the native tool on one thread, in Chromium, Firefox and WebKit, and its memory
+// in the page against its runs.
 // Run from the web build:
 //   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
 //                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
+//   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -93,33 +95,77 @@ function asyncifyCost() {
   return sizes.map((bytes) => ({ raw: bytes.length, gzip: gzipped(bytes) }));
 }
 
-// The explorer's default run, timed in the page from Run to its results, against the native
-// tool's on one thread (the page's computation has one); medians of Explorations each.
-const Explorations = 5;
-async function explorerRuns(browser, url) {
-  const page = await browser.newPage();
-  await page.goto(url);
-  await waitForRead(page, 1);
-  const inPage = [];
-  for (let run = 0; run < Explorations; run++) {
-    await page.evaluate(() => {
-      window.benchStart = performance.now();
-      document.querySelector('#explorer button[type=submit]').click();
-    });
-    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
-                               { timeout: 120_000, polling: 10 });
-    inPage.push(await page.evaluate(() => performance.now() - window.benchStart));
-  }
-  const memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
-  await page.close();
-  const explorer = path.join(root, '..', 'default', 'tools', 'explore', 'transposition-explore');
-  const native = [];
-  for (let run = 0; run < Explorations; run++) {
+// The explorer's default run as a teacher waits for it, from the click on Run to the frame
+// that shows its chart, against the native tool on one thread (the page's computation has
+// one), in each engine the tests use: the first run on a freshly loaded page, in a browser
+// of its own each time so that nothing compiled is kept from before, and the runs after it
+// on the same page. A page is clicked once it shows its first prompt, at once and again
+// a second later, as a teacher who scrolls down to the panel first; an engine runs a
+// fresh program's code unoptimised at first, and the page prepares the computation while
+// it idles. Every run in the page is followed by a native run, so that each pair meets the
+// same load on a shared machine; the figures are medians.
+const FreshPages = 3;
+const LaterRuns = 5;
+const Engines = ['chromium', 'firefox', 'webkit'];
+
+// Clicks Run and resolves to the milliseconds until the frame that draws the chart.
+function timedExplorerRun() {
+  return new Promise((resolve) => {
+    const form = document.getElementById('explorer');
+    const chart = document.getElementById('explore-chart');
     const start = performance.now();
-    spawnSync(explorer, ['--threads', '1'], { stdio: 'ignore' });
-    native.push(performance.now() - start);
+    const watch = new MutationObserver(async () => {
+      if (form.dataset.state !== 'done') return;
+      watch.disconnect();
+      await chart.decode();
+      requestAnimationFrame(() => resolve(performance.now() - start));
+    });
+    watch.observe(form, { attributes: true, attributeFilter: ['data-state'] });
+    form.querySelector('button[type=submit]').click();
+  });
+}
+
+const nativeExplorer = path.join(root, '..', 'default', 'tools', 'explore', 'transposition-explore');
+function nativeRun() {
+  const start = performance.now();
+  const run = spawnSync(nativeExplorer, ['--threads', '1'], { stdio: 'ignore' });
+  if (run.status !== 0) throw new Error(`${nativeExplorer} failed; build it with cmake --build --preset default`);
+  return performance.now() - start;
+}
+
+async function explorerRuns(engine, url) {
+  const times = { atOnce: [], later: [], after: [], native: [] };
+  const measure = async (page, into) => {
+    into.push(await page.evaluate(timedExplorerRun));
+    times.native.push(nativeRun());
+  };
+  let memory = 0;
+  for (let fresh = 0; fresh < FreshPages; fresh++) {
+    for (const wait of [0, 1000]) {
+      const browser = await launch(engine);
+      try {
+        const page = await browser.newPage();
+        await page.goto(url);
+        await waitForRead(page, 1);
+        await new Promise((resolve) => setTimeout(resolve, wait));
+        await measure(page, wait ? times.later : times.atOnce);
+        if (fresh === 0 && wait) {
+          for (let run = 0; run < LaterRuns; run++) await measure(page, times.after);
+          memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
+        }
+      } finally {
+        await browser.close();
+      }
+    }
   }
-  return { inPage: median(inPage), native: median(native), memory };
+  const native = median(times.native);
+  const figure = (runs) => `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
+  return {
+    native,
+    memory,
+    line: `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second later ${figure(times.later)}; ` +
+          `later runs ${figure(times.after)}`,
+  };
 }
 
 // The explorer's memory in the page at 10^3, 10^5 and 10^7 runs of 10 searches, from a link
@@ -173,7 +219,31 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
   await context.close();
 }
 
+async function explorerTimes(url) {
+  console.log('Explorer\'s default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:');
+  for (const engine of Engines) {
+    const { native, memory, line } = await explorerRuns(engine, url);
+    console.log(`  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`);
+  }
+}
+
+// WebKit's MiniBrowser needs a display: without one, the benchmark runs itself again on a
+// virtual one.
+if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
+  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1920x1200x24', process.execPath, ...process.argv.slice(1)],
+                          { stdio: 'inherit' });
+  process.exit(again.status ?? 1);
+}
+
 const { server, url } = await serve(site);
+if (process.argv.includes('--explorer-only')) {
+  try {
+    await explorerTimes(url);
+  } finally {
+    server.close();
+  }
+  process.exit(0);
+}
 const browser = await launch('chromium');
 try {
   const files = await transfers(browser, url);
@@ -203,10 +273,7 @@ try {
   const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map((file) => fs.readFileSync(path.join(site, file)));
   const sum = (measure) => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
-  const explored = await explorerRuns(browser, url);
-  console.log(`Explorer's default run (10,000 runs of 1,000 searches), median of ${Explorations}: ` +
-              `${(explored.inPage / 1000).toFixed(2)} s in the page, ${(explored.native / 1000).toFixed(2)} s native on one thread, ` +
-              `ratio ${(explored.inPage / explored.native).toFixed(2)}; the worker's memory at its peak ${(explored.memory / 1048576).toFixed(1)} MiB`);
+  await explorerTimes(url);
   console.log('Explorer in the page, 10 searches a run: the worker\'s memory at its peak against the runs');
   for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
     console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);
