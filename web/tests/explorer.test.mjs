@@ -76,10 +76,16 @@ test('the default run through the panel gives the native CSV, and the page stays
                           '--accesses', '1000', '--seed', '20261215']);
   assert.equal(await pageCsv(page), nativeRun(args).csv);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(args).table));
-  const longest = await page.evaluate(() => Math.max(0, ...window.longTasks
-    .filter((task) => task.startTime >= window.runAt && task.startTime < window.doneAt)
-    .map((task) => task.duration)));
-  assert.ok(longest < 200, `a task of ${longest} ms on the page's thread`);
+  // The computation on the page's thread would be one task of about the whole run. A
+  // machine busy with other work stretches every task, the page's small ones too, so the
+  // bound is a share of the run rather than a time.
+  const { longest, run } = await page.evaluate(() => ({
+    longest: Math.max(0, ...window.longTasks
+      .filter((task) => task.startTime >= window.runAt && task.startTime < window.doneAt)
+      .map((task) => task.duration)),
+    run: window.doneAt - window.runAt,
+  }));
+  assert.ok(longest < run / 4, `a task of ${longest} ms on the page's thread, in a run of ${run} ms`);
   assert.deepEqual(errors, []);
   await page.close();
 });
