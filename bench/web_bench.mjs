@@ -2,11 +2,13 @@
 // prompt, and the time from Enter to the reply on screen, at the terminal and in the plain
 // text view of a phone; the page in one file, its size and its first prompt from disk; Asyncify's cost in .wasm size; and the explorer's default run in the
 // page against the native tool on one thread, in Chromium, Firefox and WebKit, and its memory
-// in the page against its runs.
+// in the page against its runs; and the exact best possible for 8 numbers over 1,000 searches
+// computed in the page's worker, against native, in the same three engines.
 // Run from the web build:
 //   node build/web/bench/web_bench.mjs [--screenshot FILE] [--explorer-screenshot FILE]
 //                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
 //   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
+//   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -168,6 +170,122 @@ async function explorerRuns(engine, url) {
   };
 }
 
+// The exact best possible (over all 8! arrangements) of 1,000 searches among 8 numbers,
+// computed in the page's worker as the explorer's replay does, timed from postMessage to the
+// done message: the page compiles the computation and starts its worker itself, so that
+// the figure is the computation's alone, not the panel's. The first run in a worker is
+// reported apart, since an engine runs fresh code unoptimised at first; then medians of 3
+// in the same worker, each followed by a native run so that the pair meets the same load.
+// The target: under 2 s in the page.
+const OptimumSize = 8;
+const OptimumSearches = 1000;
+const OptimumRuns = 3;
+const OptimumTarget = 2000;
+const OptimumArgs = ['--size', String(OptimumSize), '--replay', '-'];
+
+// The searches: number k in proportion to 1/k, drawn by a small seeded generator
+// (mulberry32), so that every engine and the native tool replay the same numbers.
+function optimumSearches() {
+  let state = 20261215;
+  const random = () => {
+    state = (state + 0x6d2b79f5) | 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const weights = Array.from({ length: OptimumSize }, (_, k) => 1 / (k + 1));
+  const total = weights.reduce((sum, weight) => sum + weight, 0);
+  return Array.from({ length: OptimumSearches }, () => {
+    let left = random() * total;
+    const k = weights.findIndex((weight) => (left -= weight) < 0);
+    return k < 0 ? OptimumSize : k + 1;
+  }).join('\n') + '\n';
+}
+
+// In the page: the computation compiled and its worker started once, kept for the runs.
+async function startOptimumWorker() {
+  const module = await WebAssembly.compileStreaming(fetch('transposition-explore.wasm'));
+  window.benchOptimum = { module, worker: new Worker('explore-worker.js', { type: 'module' }) };
+}
+
+// In the page: one run, resolving to its milliseconds from postMessage to the done message,
+// with what it reported.
+function timedOptimumRun(args, input) {
+  const { module, worker } = window.benchOptimum;
+  return new Promise((resolve, reject) => {
+    worker.onerror = (error) => reject(new Error(`the worker failed: ${error.message}`));
+    worker.onmessage = ({ data }) => {
+      if (data.failed) reject(new Error(`the worker failed: ${data.failed}`));
+      if (!data.done) return;
+      const milliseconds = performance.now() - start;
+      resolve({ milliseconds, status: data.done.status, table: data.done.table, errors: data.done.errors });
+    };
+    const start = performance.now();
+    worker.postMessage({ module, args, input });
+  });
+}
+
+// The table says how it found the best possible, in a sentence its notes wrap anywhere.
+const foundExactly = (table) => table.replace(/\s+/g, ' ').includes('found over every arrangement');
+
+function nativeOptimum(file) {
+  const start = performance.now();
+  const run = spawnSync(nativeExplorer, ['--size', String(OptimumSize), '--replay', file], { encoding: 'utf8' });
+  const milliseconds = performance.now() - start;
+  if (run.status !== 0) throw new Error(`${nativeExplorer} failed; build it with cmake --build --preset default`);
+  if (!foundExactly(run.stdout)) throw new Error('native: the best possible was not found over every arrangement');
+  return milliseconds;
+}
+
+async function optimumRuns(engine, url, input, file) {
+  const browser = await launch(engine);
+  const page = [];
+  const native = [];
+  let first;
+  try {
+    const tab = await browser.newPage();
+    await tab.goto(url);
+    await waitForRead(tab, 1);
+    await tab.evaluate(startOptimumWorker);
+    for (let run = 0; run <= OptimumRuns; run++) {
+      const result = await tab.evaluate(timedOptimumRun, OptimumArgs, input);
+      if (result.status !== 0 || !foundExactly(result.table)) {
+        throw new Error(`${engine}: the exact best possible did not run (status ${result.status}): ${result.errors}\n${result.table}`);
+      }
+      if (run === 0) {
+        first = result.milliseconds;
+      } else {
+        page.push(result.milliseconds);
+        native.push(nativeOptimum(file));
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  return { first, page: median(page), native: median(native) };
+}
+
+async function optimumTimes(url) {
+  const input = optimumSearches();
+  const file = path.join(os.tmpdir(), `optimum-${process.pid}.txt`);
+  fs.writeFileSync(file, input);
+  console.log(`Exact best possible, ${OptimumSize} numbers, ${OptimumSearches.toLocaleString('en')} searches (1/k skew), ` +
+              `in the page's worker, postMessage to done; target under ${OptimumTarget / 1000} s in the page:`);
+  try {
+    for (const engine of Engines) {
+      const { first, page, native } = await optimumRuns(engine, url, input, file);
+      const seconds = (milliseconds) => `${(milliseconds / 1000).toFixed(2)} s`;
+      const verdict = (milliseconds) => (milliseconds < OptimumTarget ? 'under' : 'OVER');
+      console.log(`  ${engine.padEnd(9)} first run ${seconds(first)} (${(first / native).toFixed(2)}x); ` +
+                  `later runs ${seconds(page)} (${(page / native).toFixed(2)}x), median of ${OptimumRuns}; ` +
+                  `native ${seconds(native)}; against the ${OptimumTarget / 1000} s target: ` +
+                  `first run ${verdict(first)}, later runs ${verdict(page)}`);
+    }
+  } finally {
+    fs.rmSync(file);
+  }
+}
+
 // The explorer's memory in the page at 10^3, 10^5 and 10^7 runs of 10 searches, from a link
 // as a teacher shares one: the worker reports the computation's memory at its end, which is
 // the most it had, as WebAssembly's memory never shrinks. 10 searches a run keep ten million
@@ -236,9 +354,10 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
 }
 
 const { server, url } = await serve(site);
-if (process.argv.includes('--explorer-only')) {
+for (const [flag, section] of [['--explorer-only', explorerTimes], ['--optimum-only', optimumTimes]]) {
+  if (!process.argv.includes(flag)) continue;
   try {
-    await explorerTimes(url);
+    await section(url);
   } finally {
     server.close();
   }
@@ -274,6 +393,7 @@ try {
   const sum = (measure) => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
   await explorerTimes(url);
+  await optimumTimes(url);
   console.log('Explorer in the page, 10 searches a run: the worker\'s memory at its peak against the runs');
   for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
     console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);
