@@ -165,13 +165,11 @@ Arrangement ArrangementGraph::ArrangementAt(std::uint32_t Index) const {
 
 std::uint64_t ExactOptimum(const ArrangementGraph &Graph, const Arrangement &Start,
                            std::span<const std::int32_t> Searches) {
-  CostSweep Costs(Graph.Count());
-  Costs.Cost[Graph.IndexOf(Start)] = 0;
+  RunningBest Best(Start, &Graph);
   for (const std::int32_t Number : Searches) {
-    Costs.Spread(Graph, nullptr);
-    Costs.Search(Graph, Number);
+    Best.Search(Number);
   }
-  return Costs.Base + Costs.Cost[Costs.Cheapest()];
+  return Best.Cost();
 }
 
 std::vector<Arrangement> OptimalArrangements(const ArrangementGraph &Graph,

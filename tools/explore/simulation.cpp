@@ -96,15 +96,18 @@ struct RunContext {
   PerRule<std::optional<double>> LongRunValues; // independent draws only
   std::uint64_t Seed = 0;
   std::vector<std::size_t> Steps; // the steps measured, rising
-  // Drawn searches only: each run's best possible is sought, over every arrangement where
-  // the graph is there.
-  bool SeekBest = false;
+  // Each drawn run's best possible is sought over every arrangement where this is there.
   std::optional<ArrangementGraph> Graph;
 
   // Whether a search's expected position given the arrangement is known: only under
   // independent draws, where it has the same mean as the position drawn and far less
   // spread.
   [[nodiscard]] bool Independent() const { return Sampler.has_value(); }
+
+  // Whether each run is measured against its own best possible: drawn runs only. One run's
+  // searches are measured by the whole exploration, which may take its time over them;
+  // drawn runs each get what costs about as much as the run itself.
+  [[nodiscard]] bool SeeksBest() const { return Fixed == nullptr; }
 };
 
 // The searches of run Run, one at a time.
@@ -219,7 +222,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   const RunShape Shape = ShapeOf(Context);
   PerRule<RunTotals> Totals;
   std::optional<RunningBest> Best;
-  if (Context.SeekBest) {
+  if (Context.SeeksBest()) {
     Best.emplace(Context.Settings.Start, Context.Graph ? &*Context.Graph : nullptr);
   }
   for (const Rule Kind : AllRules) {
@@ -329,7 +332,6 @@ RunContext ContextFor(const SimulationSettings &Settings) {
                      {},
                      0,
                      {},
-                     false,
                      std::nullopt};
   if (const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source)) {
     Context.Sampler.emplace(Draws->Chances);
@@ -341,11 +343,7 @@ RunContext ContextFor(const SimulationSettings &Settings) {
   } else {
     Context.Fixed = &std::get<FixedSearches>(Settings.Source).Numbers;
   }
-  // One run's searches are measured against the best possible by the whole exploration,
-  // which may take its time over them; drawn runs each get what costs about as much as
-  // the run itself.
-  Context.SeekBest = Context.Fixed == nullptr;
-  if (Context.SeekBest && Settings.Start.size() <= MaxSimulatedExactSize) {
+  if (Context.SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
     Context.Graph.emplace(Settings.Start.size());
   }
   return Context;
@@ -461,7 +459,7 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
     }
     Result.Cost[Kind] = FromSums(Figures.Cost, Runs);
-    if (Context.SeekBest && Kind != Rule::OptimalOrder) {
+    if (Context.SeeksBest() && Kind != Rule::OptimalOrder) {
       Result.RatioToBest[Kind] = FromSums(Figures.RatioToBest, Runs);
     }
   }
