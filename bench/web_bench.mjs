@@ -103,8 +103,7 @@ function asyncifyCost() {
 // of its own each time so that nothing compiled is kept from before, and the runs after it
 // on the same page. A page is clicked once it shows its first prompt, at once and again
 // a second later, as a teacher who scrolls down to the panel first; an engine runs a
-// fresh program's code unoptimised at first, and the page prepares the computation while
-// it idles. Every run in the page is followed by a native run, so that each pair meets the
+// fresh program's code unoptimised at first. Every run in the page is followed by a native run, so that each pair meets the
 // same load on a shared machine; the figures are medians.
 const FreshPages = 3;
 const LaterRuns = 5;

@@ -368,17 +368,6 @@ export function setUpExplorer({ typed }) {
     });
   });
 
-  // A teacher waits from Run to the chart: while the page idles, the computation is
-  // fetched and compiled, and its worker started, so that the first Run finds them ready.
-  // A failure here is left for Run to meet and report; a link's run needs none of it.
-  const prepare = () => {
-    if (worker) return;
-    worker = explorerWorker();
-    program('transposition-explore.wasm').catch(() => {});
-  };
-  if (window.requestIdleCallback) requestIdleCallback(prepare, { timeout: 1000 });
-  else setTimeout(prepare, 0);
-
   showSettingsOf();
   // A shared link: its settings go to the computation as they stand, to be checked there
   // as the command line checks them; the form shows them where it can.

@@ -269,7 +269,6 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
 
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
-  // Refused from the page's load: the page fetches its explorer while it idles.
   test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
     const page = await browser.newPage();
     await page.setRequestInterception(true);
