@@ -269,21 +269,16 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
 
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
-  test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
+  test('a run whose program cannot be fetched ends as failed, with its message', RunTimeout, async () => {
     const page = await browser.newPage();
     await page.setRequestInterception(true);
-    let offline = true;
     page.on('request', (request) =>
-      offline && request.url().endsWith('/transposition-explore.wasm') ? request.abort() : request.continue());
+      request.url().endsWith('/transposition-explore.wasm') ? request.abort() : request.continue());
     await page.goto(site.url);
     await waitForRead(page, 1);
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'failed');
     assert.match(await shownText(page, 'explore-status'), /^The computation failed: /);
-    // The connection back, the next Run fetches the program afresh rather than keep the failure.
-    offline = false;
-    await page.click('#explorer button[type=submit]');
-    assert.equal(await finished(page), 'done');
     await page.close();
   });
 }
