@@ -251,8 +251,8 @@ export function setUpExplorer({ typed }) {
   };
 
   // Runs the computation with `settings` ([name, value] pairs); `input` is for a replay.
-  // The worker stays for the next run, its computation compiled; a run still going when
-  // another is asked for is ended with its worker.
+  // The worker stays for the next run, its computation compiled, unless the run failed; a
+  // run still going when another is asked for is ended with its worker.
   let running = false;
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
     if (running) {
@@ -295,8 +295,12 @@ export function setUpExplorer({ typed }) {
       shown.warnings.hidden = !shown.warnings.textContent;
       onDone(data.done);
     };
+    // A worker that failed is not kept: had its own script failed to load, the connection
+    // lost, a message sent to it later would never be answered.
     function failed(message) {
       if (worker !== runner) return; // a run since cancelled or replaced
+      worker.terminate();
+      worker = null;
       running = false;
       shown.estimate.textContent = '';
       say(`The computation failed: ${message}`, 'failed');

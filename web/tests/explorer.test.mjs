@@ -269,16 +269,24 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
 
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
-  test('a run whose program cannot be fetched ends as failed, with its message', RunTimeout, async () => {
+  test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
     const page = await browser.newPage();
+    // The connection lost: neither the worker's own script nor the program arrives.
+    const offline = (request) =>
+      /\/(explore-worker\.js|transposition-explore\.wasm)$/.test(request.url()) ? request.abort() : request.continue();
     await page.setRequestInterception(true);
-    page.on('request', (request) =>
-      request.url().endsWith('/transposition-explore.wasm') ? request.abort() : request.continue());
+    page.on('request', offline);
     await page.goto(site.url);
     await waitForRead(page, 1);
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'failed');
     assert.match(await shownText(page, 'explore-status'), /^The computation failed: /);
+    // The connection back, the next Run starts afresh rather than keep what failed. (Nothing
+    // is intercepted any more: an intercepted request of a worker's now and then never ends.)
+    page.off('request', offline);
+    await page.setRequestInterception(false);
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'done');
     await page.close();
   });
 }
