@@ -101,10 +101,11 @@ function asyncifyCost() {
 // that shows its chart, against the native tool on one thread (the page's computation has
 // one), in each engine the tests use: the first run on a freshly loaded page, in a browser
 // of its own each time so that nothing compiled is kept from before, and the runs after it
-// on the same page. A page is clicked once it shows its first prompt, at once and again
-// a second later, as a teacher who scrolls down to the panel first; an engine runs a
-// fresh program's code unoptimised at first. Every run in the page is followed by a native run, so that each pair meets the
-// same load on a shared machine; the figures are medians.
+// on the same page. A page is clicked once it shows its first prompt: at once, and again
+// as a teacher who scrolls down to the panel first and clicks Run a second or three after
+// it comes into view (an engine runs a fresh program's code unoptimised at first, and the
+// panel has it optimised meanwhile). Every run in the page is followed by a native run, so
+// that each pair meets the same load on a shared machine; the figures are medians.
 const FreshPages = 3;
 const LaterRuns = 5;
 const Engines = ['chromium', 'firefox', 'webkit'];
@@ -135,22 +136,25 @@ function nativeRun() {
 }
 
 async function explorerRuns(engine, url) {
-  const times = { atOnce: [], later: [], after: [], native: [] };
+  const times = { atOnce: [], [1000]: [], [3000]: [], after: [], native: [] };
   const measure = async (page, into) => {
     into.push(await page.evaluate(timedExplorerRun));
     times.native.push(nativeRun());
   };
   let memory = 0;
   for (let fresh = 0; fresh < FreshPages; fresh++) {
-    for (const wait of [0, 1000]) {
+    for (const wait of [0, 1000, 3000]) {
       const browser = await launch(engine);
       try {
         const page = await browser.newPage();
         await page.goto(url);
         await waitForRead(page, 1);
-        await new Promise((resolve) => setTimeout(resolve, wait));
-        await measure(page, wait ? times.later : times.atOnce);
-        if (fresh === 0 && wait) {
+        if (wait) {
+          await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
+          await new Promise((resolve) => setTimeout(resolve, wait));
+        }
+        await measure(page, wait ? times[wait] : times.atOnce);
+        if (fresh === 0 && wait === 3000) {
           for (let run = 0; run < LaterRuns; run++) await measure(page, times.after);
           memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
         }
@@ -164,7 +168,8 @@ async function explorerRuns(engine, url) {
   return {
     native,
     memory,
-    line: `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second later ${figure(times.later)}; ` +
+    line: `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second after the panel shows ` +
+          `${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
           `later runs ${figure(times.after)}`,
   };
 }

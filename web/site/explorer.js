@@ -372,6 +372,37 @@ export function setUpExplorer({ typed }) {
     });
   });
 
+  // An engine runs a fresh program's code unoptimised at first, and optimises what runs
+  // often in the background: a teacher's first Run would take about a third longer than the
+  // next. So once the panel comes into view, and the page idles, a short run is made in a
+  // worker of its own and its results dropped: what the engine optimised belongs to the
+  // compiled program, which the teacher's run shares. Left out where a run has been asked
+  // for already; a failure here is left for Run to meet and report.
+  const warmUp = () => {
+    if (worker || form.dataset.warmUp) return;
+    form.dataset.warmUp = 'running';
+    const helper = explorerWorker();
+    const end = (state) => {
+      helper.terminate();
+      form.dataset.warmUp = state;
+    };
+    helper.onmessage = ({ data }) => {
+      if (data.done || data.failed) end(data.done?.status === 0 ? 'done' : 'failed');
+    };
+    helper.onerror = () => end('failed');
+    program('transposition-explore.wasm').then(
+      (module) => helper.postMessage({ module, args: ['--runs', '2000'] }),
+      () => end('failed'),
+    );
+  };
+  const whenIdle = (task) =>
+    window.requestIdleCallback ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
+  new IntersectionObserver((entries, observer) => {
+    if (!entries.some((entry) => entry.isIntersecting)) return;
+    observer.disconnect();
+    whenIdle(warmUp);
+  }).observe(form);
+
   showSettingsOf();
   // A shared link: its settings go to the computation as they stand, to be checked there
   // as the command line checks them; the form shows them where it can.

@@ -113,6 +113,26 @@ test('a phases run set in the panel gives the native CSV, and its link opens the
   await page.close();
 });
 
+test('the panel prepares its computation once in view, and a run made meanwhile keeps its own figures', NeedsNative, async () => {
+  const { page, errors } = await open(browser, site.url);
+  await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'running');
+  for (const [name, value] of [['runs', '300'], ['accesses', '100']]) {
+    await page.$eval(`#explorer input[name=${name}]`, (input, text) => (input.value = text), value);
+  }
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await finished(page), 'done');
+  // The preparation ends unseen: the panel still shows the teacher's run, not its own.
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'done');
+  const native = nativeRun(['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '300',
+                            '--accesses', '100', '--seed', '20261215']);
+  assert.equal(await pageCsv(page), native.csv);
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
+  assert.equal(await shownText(page, 'explore-status'), 'Done.');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // Links the command line would refuse too, each refused in the page's words: the field's
 // label and what it takes; the menu left on a pattern it has.
 const RefusedLinks = [
