@@ -254,7 +254,9 @@ export function setUpExplorer({ typed }) {
   // The worker stays for the next run, its computation compiled, unless the run failed; a
   // run still going when another is asked for is ended with its worker.
   let running = false;
+  let asked = false; // whether a run has been asked for since the page opened
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
+    asked = true;
     if (running) {
       worker.terminate();
       worker = null;
@@ -377,9 +379,9 @@ export function setUpExplorer({ typed }) {
   // next. So once the panel comes into view, and the page idles, a short run is made in a
   // worker of its own and its results dropped: what the engine optimised belongs to the
   // compiled program, which the teacher's run shares. Left out where a run has been asked
-  // for already; a failure here is left for Run to meet and report.
+  // for already, even one that failed; a failure here is left for Run to meet and report.
   const warmUp = () => {
-    if (worker || form.dataset.warmUp) return;
+    if (asked || form.dataset.warmUp) return;
     form.dataset.warmUp = 'running';
     const helper = explorerWorker();
     const end = (state) => {
