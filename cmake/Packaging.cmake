@@ -28,6 +28,14 @@ if(TS_WEB_PAGE)
     message(FATAL_ERROR "TS_WEB_PAGE names ${TS_WEB_PAGE}, which does not exist: build the web "
                         "preset first (cmake --preset web && cmake --build --preset web)")
   endif()
+  # Whatever file is named goes into the packages under the page's name, where a student
+  # double-clicks it; anything but the page would open there as garbage.
+  file(READ ${TS_WEB_PAGE} PageStart LIMIT 64)
+  string(TOLOWER "${PageStart}" PageStart)
+  if(NOT PageStart MATCHES "^<!doctype html>")
+    message(FATAL_ERROR "TS_WEB_PAGE names ${TS_WEB_PAGE}, which is not the web page: name "
+                        "build/web/transposition-search.html, as the web preset builds it")
+  endif()
   set(PageSection [[
 
 transposition-search.html
