@@ -227,6 +227,8 @@ export function setUpExplorer({ typed }) {
 
   const checkChart = slideWhenWide(shown.picture.querySelector('.slides'));
   shown.chart.addEventListener('load', checkChart);
+  // The chart grows in large type while its box keeps its width: its own size is watched too.
+  new ResizeObserver(checkChart).observe(shown.chart);
   // A table from the tool shown in `place`: as a table where its text reads as one, with
   // its notes below, else as the text it is; in a box that slides sideways on a narrow
   // screen, its row labels kept in sight.

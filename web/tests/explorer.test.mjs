@@ -345,6 +345,77 @@ test('settings changed in the panel say how long their run would take', RunTimeo
   await page.close();
 });
 
+// At a projector, in large type, the chart's smallest type is drawn no smaller than the
+// page's text in large type; where the screen is narrower the chart slides sideways.
+test('in large type the chart\'s type is as large as the page\'s text', RunTimeout, async () => {
+  const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
+  assert.equal(await finished(page), 'done');
+  // The chart's smallest type, read off the chart the computation makes for the same run.
+  const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
+  const module = await WebAssembly.compile(fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')));
+  const svg = [];
+  assert.equal(await runCommand(module, {
+    args: ['--runs', '200', '--accesses', '100'],
+    input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
+    write: (descriptor, bytes) => (descriptor === 4 && svg.push(Buffer.from(bytes)), 0),
+    isTerminal: () => false,
+    name: 'transposition-explore',
+  }), 0);
+  const smallest = Math.min(...[...Buffer.concat(svg).toString().matchAll(/font-size="([\d.]+)"/g)].map((size) => Number(size[1])));
+  await page.click('#large-type');
+  for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    await page.waitForFunction(() => document.getElementById('explore-chart').complete);
+    const shown = await page.evaluate(async (smallest) => {
+      const chart = document.getElementById('explore-chart');
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const box = chart.parentElement;
+      return {
+        label: (smallest * chart.getBoundingClientRect().width) / chart.naturalWidth,
+        text: parseFloat(getComputedStyle(document.body).fontSize),
+        slides: box.parentElement.dataset.slides === 'true',
+        wider: box.scrollWidth > box.clientWidth + 1,
+      };
+    }, smallest);
+    assert.ok(shown.label >= shown.text, `${width} px: labels of ${shown.label} px beside text of ${shown.text} px`);
+    assert.equal(shown.slides, shown.wider, `${width} px: the chart slides exactly where it is wider than its box`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every word of the chart lies inside it, its key's longest entries too, in Chromium's own
+// drawing of the text: the chart of a million searches replayed, whose best possible is
+// given between two bounds, and the charts of the README.
+test('every word of the chart lies inside the picture', NeedsNative, async () => {
+  const searches = Array.from({ length: 1_000_000 }, (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`).join('');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-chart-'));
+  const Charts = [
+    [['--replay', '-'], searches],
+    [['--pattern', 'alternate', '--accesses', '100000'], ''],
+    [['--runs', '2000'], ''],
+    [['--pattern', 'phases', '--runs', '200'], ''],
+  ];
+  const page = await browser.newPage();
+  for (const [args, input] of Charts) {
+    const file = path.join(folder, 'chart.svg');
+    const run = spawnSync(native, [...args, '--svg', file], { input, encoding: 'utf8', timeout: 25_000 });
+    assert.equal(run.status, 0, run.stderr);
+    await page.setContent(fs.readFileSync(file, 'utf8'));
+    const outside = await page.$eval('svg', (svg) => {
+      const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const frame = svg.getBoundingClientRect();
+      return [...svg.querySelectorAll('text')].flatMap((text) => {
+        const { left, right, top, bottom } = text.getBoundingClientRect();
+        const inside = left >= frame.left && right <= frame.left + width && top >= frame.top && bottom <= frame.top + height;
+        return inside ? [] : [`"${text.textContent}" at ${Math.round(left - frame.left)} to ${Math.round(right - frame.left)} of ${width}`];
+      });
+    });
+    assert.deepEqual(outside, [], args.join(' '));
+  }
+  await page.close();
+});
+
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
   test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
