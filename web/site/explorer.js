@@ -180,8 +180,9 @@ export function estimatedSeconds(settings) {
   return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * number('size', 11)) * PageOverNative;
 }
 
-// A run a link opens starts by itself only when it would take less than this many seconds;
-// from the second number on, a teacher changing the settings is told how long they take.
+// A run a link opens starts by itself only when it would take less than LinkRunsUnasked
+// seconds; a teacher changing the settings is told how long their run would take from
+// SaidFrom seconds on, below which it hardly matters.
 export const LinkRunsUnasked = 30;
 const SaidFrom = 10;
 
