@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -238,11 +241,91 @@ void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, 
   Output << "</g>\n";
 }
 
-// One line of the legend, Row rows below the first: a line drawn as Style, and its Label.
-void LegendRow(std::ostream &Output, double Row, const std::string &Style, std::string_view Label) {
-  const double Y = Frame::Top + 10 + 26 * Row;
-  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" " << Style
-         << "/>\n<text x=\"738\" y=\"" << Y + 5 << "\">" << Label << "</text>\n";
+// The key stands right of the plot and ends this short of the picture's edge.
+constexpr double KeyRight = Frame::Width - 6;
+
+// Characters' widths in thousandths of the type's size, from the space to the tilde: those of
+// DejaVu Sans, what the chart's font falls back to where Helvetica and Arial are missing,
+// and wider than either of them. Any other character is taken as a full em.
+constexpr std::array<int, 95> Thousandths = {
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361,  318, 337, 636, 636, 636,
+    636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632,
+    575, 775, 752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635,  611, 732, 684, 989, 685,
+    611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352,  635, 634, 278, 278, 579,
+    278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592,  525, 636, 337, 636, 838};
+
+// How wide Text is drawn at Size, at most; UTF-8's continuation bytes add nothing.
+double TextWidth(std::string_view Text, double Size) {
+  int Total = 0;
+  for (const char Byte : Text) {
+    const auto Code = static_cast<unsigned char>(Byte);
+    if (Code >= 32 && Code < 127) {
+      Total += Thousandths[Code - 32];
+    } else if (Code < 0x80 || Code >= 0xC0) {
+      Total += 1000;
+    }
+  }
+  return Size * Total / 1000;
+}
+
+// Text parted at its blanks into lines, the first no wider than First at Size and the
+// others than Rest, each as long as it can be; a word wider than its room alone goes on a
+// line of its own. Where Text does not fit on one line and Break is given, the first line
+// ends at that blank, so that a label and its value are not parted mid-value.
+std::vector<std::string> Wrapped(std::string_view Text, double Size, double First, double Rest,
+                                 std::size_t Break = std::string_view::npos) {
+  std::vector<std::string> Lines;
+  while (!Text.empty()) {
+    const double Room = Lines.empty() ? First : Rest;
+    std::size_t End = Text.size();
+    if (TextWidth(Text, Size) > Room) {
+      End = std::min(Text.find(' '), Text.size());
+      for (std::size_t Blank = Text.find(' ', End + 1);
+           End < Text.size() && TextWidth(Text.substr(0, Blank), Size) <= Room;
+           Blank = Text.find(' ', Blank + 1)) {
+        End = std::min(Blank, Text.size());
+      }
+      if (Lines.empty() && Break < Text.size()) {
+        End = Break;
+      }
+    }
+    Lines.emplace_back(Text.substr(0, End));
+    Text.remove_prefix(std::min(Text.size(), End + 1));
+  }
+  return Lines;
+}
+
+// Text in the key from X, its first line's baseline at Y, at Size (the type its group
+// sets): what does not fit before the key's right end goes on in lines below, set in a
+// little, Leading apart. Returns the lines it took.
+std::size_t KeyText(std::ostream &Output, double X, double Y, double Size, double Leading,
+                    std::string_view Text, std::string_view Style = "",
+                    std::size_t Break = std::string_view::npos) {
+  constexpr double Indent = 10;
+  const std::vector<std::string> Lines =
+      Wrapped(Text, Size, KeyRight - X, KeyRight - X - Indent, Break);
+  for (std::size_t Line = 0; Line < Lines.size(); ++Line) {
+    Output << "<text x=\"" << X + (Line == 0 ? 0 : Indent) << "\" y=\""
+           << Y + Leading * static_cast<double>(Line) << "\"" << Style << ">" << Lines[Line]
+           << "</text>\n";
+  }
+  return Lines.size();
+}
+
+// The legend's rows are 26 apart; a label's further lines 17.
+constexpr double LegendRowHeight = 26;
+constexpr double LegendLeading = 17;
+double RowsFor(std::size_t Lines) {
+  return 1 + static_cast<double>(Lines - 1) * LegendLeading / LegendRowHeight;
+}
+
+// One entry of the legend, Row rows below the first: a line drawn as Style, and its Label;
+// the rows it took.
+double LegendRow(std::ostream &Output, double Row, const std::string &Style,
+                 std::string_view Label) {
+  const double Y = Frame::Top + 10 + LegendRowHeight * Row;
+  Output << "<line x1=\"700\" x2=\"730\" y1=\"" << Y << "\" y2=\"" << Y << "\" " << Style << "/>\n";
+  return RowsFor(KeyText(Output, 738, Y + 5, 14, LegendLeading, Label));
 }
 
 // The legend; the rows it took.
@@ -250,28 +333,30 @@ double WriteLegend(std::ostream &Output, const Drawn &Plan) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
   double Row = 0;
   for (const Rule Kind : AllRules) {
-    LegendRow(Output, Row++, std::string("stroke=\"") + Colours[Kind] + "\" stroke-width=\"2.5\"",
-              RuleName(Kind));
+    Row +=
+        LegendRow(Output, Row, std::string("stroke=\"") + Colours[Kind] + "\" stroke-width=\"2.5\"",
+                  RuleName(Kind));
   }
   Row += 0.4;
   if (Plan.ExactLine[Rule::Transposition] || Plan.ExactLine[Rule::MoveToFront]) {
-    LegendRow(Output, Row++, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", "exact long run");
+    Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", "exact long run");
   }
   if (Plan.ExactLine[Rule::FrequencyCount]) {
-    LegendRow(Output, Row++, "stroke=\"#333333\" stroke-dasharray=\"2 4\"", "limit, never reached");
+    Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"2 4\"",
+                     "limit, never reached");
   }
   if (Plan.LimitMarker) {
-    const double Y = Frame::Top + 10 + 26 * Row++;
+    const double Y = Frame::Top + 10 + LegendRowHeight * Row;
     Output << "<polygon fill=\"" << Colours[Rule::FrequencyCount] << "\" points=\"715," << Y
-           << " 725," << Y - 6 << " 725," << Y + 6 << "\"/>\n<text x=\"738\" y=\"" << Y + 5
-           << "\">limit = optimal order</text>\n";
+           << " 725," << Y - 6 << " 725," << Y + 6 << "\"/>\n";
+    Row += RowsFor(KeyText(Output, 738, Y + 5, 14, LegendLeading, "limit = optimal order"));
   }
   if (!Plan.Boundaries.empty()) {
-    LegendRow(Output, Row++, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
+    Row += LegendRow(Output, Row, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
   }
   if (Plan.Bands) {
-    Output << "<text x=\"700\" y=\"" << Frame::Top + 15 + 26 * Row++
-           << "\" font-size=\"12\">bands: 95% confidence</text>\n";
+    Row += RowsFor(KeyText(Output, 700, Frame::Top + 15 + LegendRowHeight * Row, 12, 15,
+                           "bands: 95% confidence", " font-size=\"12\""));
   }
   Output << "</g>\n";
   return Row;
@@ -288,18 +373,19 @@ std::string ShortRatio(const Findings &Found, Rule Kind) {
 }
 
 // Under the legend: each rule's cost over the best possible, the figure a chart of one
-// run, the adversary's above all, is there to show.
-void WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
-  double Y = Frame::Top + 26 * Row + 30;
-  const auto Line = [&](const std::string &Text, const char *Style) {
-    Output << "<text x=\"700\" y=\"" << Y << "\"" << Style << ">" << Text << "</text>\n";
-    Y += 18;
+// run, the adversary's above all, is there to show. Returns where its last line ends.
+double WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
+  double Y = Frame::Top + LegendRowHeight * Row + 30;
+  const auto Line = [&](const std::string &Text, std::string_view Style,
+                        std::size_t Break = std::string_view::npos) {
+    Y += 18 * static_cast<double>(KeyText(Output, 700, Y, 13, 18, Text, Style, Break));
   };
   Output << "<g font-size=\"13\" fill=\"#333333\">\n";
   Line("cost / best possible", " font-weight=\"bold\"");
   for (const Rule Kind : AllRules) {
     if (Kind != Rule::OptimalOrder) {
-      Line(std::string(RuleName(Kind)) + ": " + ShortRatio(Found, Kind), "");
+      const std::string Name(RuleName(Kind));
+      Line(Name + ": " + ShortRatio(Found, Kind), "", Name.size() + 1);
     }
   }
   if (Found.Best) {
@@ -308,6 +394,7 @@ void WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
     Line(Found.Measured.RatioAtMost ? "means over runs, at most" : "means over runs", "");
   }
   Output << "</g>\n";
+  return Y - 18;
 }
 
 std::string Escaped(const std::string &Text) {
@@ -332,23 +419,27 @@ std::string Escaped(const std::string &Text) {
 
 } // namespace
 
+// The picture is as tall as its key needs, and no less than its frame.
 void WriteSvg(std::ostream &Output, const Findings &Found) {
   const Frame Chart = FrameFor(Found);
   const Drawn Plan = WhatIsDrawn(Found, Chart);
+  std::ostringstream Body;
+  Body << std::setprecision(6);
+  WriteGrid(Body, Chart, Plan);
+  WriteAxes(Body, Chart, OneRun(Found));
+  for (const Rule Kind : AllRules) {
+    WriteRule(Body, Chart, Found, Plan, Kind);
+  }
+  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Plan));
+  const double Height = std::max(Frame::Height, std::ceil(KeyEnd + 12));
   Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-         << Frame::Width << "\" height=\"" << Frame::Height << "\" viewBox=\"0 0 " << Frame::Width
-         << ' ' << Frame::Height << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
+         << Frame::Width << "\" height=\"" << Height << "\" viewBox=\"0 0 " << Frame::Width << ' '
+         << Height << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
          << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
          << "<text x=\"" << Frame::Left
          << "\" y=\"30\" font-size=\"19\">"
             "Where the searched number stands, access by access</text>\n"
          << "<text x=\"" << Frame::Left << "\" y=\"52\" font-size=\"13\" fill=\"#555555\">"
-         << Escaped(Found.Description) << "</text>\n";
-  WriteGrid(Output, Chart, Plan);
-  WriteAxes(Output, Chart, OneRun(Found));
-  for (const Rule Kind : AllRules) {
-    WriteRule(Output, Chart, Found, Plan, Kind);
-  }
-  WriteRatios(Output, Found, WriteLegend(Output, Plan));
-  Output << "</svg>\n";
+         << Escaped(Found.Description) << "</text>\n"
+         << Body.str() << "</svg>\n";
 }

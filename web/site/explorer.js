@@ -162,6 +162,51 @@ function timeLeft() {
   };
 }
 
+// How long a run of `settings` ([name, value] pairs) would take in the page, in seconds,
+// told before it starts: a link can ask for years of work, and a page a class opens should
+// not start that unasked. Each search costs each rule about a step per place it passes, so
+// the time goes with runs × searches × (a few steps + the table's size). The two rates are
+// the native tool's time on one thread on the machine the page is developed on (runs of
+// 0.2 to 6.5 million searches at 11, 100 and 1000 numbers, zipf and uniform, the slower
+// kept: 0.14 µs a search at 11 numbers, 6.4 µs at 1000), times 2.5 for the page, which
+// makes a link's run in 2.3 to 2.5 times native. A run that keeps the numbers it searches
+// near the front, as zipf does, is quicker than this says.
+const SecondsPerSearch = { fixed: 0.07e-6, perNumber: 0.0064e-6 };
+const PageOverNative = 2.5;
+export function estimatedSeconds(settings) {
+  const given = new Map(settings);
+  const number = (name, otherwise) => (given.has(name) ? Number(given.get(name)) : otherwise);
+  const searches = number('runs', 1) * number('accesses', 1000);
+  return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * number('size', 11)) * PageOverNative;
+}
+
+// A run a link opens starts by itself only when it would take less than LinkRunsUnasked
+// seconds; a teacher changing the settings is told how long their run would take from
+// SaidFrom seconds on, below which it hardly matters.
+export const LinkRunsUnasked = 30;
+const SaidFrom = 10;
+
+// A time in the words a teacher would use: "about 40 seconds", "about 3 hours".
+export function aboutTime(seconds) {
+  const Units = [
+    ['year', 365 * 24 * 3600],
+    ['day', 24 * 3600],
+    ['hour', 3600],
+    ['minute', 60],
+  ];
+  const [unit, length] = Units.find(([, length]) => seconds >= 1.5 * length) ?? ['second', 1];
+  const count = Math.max(1, Math.round(seconds / length));
+  return `about ${count.toLocaleString('en')} ${unit}${count === 1 ? '' : 's'}`;
+}
+
+// Whether `field` can show `value` as it stands: a menu one of its choices, a number field
+// a number as the page writes numbers ("12", "0.5", "1e3"), finite; any other field anything.
+function fieldHolds(field, value) {
+  if (field.tagName === 'SELECT') return [...field.options].some((option) => option.value === value);
+  if (field.type !== 'number') return true;
+  return /^-?(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][-+]?\d+)?$/.test(value) && Number.isFinite(Number(value));
+}
+
 export function setUpExplorer({ typed }) {
   const form = document.getElementById('explorer');
   const control = (name) => form.elements.namedItem(name);
@@ -183,6 +228,8 @@ export function setUpExplorer({ typed }) {
 
   const checkChart = slideWhenWide(shown.picture.querySelector('.slides'));
   shown.chart.addEventListener('load', checkChart);
+  // The chart grows in large type while its box keeps its width: its own size is watched too.
+  new ResizeObserver(checkChart).observe(shown.chart);
   // A table from the tool shown in `place`: as a table where its text reads as one, with
   // its notes below, else as the text it is; in a box that slides sideways on a narrow
   // screen, its row labels kept in sight.
@@ -335,8 +382,18 @@ export function setUpExplorer({ typed }) {
     run(settings, { onDone: showResults });
   };
 
+  // The time a run would take, said as the settings change, where it is long enough to
+  // matter; a run going on says its own time left instead.
+  const sayEstimate = () => {
+    if (running) return;
+    if (form.dataset.state === 'held') say('', 'idle');
+    const seconds = form.checkValidity() ? estimatedSeconds(formSettings()) : 0;
+    shown.estimate.textContent = seconds >= SaidFrom ? `A run of these settings would take ${aboutTime(seconds)}.` : '';
+  };
+  form.addEventListener('input', sayEstimate);
   form.addEventListener('change', (event) => {
     if (event.target === control('pattern')) showSettingsOf();
+    sayEstimate();
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -417,13 +474,22 @@ export function setUpExplorer({ typed }) {
     }
     // A menu is left on its choice where the link names none of its own: the computation
     // refuses the link's word, with a message, and the menu stays on a pattern it has.
+    // A number field is given only a number it can hold: the browser would warn of any
+    // other and show the field empty, and the field keeps its default instead.
     for (const [name, value] of linked) {
-      const field = control(name);
-      if (field.tagName !== 'SELECT' || [...field.options].some((option) => option.value === value)) {
-        field.value = value;
-      }
+      if (fieldHolds(control(name), value)) control(name).value = value;
     }
     showSettingsOf();
+    // A long run waits for Run: the link may be a mistake, or meant for another computer.
+    // What the fields cannot hold, or hold out of range, goes to the computation at once,
+    // which refuses it in a moment with its words.
+    const readable = linked.every(([name, value]) => fieldHolds(control(name), value) && control(name).checkValidity());
+    const seconds = estimatedSeconds(formSettings());
+    if (readable && seconds >= LinkRunsUnasked) {
+      say(`This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
+          'Press Run to start it anyway, or ask for fewer runs or searches.', 'held');
+      return;
+    }
     runSettings(linked);
   }
 }

@@ -113,6 +113,11 @@ const States = [
     link: '?size=1000000000',
     reach: (page) => explorerState(page, 'refused'),
   },
+  {
+    name: 'the explorer holding a link\'s long run for Run',
+    link: '?runs=10000000&accesses=100000000',
+    reach: (page) => explorerState(page, 'held'),
+  },
 ];
 
 // axe's violations, each with the elements it found them on.

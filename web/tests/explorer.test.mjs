@@ -229,6 +229,26 @@ test('text that is no fixed-width table is left as text', async () => {
   });
 });
 
+// Links whose value a field cannot hold: the field keeps its default, the browser is given
+// nothing to warn of, and the page says which setting of the link it did not understand.
+const UnreadableLinks = [
+  ['?size=abc', 'size', '11', 'Numbers in the table: a whole number from 2 to 1000, not "abc"'],
+  ['?exponent=1e999', 'exponent', '1', 'Exponent s: a number from 0 to 20, not "1e999"'],
+  ['?runs=10%2C000', 'runs', '10000', 'Runs: a whole number from 1 to 10000000, not "10,000"'],
+  ['?seed=0x10', 'seed', '20261215', 'Seed: a whole number from 0 to 18446744073709551615, not "0x10"'],
+];
+
+test('a link\'s value that a field cannot hold is left out of it, and the page names the setting', RunTimeout, async () => {
+  for (const [link, name, kept, words] of UnreadableLinks) {
+    const { page, errors, warnings } = await open(browser, site.url + link);
+    assert.equal(await finished(page), 'refused', link);
+    assert.deepEqual({ errors, warnings }, { errors: [], warnings: [] }, link);
+    assert.equal(await shownText(page, 'explore-status'), words, link);
+    assert.equal(await page.$eval(`#explorer [name=${name}]`, (field) => field.value), kept, link);
+    await page.close();
+  }
+});
+
 // Links anyone could send: each refused with a message on the page, and no script run.
 const HostileLinks = [
   '?pattern=%3Cscript%3Ewindow.hacked%3D1%3C%2Fscript%3E',
@@ -277,13 +297,122 @@ test('a run whose computation throws ends as failed, with its message', RunTimeo
 
 // A long run says how long it has left beside its progress bar, and Cancel ends it.
 test('a long run tells the time it has left, and Cancel ends it', RunTimeout, async () => {
+  // A run this long waits for Run when a link opens it.
   const { page, errors } = await open(browser, `${site.url}?runs=1000000&accesses=1000`);
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'held');
+  await page.click('#explorer button[type=submit]');
   await page.waitForFunction(() => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
                              { timeout: 20_000 });
   await page.click('#explore-cancel');
   assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'cancelled');
   assert.equal(await page.$eval('#explore-estimate', (estimate) => estimate.textContent), '');
   assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A link that asks for a long run shows it, says how long it would take, and waits for
+// Run; the default run and small ones start by themselves (the tests above open them).
+test('a link to a long run waits for Run, saying how long it would take', RunTimeout, async () => {
+  const { page, errors } = await open(browser, `${site.url}?runs=10000000&accesses=100000000`);
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.state !== 'idle');
+  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'held');
+  assert.match(await shownText(page, 'explore-status'), /^This run is long: it would take about [\d,]+ years on a typical computer/);
+  assert.equal(await page.$eval('#explorer input[name=runs]', (input) => input.value), '10000000');
+  assert.equal(await page.$eval('#explore-progress', (progress) => progress.value), 0);
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'running');
+  await page.click('#explore-cancel');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('settings changed in the panel say how long their run would take', RunTimeout, async () => {
+  const { page, errors } = await open(browser, site.url);
+  assert.equal(await shownText(page, 'explore-estimate'), '');
+  for (const [runs, said] of [['10000000', /^A run of these settings would take about \d+ (?:minutes|hours)\.$/], ['100', /^$/]]) {
+    await page.click('#explorer input[name=runs]', { clickCount: 3 });
+    await page.keyboard.type(runs);
+    assert.match(await shownText(page, 'explore-estimate'), said, runs);
+  }
+  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'idle');
+  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
+  // The default run, and five times as many runs, start by themselves.
+  for (const small of [[], [['runs', '50000']]]) assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
+  const Words = [[0.2, 'about 1 second'], [40, 'about 40 seconds'], [150, 'about 3 minutes'], [3 * 3600, 'about 3 hours'],
+                 [4e8, 'about 13 years']];
+  for (const [seconds, words] of Words) assert.equal(aboutTime(seconds), words);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// At a projector, in large type, the chart's smallest type is drawn no smaller than the
+// page's text in large type; where the screen is narrower the chart slides sideways.
+test('in large type the chart\'s type is as large as the page\'s text', RunTimeout, async () => {
+  const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
+  assert.equal(await finished(page), 'done');
+  // The chart's smallest type, read off the chart the computation makes for the same run.
+  const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
+  const module = await WebAssembly.compile(fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')));
+  const svg = [];
+  assert.equal(await runCommand(module, {
+    args: ['--runs', '200', '--accesses', '100'],
+    input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
+    write: (descriptor, bytes) => (descriptor === 4 && svg.push(Buffer.from(bytes)), 0),
+    isTerminal: () => false,
+    name: 'transposition-explore',
+  }), 0);
+  const smallest = Math.min(...[...Buffer.concat(svg).toString().matchAll(/font-size="([\d.]+)"/g)].map((size) => Number(size[1])));
+  await page.click('#large-type');
+  for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    await page.waitForFunction(() => document.getElementById('explore-chart').complete);
+    const shown = await page.evaluate(async (smallest) => {
+      const chart = document.getElementById('explore-chart');
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const box = chart.parentElement;
+      return {
+        label: (smallest * chart.getBoundingClientRect().width) / chart.naturalWidth,
+        text: parseFloat(getComputedStyle(document.body).fontSize),
+        slides: box.parentElement.dataset.slides === 'true',
+        wider: box.scrollWidth > box.clientWidth + 1,
+      };
+    }, smallest);
+    assert.ok(shown.label >= shown.text, `${width} px: labels of ${shown.label} px beside text of ${shown.text} px`);
+    assert.equal(shown.slides, shown.wider, `${width} px: the chart slides exactly where it is wider than its box`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every word of the chart lies inside it, its key's longest entries too, in Chromium's own
+// drawing of the text: the chart of a million searches replayed, whose best possible is
+// given between two bounds, and the charts of the README.
+test('every word of the chart lies inside the picture', NeedsNative, async () => {
+  const searches = Array.from({ length: 1_000_000 }, (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`).join('');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-chart-'));
+  const Charts = [
+    [['--replay', '-'], searches],
+    [['--pattern', 'alternate', '--accesses', '100000'], ''],
+    [['--runs', '2000'], ''],
+    [['--pattern', 'phases', '--runs', '200'], ''],
+  ];
+  const page = await browser.newPage();
+  for (const [args, input] of Charts) {
+    const file = path.join(folder, 'chart.svg');
+    const run = spawnSync(native, [...args, '--svg', file], { input, encoding: 'utf8', timeout: 25_000 });
+    assert.equal(run.status, 0, run.stderr);
+    await page.setContent(fs.readFileSync(file, 'utf8'));
+    const outside = await page.$eval('svg', (svg) => {
+      const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const frame = svg.getBoundingClientRect();
+      return [...svg.querySelectorAll('text')].flatMap((text) => {
+        const { left, right, top, bottom } = text.getBoundingClientRect();
+        const inside = left >= frame.left && right <= frame.left + width && top >= frame.top && bottom <= frame.top + height;
+        return inside ? [] : [`"${text.textContent}" at ${Math.round(left - frame.left)} to ${Math.round(right - frame.left)} of ${width}`];
+      });
+    });
+    assert.deepEqual(outside, [], args.join(' '));
+  }
   await page.close();
 });
 

@@ -69,15 +69,20 @@ export async function launch(engine, { onDisplay = false } = {}) {
 
 // Opens the site in a fresh page, collecting every error the page reports: from the console
 // where the driver gives one; in WebKit, from the page's own list (site/page-errors.js),
-// which its pages hand on as the same 'pageerror'.
+// which its pages hand on as the same 'pageerror'. The console's warnings are collected
+// apart, where the driver gives them: the browser's own, of a value a field could not take.
 export async function open(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });
   const errors = [];
-  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  const warnings = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+    if (['warn', 'warning'].includes(message.type())) warnings.push(message.text());
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
-  return { page, errors };
+  return { page, errors, warnings };
 }
 
 // The terminal's text as drawn: its rows, with the blank ones at the bottom left out and
