@@ -102,6 +102,63 @@ function announce(state, text) {
 }
 
 const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
+const inputHasFocus = () =>
+  element('terminal').contains(document.activeElement) || element('line-form').contains(document.activeElement);
+
+// The line typed on, and the newest output just above it, are kept in sight as the
+// dialogue grows and when the view or the type changes: in a short window, in large type or
+// zoomed, they would otherwise go below the fold. Only while the student is at the input
+// (or has just used a switch, which stays in sight too where there is room): someone
+// reading elsewhere on the page is never pulled back. What fits is kept in that order: the
+// input, the newest output, the switch.
+const SightMargin = 8; // px, so that a row is not flush with the window's edge
+function inputBox() {
+  if (page.dataset.view === 'text') return element('line').getBoundingClientRect();
+  // The cursor's row, from the terminal's screen and its row count.
+  const screen = element('terminal').querySelector('.xterm-screen').getBoundingClientRect();
+  const buffer = terminal.buffer.active;
+  const row = Math.min(Math.max(buffer.baseY + buffer.cursorY - buffer.viewportY, 0), terminal.rows - 1);
+  const height = screen.height / terminal.rows;
+  return { top: screen.top + row * height, bottom: screen.top + (row + 1) * height };
+}
+function newestBox() {
+  if (page.dataset.view !== 'text') return inputBox();
+  const box = element('transcript').getBoundingClientRect();
+  const line = element('transcript').lastElementChild?.getClientRects();
+  const last = line?.[line.length - 1];
+  return last ? { top: Math.min(last.top, box.bottom), bottom: box.bottom } : box;
+}
+function keepInSight({ also = null } = {}) {
+  if (!also && !inputHasFocus()) return;
+  if (!element('console').offsetHeight) return;
+  const top = visualViewport?.offsetTop ?? 0;
+  const height = visualViewport?.height ?? innerHeight;
+  let wanted = null;
+  for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect()]) {
+    if (!box) continue;
+    const joined = wanted ? { top: Math.min(wanted.top, box.top), bottom: Math.max(wanted.bottom, box.bottom) } : box;
+    if (wanted && joined.bottom - joined.top > height - 2 * SightMargin) continue;
+    wanted = joined;
+  }
+  let by = 0;
+  if (wanted.bottom > top + height - SightMargin) by = wanted.bottom - (top + height - SightMargin);
+  if (wanted.top - by < top + SightMargin) by = wanted.top - (top + SightMargin);
+  if (Math.abs(by) >= 1) scrollBy({ top: by, behavior: 'instant' });
+}
+let sightWanted = false;
+const keepInSightSoon = () => {
+  if (sightWanted) return;
+  sightWanted = true;
+  requestAnimationFrame(() => {
+    sightWanted = false;
+    keepInSight();
+  });
+};
+terminal.onWriteParsed(keepInSightSoon);
+terminal.onCursorMove(keepInSightSoon);
+new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
+new ResizeObserver(keepInSightSoon).observe(element('console'));
+element('line').addEventListener('input', keepInSightSoon);
 
 async function run(program) {
   terminal.reset();
@@ -163,8 +220,10 @@ async function run(program) {
 }
 
 // The view: a terminal where one fits, else plain text with a field; a student's own
-// choice, once made, holds from then on.
+// choice, once made, holds from then on. The input keeps the focus it had, in the view now
+// shown; the transcript, written to while hidden, shows its newest lines.
 function setView(view) {
+  const hadInputFocus = inputHasFocus();
   page.dataset.view = view;
   element('switch-view').textContent = Preferences.view.control[view];
   // The table goes with the input, so that it stays in sight while typing on a phone.
@@ -172,6 +231,17 @@ function setView(view) {
   else element('console').after(element('table'));
   fitToBox();
   if (view === 'terminal') show();
+  element('transcript').scrollTop = element('transcript').scrollHeight;
+  if (hadInputFocus && !inputHasFocus()) (again.hidden ? focusInput() : again.focus());
+}
+
+// After a switch has changed the page's layout: the dialogue's newest lines and its input
+// in sight, with the switch that was used.
+function afterSwitch(button) {
+  requestAnimationFrame(() => {
+    element('transcript').scrollTop = element('transcript').scrollHeight;
+    keepInSight({ also: button });
+  });
 }
 const automaticView = () =>
   matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[page.dataset.type]).matches ? 'text' : 'terminal';
@@ -189,11 +259,13 @@ element('switch-view').addEventListener('click', () => {
   const view = page.dataset.view === 'text' ? 'terminal' : 'text';
   remember('view', view);
   setView(view);
+  afterSwitch(element('switch-view'));
 });
 element('large-type').addEventListener('click', () => {
   const type = page.dataset.type === 'large' ? 'normal' : 'large';
   remember('type', type);
   setType(type);
+  afterSwitch(element('large-type'));
 });
 addEventListener('resize', () => {
   if (page.dataset.view !== chosenView()) setView(chosenView());

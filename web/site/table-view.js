@@ -123,13 +123,14 @@ function label(cell, value, position, foundAt) {
   cell.querySelector('.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
 }
 
-// Slides a cell from where it stood to where it stands now.
+// Slides a cell from where it stood to where it stands now, which in two rows of cells may
+// be on the other row.
 function slide(cell, from) {
   if (!cell || !from) return;
   const to = cell.getBoundingClientRect();
-  const offset = from.left - to.left;
-  if (!offset) return;
-  cell.animate([{ transform: `translateX(${offset}px)` }, { transform: 'none' }], {
+  const [x, y] = [from.left - to.left, from.top - to.top];
+  if (!x && !y) return;
+  cell.animate([{ transform: `translate(${x}px, ${y}px)` }, { transform: 'none' }], {
     duration: 350,
     easing: 'ease-in-out',
   });
