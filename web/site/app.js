@@ -105,6 +105,13 @@ const focusInput = () => (page.dataset.view === 'text' ? element('line').focus()
 const inputHasFocus = () =>
   element('terminal').contains(document.activeElement) || element('line-form').contains(document.activeElement);
 
+// What the status line says while the program waits: for a number, or, once searching has
+// ended, for the Enter that closes it.
+const Waiting = {
+  number: 'Waiting for you to type a number and press Enter.',
+  closing: 'The program waits for you to press Enter to finish.',
+};
+
 // The line typed on, and the newest output just above it, are kept in sight as the
 // dialogue grows and when the view or the type changes: in a short window, in large type or
 // zoomed, they would otherwise go below the fold. Only while the student is at the input
@@ -178,7 +185,7 @@ async function run(program) {
         // For measuring, in any browser: when the page was first ready for a student.
         if (page.dataset.reads === '1') performance.mark('first prompt on screen');
         announcer.speak();
-        announce('waiting', 'Waiting for you to type a number and press Enter.');
+        announce('waiting', table.closing ? Waiting.closing : Waiting.number);
       }),
   });
   let exitStatus;
@@ -206,7 +213,7 @@ async function run(program) {
     heldText += `\nThe program stopped: ${error.message}\n`;
   }
   input = null;
-  const hadInputFocus = element('console').contains(document.activeElement);
+  const hadInputFocus = inputHasFocus();
   textView.enable(false);
   show(() => {
     announcer.speak();
@@ -214,8 +221,8 @@ async function run(program) {
     else announce('ended', `The program ended with exit status ${exitStatus}.`);
     page.dataset.exitStatus = exitStatus ?? '';
     again.hidden = false;
-    // The field it was typed into is gone; the way on is to start again.
-    if (hadInputFocus && page.dataset.view === 'text') again.focus();
+    // The input it was typed into is done with; the way on is to start again.
+    if (hadInputFocus) again.focus();
   });
 }
 

@@ -163,6 +163,22 @@ for (const [view, drive] of Object.entries(Views)) {
     await page.close();
   });
 
+  // The last wait is for Enter alone: the status line says so in plain words, and once the
+  // program has ended, the input that had the focus is gone, so Start again takes it.
+  test(`${view}: the status line says what the program waits for at the end, and Start again takes the focus`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    const status = () => page.$eval('#status', (line) => line.textContent);
+    assert.equal(await status(), 'Waiting for you to type a number and press Enter.');
+    await drive.enter(page, '0');
+    await waitForRead(page, 2);
+    assert.equal(await status(), 'The program waits for you to press Enter to finish.');
+    await drive.enter(page, '');
+    assert.equal(await waitForEnd(page), 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   // A short window, as a laptop's with the browser's bars or a phone's on its side: the
   // line typed on follows the text down, and the page scrolls to keep it in sight.
   test(`${view}: in a short window the line typed on stays in sight, turn after turn`, TurnTimeout, async () => {
