@@ -102,8 +102,10 @@ function announce(state, text) {
 }
 
 const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
-const inputHasFocus = () =>
-  element('terminal').contains(document.activeElement) || element('line-form').contains(document.activeElement);
+// Whether the focus is in a view's input (its field and buttons, or the terminal), or in
+// either: a view's input, once hidden, may hold the focus until the browser takes it away.
+const inInput = (view) => element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
+const inputHasFocus = () => inInput('text') || inInput('terminal');
 
 // What the status line says while the program waits: for a number, or, once searching has
 // ended, for the Enter that closes it.
@@ -138,8 +140,8 @@ function newestBox() {
 function keepInSight({ also = null } = {}) {
   if (!also && !inputHasFocus()) return;
   if (!element('console').offsetHeight) return;
-  const top = visualViewport?.offsetTop ?? 0;
-  const height = visualViewport?.height ?? innerHeight;
+  const top = window.visualViewport?.offsetTop ?? 0;
+  const height = window.visualViewport?.height ?? innerHeight;
   let wanted = null;
   for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect()]) {
     if (!box) continue;
@@ -239,7 +241,7 @@ function setView(view) {
   fitToBox();
   if (view === 'terminal') show();
   element('transcript').scrollTop = element('transcript').scrollHeight;
-  if (hadInputFocus && !inputHasFocus()) (again.hidden ? focusInput() : again.focus());
+  if (hadInputFocus && !inInput(view)) (again.hidden ? focusInput() : again.focus());
 }
 
 // After a switch has changed the page's layout: the dialogue's newest lines and its input

@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  asShown, cellFaults, launch, open, outOfSight, paste, screen, pageUnderTest, tableCells, transcript, useView, waitForEnd,
-  waitForRead,
+  asShown, cellFaults, launch, open, outOfSight, paste, screen, pageUnderTest, tableCells, transcript, useView,
+  waitForEnd, waitForRead,
 } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';

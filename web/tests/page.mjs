@@ -183,18 +183,23 @@ export async function cellFaults(page) {
   return page.$$eval('#cells .cell', (cells) => {
     const faults = [];
     const boxes = cells.map((cell) => cell.getBoundingClientRect());
+    const px = (value) => value.toFixed(1);
+    const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+      inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+    const overlap = (one, two) => one.left < two.right && two.left < one.right && one.top < two.bottom && two.top < one.bottom;
     for (const [index, cell] of cells.entries()) {
       const box = boxes[index];
       for (const part of cell.querySelectorAll('.value, .position')) {
         const range = document.createRange();
         range.selectNodeContents(part);
         const text = range.getBoundingClientRect();
-        if (text.left < box.left - 0.5 || text.right > box.right + 0.5 || text.top < box.top - 0.5 || text.bottom > box.bottom + 0.5) {
-          faults.push(`${part.className} ${part.textContent} runs from ${text.left.toFixed(1)} to ${text.right.toFixed(1)} px in a cell from ${box.left.toFixed(1)} to ${box.right.toFixed(1)} px`);
+        if (!within(text, box)) {
+          faults.push(`${part.className} ${part.textContent} runs from ${px(text.left)} to ${px(text.right)} px ` +
+                      `in a cell from ${px(box.left)} to ${px(box.right)} px`);
         }
       }
       for (const [other, second] of boxes.entries()) {
-        if (other > index && box.left < second.right && second.left < box.right && box.top < second.bottom && second.top < box.bottom) {
+        if (other > index && overlap(box, second)) {
           faults.push(`the cells of ${cell.dataset.value} and ${cells[other].dataset.value} overlap`);
         }
       }
@@ -220,8 +225,9 @@ export async function outOfSight(page) {
     }
     const transcript = document.getElementById('transcript');
     // Its last character shown, what is there only for a screen reader left out.
+    const shown = (node) => !node.parentElement.closest('.visually-hidden') && node.data.trim();
     const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT, (node) =>
-      node.parentElement.closest('.visually-hidden') || !node.data.trim() ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT);
+      shown(node) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT);
     let node = null;
     for (let next = walker.nextNode(); next; next = walker.nextNode()) node = next;
     const end = node.data.trimEnd().length;
