@@ -165,8 +165,9 @@ const keepInSightSoon = () => {
 };
 terminal.onWriteParsed(keepInSightSoon);
 terminal.onCursorMove(keepInSightSoon);
+// Not on any change of the window's size: a phone's address bar, hiding as the page is
+// scrolled, changes it, and the page would be pulled back to the input under the finger.
 new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
-new ResizeObserver(keepInSightSoon).observe(element('console'));
 element('line').addEventListener('input', keepInSightSoon);
 
 async function run(program) {
@@ -277,7 +278,9 @@ element('large-type').addEventListener('click', () => {
   afterSwitch(element('large-type'));
 });
 addEventListener('resize', () => {
-  if (page.dataset.view !== chosenView()) setView(chosenView());
+  if (page.dataset.view === chosenView()) return;
+  setView(chosenView());
+  keepInSightSoon();
 });
 element('skip').addEventListener('click', (event) => {
   event.preventDefault();

@@ -221,7 +221,8 @@ export async function outOfSight(page) {
     if (document.body.dataset.view === 'terminal') {
       const row = [...document.querySelectorAll('.xterm-rows > div')].filter((one) => one.textContent.trim()).at(-1);
       const shown = against(row.getBoundingClientRect());
-      return { input: shown, newest: shown };
+      // Two objects: Firefox's driver gives back an object returned twice as undefined.
+      return { input: shown, newest: { ...shown } };
     }
     const transcript = document.getElementById('transcript');
     // Its last character shown, what is there only for a screen reader left out.
