@@ -102,6 +102,73 @@ function announce(state, text) {
 }
 
 const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
+// Whether the focus is in a view's input (its field and buttons, or the terminal), or in
+// either: a view's input, once hidden, may hold the focus until the browser takes it away.
+const inInput = (view) => element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
+const inputHasFocus = () => inInput('text') || inInput('terminal');
+
+// What the status line says while the program waits: for a number, or, once searching has
+// ended, for the Enter that closes it.
+const Waiting = {
+  number: 'Waiting for you to type a number and press Enter.',
+  closing: 'The program waits for you to press Enter to finish.',
+};
+
+// The line typed on, and the newest output just above it, are kept in sight as the
+// dialogue grows and when the view or the type changes: in a short window, in large type or
+// zoomed, they would otherwise go below the fold. Only while the student is at the input
+// (or has just used a switch, which stays in sight too where there is room): someone
+// reading elsewhere on the page is never pulled back. What fits is kept in that order: the
+// input, the newest output, the switch.
+const SightMargin = 8; // px, so that a row is not flush with the window's edge
+function inputBox() {
+  if (page.dataset.view === 'text') return element('line').getBoundingClientRect();
+  // The cursor's row, from the terminal's screen and its row count.
+  const screen = element('terminal').querySelector('.xterm-screen').getBoundingClientRect();
+  const buffer = terminal.buffer.active;
+  const row = Math.min(Math.max(buffer.baseY + buffer.cursorY - buffer.viewportY, 0), terminal.rows - 1);
+  const height = screen.height / terminal.rows;
+  return { top: screen.top + row * height, bottom: screen.top + (row + 1) * height };
+}
+function newestBox() {
+  if (page.dataset.view !== 'text') return inputBox();
+  const box = element('transcript').getBoundingClientRect();
+  const line = element('transcript').lastElementChild?.getClientRects();
+  const last = line?.[line.length - 1];
+  return last ? { top: Math.min(last.top, box.bottom), bottom: box.bottom } : box;
+}
+function keepInSight({ also = null } = {}) {
+  if (!also && !inputHasFocus()) return;
+  if (!element('console').offsetHeight) return;
+  const top = window.visualViewport?.offsetTop ?? 0;
+  const height = window.visualViewport?.height ?? innerHeight;
+  let wanted = null;
+  for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect()]) {
+    if (!box) continue;
+    const joined = wanted ? { top: Math.min(wanted.top, box.top), bottom: Math.max(wanted.bottom, box.bottom) } : box;
+    if (wanted && joined.bottom - joined.top > height - 2 * SightMargin) continue;
+    wanted = joined;
+  }
+  let by = 0;
+  if (wanted.bottom > top + height - SightMargin) by = wanted.bottom - (top + height - SightMargin);
+  if (wanted.top - by < top + SightMargin) by = wanted.top - (top + SightMargin);
+  if (Math.abs(by) >= 1) scrollBy({ top: by, behavior: 'instant' });
+}
+let sightWanted = false;
+const keepInSightSoon = () => {
+  if (sightWanted) return;
+  sightWanted = true;
+  requestAnimationFrame(() => {
+    sightWanted = false;
+    keepInSight();
+  });
+};
+terminal.onWriteParsed(keepInSightSoon);
+terminal.onCursorMove(keepInSightSoon);
+// Not on any change of the window's size: a phone's address bar, hiding as the page is
+// scrolled, changes it, and the page would be pulled back to the input under the finger.
+new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
+element('line').addEventListener('input', keepInSightSoon);
 
 async function run(program) {
   terminal.reset();
@@ -121,7 +188,7 @@ async function run(program) {
         // For measuring, in any browser: when the page was first ready for a student.
         if (page.dataset.reads === '1') performance.mark('first prompt on screen');
         announcer.speak();
-        announce('waiting', 'Waiting for you to type a number and press Enter.');
+        announce('waiting', table.closing ? Waiting.closing : Waiting.number);
       }),
   });
   let exitStatus;
@@ -149,7 +216,7 @@ async function run(program) {
     heldText += `\nThe program stopped: ${error.message}\n`;
   }
   input = null;
-  const hadInputFocus = element('console').contains(document.activeElement);
+  const hadInputFocus = inputHasFocus();
   textView.enable(false);
   show(() => {
     announcer.speak();
@@ -157,14 +224,16 @@ async function run(program) {
     else announce('ended', `The program ended with exit status ${exitStatus}.`);
     page.dataset.exitStatus = exitStatus ?? '';
     again.hidden = false;
-    // The field it was typed into is gone; the way on is to start again.
-    if (hadInputFocus && page.dataset.view === 'text') again.focus();
+    // The input it was typed into is done with; the way on is to start again.
+    if (hadInputFocus) again.focus();
   });
 }
 
 // The view: a terminal where one fits, else plain text with a field; a student's own
-// choice, once made, holds from then on.
+// choice, once made, holds from then on. The input keeps the focus it had, in the view now
+// shown; the transcript, written to while hidden, shows its newest lines.
 function setView(view) {
+  const hadInputFocus = inputHasFocus();
   page.dataset.view = view;
   element('switch-view').textContent = Preferences.view.control[view];
   // The table goes with the input, so that it stays in sight while typing on a phone.
@@ -172,6 +241,17 @@ function setView(view) {
   else element('console').after(element('table'));
   fitToBox();
   if (view === 'terminal') show();
+  element('transcript').scrollTop = element('transcript').scrollHeight;
+  if (hadInputFocus && !inInput(view)) (again.hidden ? focusInput() : again.focus());
+}
+
+// After a switch has changed the page's layout: the dialogue's newest lines and its input
+// in sight, with the switch that was used.
+function afterSwitch(button) {
+  requestAnimationFrame(() => {
+    element('transcript').scrollTop = element('transcript').scrollHeight;
+    keepInSight({ also: button });
+  });
 }
 const automaticView = () =>
   matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[page.dataset.type]).matches ? 'text' : 'terminal';
@@ -189,14 +269,18 @@ element('switch-view').addEventListener('click', () => {
   const view = page.dataset.view === 'text' ? 'terminal' : 'text';
   remember('view', view);
   setView(view);
+  afterSwitch(element('switch-view'));
 });
 element('large-type').addEventListener('click', () => {
   const type = page.dataset.type === 'large' ? 'normal' : 'large';
   remember('type', type);
   setType(type);
+  afterSwitch(element('large-type'));
 });
 addEventListener('resize', () => {
-  if (page.dataset.view !== chosenView()) setView(chosenView());
+  if (page.dataset.view === chosenView()) return;
+  setView(chosenView());
+  keepInSightSoon();
 });
 element('skip').addEventListener('click', (event) => {
   event.preventDefault();

@@ -29,6 +29,7 @@ export class TableView {
   #found = null; // the position reported in this turn
   #values = [];
   #turnShown = true; // whether the last table line's words are out
+  #closing = false; // whether the closing message was the last thing after a table
 
   constructor({ cells, location }) {
     this.cells = cells;
@@ -41,8 +42,14 @@ export class TableView {
     this.#found = null;
     this.#values = [];
     this.#turnShown = true;
+    this.#closing = false;
     this.cells.replaceChildren();
     this.location.textContent = '';
+  }
+
+  // Whether searching has ended and the program waits only for the Enter that closes it.
+  get closing() {
+    return this.#closing;
   }
 
   // Takes the next bytes the program wrote to standard output.
@@ -72,6 +79,7 @@ export class TableView {
   // A turn that found nothing is told apart by what follows it: the next prompt, or the
   // closing message once searching has ended.
   #after(closing) {
+    this.#closing = closing;
     if (closing) this.location.textContent = Words.ended;
     else if (!this.#turnShown) this.location.textContent = Words.notFound;
     this.#turnShown = true;
@@ -123,13 +131,14 @@ function label(cell, value, position, foundAt) {
   cell.querySelector('.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
 }
 
-// Slides a cell from where it stood to where it stands now.
+// Slides a cell from where it stood to where it stands now, which in two rows of cells may
+// be on the other row.
 function slide(cell, from) {
   if (!cell || !from) return;
   const to = cell.getBoundingClientRect();
-  const offset = from.left - to.left;
-  if (!offset) return;
-  cell.animate([{ transform: `translateX(${offset}px)` }, { transform: 'none' }], {
+  const [x, y] = [from.left - to.left, from.top - to.top];
+  if (!x && !y) return;
+  cell.animate([{ transform: `translate(${x}px, ${y}px)` }, { transform: 'none' }], {
     duration: 350,
     easing: 'ease-in-out',
   });

@@ -7,7 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  asShown, launch, open, paste, screen, pageUnderTest, tableCells, transcript, useView, waitForEnd, waitForRead,
+  asShown, cellFaults, launch, open, outOfSight, paste, screen, pageUnderTest, tableCells, transcript, useView,
+  waitForEnd, waitForRead,
 } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -161,7 +162,65 @@ for (const [view, drive] of Object.entries(Views)) {
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  // The last wait is for Enter alone: the status line says so in plain words, and once the
+  // program has ended, the input that had the focus is gone, so Start again takes it.
+  test(`${view}: the status line says what the program waits for at the end, and Start again takes the focus`, TurnTimeout, async () => {
+    const { page, errors } = await openIn(view);
+    const status = () => page.$eval('#status', (line) => line.textContent);
+    assert.equal(await status(), 'Waiting for you to type a number and press Enter.');
+    await drive.enter(page, '0');
+    await waitForRead(page, 2);
+    assert.equal(await status(), 'The program waits for you to press Enter to finish.');
+    await drive.enter(page, '');
+    assert.equal(await waitForEnd(page), 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // A short window, as a laptop's with the browser's bars or a phone's on its side: the
+  // line typed on follows the text down, and the page scrolls to keep it in sight.
+  test(`${view}: in a short window the line typed on stays in sight, turn after turn`, TurnTimeout, async () => {
+    const { page, errors } = await open(browser, site.url, { width: 740, height: 360 });
+    await waitForRead(page, 1);
+    await useView(page, view);
+    // Into the input as the page's link to it puts a student there, with no click that
+    // would scroll the page itself.
+    await page.focus(view === 'terminal' ? '.xterm-helper-textarea' : '#line');
+    const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
+    for (const [turn, line] of ['7', '3', '10', '5'].entries()) {
+      await drive.enter(page, line);
+      await waitForRead(page, turn + 2);
+      assert.deepEqual(await outOfSight(page), inSight, `after ${line}`);
+    }
+    if (view === 'terminal') await page.keyboard.type('9 1', { delay: 10 });
+    else await page.type('#line', '9 1', { delay: 10 });
+    assert.deepEqual((await outOfSight(page)).input, inSight.input, 'while typing');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 }
+
+// Large type in a window as narrow as a phone: the plain text view, each number inside its
+// own cell, no two cells overlapping, and a field wide enough for a few numbers.
+test('large type in a window 360 px wide: the numbers stay apart and the field keeps its width', TurnTimeout, async () => {
+  const { page, errors } = await open(browser, site.url, { width: 360, height: 740 });
+  await waitForRead(page, 1);
+  try {
+    await page.click('#large-type');
+    await page.waitForFunction(() => document.body.dataset.type === 'large');
+    assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
+    assert.deepEqual(await cellFaults(page), []);
+    const field = await page.$eval('#line', (line) => line.getBoundingClientRect().width);
+    assert.ok(field >= 150, `the field is ${field} px wide`);
+    assert.deepEqual(errors, []);
+  } finally {
+    // Normal type again, for the tests after this one, which open in the same profile.
+    await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+    await page.close();
+  }
+});
 
 // The line under the table after each turn, in plain words; the program's own lines stay
 // in the terminal.

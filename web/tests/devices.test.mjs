@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, renderedLines, serve, tableCells, transcript, waitForEnd, waitForRead } from './page.mjs';
+import {
+  cellFaults, launch, outOfSight, renderedLines, serve, tableCells, transcript, waitForEnd, waitForRead,
+} from './page.mjs';
 
 const TestTimeout = { timeout: 20_000 };
 const Phone = { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
@@ -176,3 +178,67 @@ test('a projector at 200% zoom: the table stays beside or above the terminal, bo
   assert.deepEqual(errors, []);
   await close();
 });
+
+// Large type on every screen it may be asked for on: each number and position inside its
+// own cell, no two cells overlapping, and the field of the plain text view still wide
+// enough to hold a line of a few numbers.
+const LargeType = [
+  { name: 'a phone, upright', viewport: Phone },
+  { name: 'a laptop', viewport: { width: 1280, height: 900 } },
+  { name: 'a projector', viewport: { width: 1920, height: 1080 } },
+];
+for (const { name, viewport } of LargeType) {
+  test(`${name}, in large type: every number stays inside its cell, and the field keeps its width`, TestTimeout, async () => {
+    const { page, errors, close } = await openOn(viewport);
+    await page.click('#large-type');
+    await page.waitForFunction(() => document.body.dataset.type === 'large');
+    assert.deepEqual(await cellFaults(page), []);
+    if ((await page.$eval('body', (body) => body.dataset.view)) === 'text') {
+      const field = await page.$eval('#line', (line) => line.getBoundingClientRect().width);
+      assert.ok(field >= 150, `the field is ${field} px wide`);
+    }
+    assert.deepEqual(errors, []);
+    await close();
+  });
+}
+
+// Browser zoom shrinks the window's width and height in CSS pixels: 200% of a projector's
+// 1920 x 1080 is 960 x 540, and of a window half that size, 480 x 270. Large type there
+// brings the plain text view; the newest line of output and the field stay in sight, as the
+// Large type button that was pressed does, and after another search too.
+const Zoomed = [
+  { width: 960, height: 540, deviceScaleFactor: 2 },
+  { width: 480, height: 270, deviceScaleFactor: 2 },
+];
+for (const viewport of Zoomed) {
+  test(`${viewport.width} x ${viewport.height} at 200% zoom: large type keeps the newest output and the input in sight`, TestTimeout, async () => {
+    const { page, errors, close } = await openOn(viewport);
+    await page.focus('.xterm-helper-textarea');
+    for (const [turn, line] of ['7', '3', '10', '5', '9', '12'].entries()) {
+      await page.keyboard.type(`${line}\n`);
+      await waitForRead(page, turn + 2);
+    }
+    // Pressed or not, the button looks it, not only to a screen reader.
+    const looks = () => page.$eval('#large-type', (button) =>
+      ['', '::before', '::after'].map((part) => {
+        const style = getComputedStyle(button, part || null);
+        return [style.content, style.backgroundColor, style.color, style.borderColor].join(' ');
+      }).join(' | '));
+    const unpressed = await looks();
+    await page.click('#large-type');
+    await page.waitForFunction(() => document.body.dataset.type === 'large');
+    assert.notEqual(await looks(), unpressed, 'the Large type button looks the same pressed');
+    const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
+    await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+    assert.deepEqual(await outOfSight(page), inSight, 'after large type was chosen');
+    assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'large-type');
+    await page.focus('#line');
+    await page.keyboard.type('4\n');
+    await waitForRead(page, 8);
+    await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+    assert.deepEqual(await outOfSight(page), inSight, 'after the next search');
+    assert.deepEqual(errors, []);
+    await close();
+  });
+}

@@ -67,13 +67,14 @@ export async function launch(engine, { onDisplay = false } = {}) {
   });
 }
 
-// Opens the site in a fresh page, collecting every error the page reports: from the console
+// Opens the site in a fresh page, in a window of the given size, collecting every error the
+// page reports: from the console
 // where the driver gives one; in WebKit, from the page's own list (site/page-errors.js),
 // which its pages hand on as the same 'pageerror'. The console's warnings are collected
 // apart, where the driver gives them: the browser's own, of a value a field could not take.
-export async function open(browser, url) {
+export async function open(browser, url, viewport = { width: 1280, height: 900 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  await page.setViewport(viewport);
   const errors = [];
   const warnings = [];
   page.on('console', (message) => {
@@ -177,5 +178,71 @@ export async function renderedLines(page) {
       offset += node.length;
     }
     return lines;
+  });
+}
+
+// What breaks the table's cells apart on the screen: a cell whose number or position runs
+// out of its box (the text's own rendered extent, from a Range, against the cell's), and
+// two cells that overlap. Empty when every cell stands clear.
+export async function cellFaults(page) {
+  return page.$$eval('#cells .cell', (cells) => {
+    const faults = [];
+    const boxes = cells.map((cell) => cell.getBoundingClientRect());
+    const px = (value) => value.toFixed(1);
+    const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+      inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+    const overlap = (one, two) => one.left < two.right && two.left < one.right && one.top < two.bottom && two.top < one.bottom;
+    for (const [index, cell] of cells.entries()) {
+      const box = boxes[index];
+      for (const part of cell.querySelectorAll('.value, .position')) {
+        const range = document.createRange();
+        range.selectNodeContents(part);
+        const text = range.getBoundingClientRect();
+        if (!within(text, box)) {
+          faults.push(`${part.className} ${part.textContent} runs from ${px(text.left)} to ${px(text.right)} px ` +
+                      `in a cell from ${px(box.left)} to ${px(box.right)} px`);
+        }
+      }
+      for (const [other, second] of boxes.entries()) {
+        if (other > index && overlap(box, second)) {
+          faults.push(`the cells of ${cell.dataset.value} and ${cells[other].dataset.value} overlap`);
+        }
+      }
+    }
+    return faults;
+  });
+}
+
+// How far the line being typed on and the newest line of output are out of sight, in px
+// above and below the visible part of the window (0 and 0 when in sight). At the terminal
+// both are the cursor's row, the last row written; in the plain text view, the field and
+// the transcript's last line, which must also be in sight inside the transcript's own box.
+export async function outOfSight(page) {
+  return page.evaluate(() => {
+    const top = window.visualViewport?.offsetTop ?? 0;
+    const bottom = top + (window.visualViewport?.height ?? innerHeight);
+    const against = (box, upper = top, lower = bottom) =>
+      ({ above: Math.max(0, Math.round(upper - box.top)), below: Math.max(0, Math.round(box.bottom - lower)) });
+    if (document.body.dataset.view === 'terminal') {
+      const row = [...document.querySelectorAll('.xterm-rows > div')].filter((one) => one.textContent.trim()).at(-1);
+      const shown = against(row.getBoundingClientRect());
+      // Two objects: Firefox's driver gives back an object returned twice as undefined.
+      return { input: shown, newest: { ...shown } };
+    }
+    const transcript = document.getElementById('transcript');
+    // Its last character shown, what is there only for a screen reader left out.
+    const shown = (node) => !node.parentElement.closest('.visually-hidden') && node.data.trim();
+    const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT, (node) =>
+      shown(node) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT);
+    let node = null;
+    for (let next = walker.nextNode(); next; next = walker.nextNode()) node = next;
+    const end = node.data.trimEnd().length;
+    const range = document.createRange();
+    range.setStart(node, end - 1);
+    range.setEnd(node, end);
+    const last = range.getBoundingClientRect();
+    const inBox = transcript.getBoundingClientRect();
+    const clipped = against(last, Math.max(top, inBox.top), Math.min(bottom, inBox.bottom));
+    return { input: against(document.getElementById('line').getBoundingClientRect()), newest: clipped };
   });
 }
