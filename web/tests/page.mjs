@@ -68,10 +68,10 @@ export async function launch(engine, { onDisplay = false } = {}) {
 }
 
 // Opens the site in a fresh page, in a window of the given size, collecting every error the
-// page reports: from the console
-// where the driver gives one; in WebKit, from the page's own list (site/page-errors.js),
-// which its pages hand on as the same 'pageerror'. The console's warnings are collected
-// apart, where the driver gives them: the browser's own, of a value a field could not take.
+// page reports: from the console where the driver gives one; in WebKit, from the page's own
+// list (site/page-errors.js), which its pages hand on as the same 'pageerror'. The console's
+// warnings are collected apart, where the driver gives them: the browser's own, of a value a
+// field could not take.
 export async function open(browser, url, viewport = { width: 1280, height: 900 }) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
