@@ -2,6 +2,7 @@
 #include "dialogue.h"
 
 #include "descriptor_input.h"
+#include "number_reading.h"
 #include "table_line.h"
 #include "transposition_search.h"
 
@@ -27,11 +28,6 @@ void Write(std::ostream &Output, std::string_view Text) {
   Output.write(Text.data(), static_cast<std::streamsize>(Text.size()));
 }
 
-// White space as the classic locale has it, which is what the number reads skip.
-bool IsWhiteSpace(int Character) {
-  return Character == ' ' || (Character >= '\t' && Character <= '\r');
-}
-
 // Makes sure the next read has a token to read, or learns that the input has ended.
 // A read waits only when nothing but white space is left in the input buffer; only then
 // must the dialogue so far be on the screen. Flushing before every read instead would cost
@@ -50,54 +46,6 @@ bool AtEndOfInput(std::istream &Input, std::ostream &Output) {
   Output.flush();
   // A device that fails ends the input as surely as its end does.
   return !(Input >> std::ws).good();
-}
-
-bool IsDigit(int Character) { return Character >= '0' && Character <= '9'; }
-
-// Takes the character just looked at, and looks at the next.
-int Advance(std::istream &Input) {
-  Input.ignore();
-  return Input.peek();
-}
-
-// Reads a signed 32-bit number as formatted extraction does: an optional sign and the
-// digits behind it, up to the first other character, which stays in the input. One
-// standard library's extraction keeps every character of the token, so that a token of
-// millions of digits cost as much memory (libc++: a 2 MB token raised the peak from 2.5 to
-// 5.9 MB); this keeps at most a number's worth.
-std::optional<std::int32_t> ScanNumber(std::istream &Input) {
-  std::array<char, 12> Text{}; // a sign and more digits than any 32-bit number has
-  char *Next = Text.data();
-  int Character = Input.peek();
-  if (Character == '+' || Character == '-') {
-    *Next = static_cast<char>(Character);
-    Next += Character == '-' ? 1 : 0;
-    Character = Advance(Input);
-  }
-  bool Zero = false; // leading zeros count as digits and change nothing
-  for (; Character == '0'; Character = Advance(Input)) {
-    Zero = true;
-  }
-  char *const Significant = Next;
-  for (; IsDigit(Character) && Next != Text.data() + Text.size(); Character = Advance(Input)) {
-    *Next++ = static_cast<char>(Character);
-  }
-  if (Next == Significant) {
-    return Zero ? std::optional<std::int32_t>(0) : std::nullopt;
-  }
-  std::int32_t Number = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Next, Number);
-  return Error == std::errc() && !IsDigit(Character) ? std::optional(Number) : std::nullopt;
-}
-
-// Reads the next number. A token that is not a signed 32-bit number is discarded up to the
-// next white space, so that a bad token costs one turn and never repeats.
-std::optional<std::int32_t> ReadNumber(std::istream &Input) {
-  const std::optional<std::int32_t> Number = ScanNumber(Input);
-  while (!Number && !IsWhiteSpace(Input.peek()) && Input.good()) {
-    Input.ignore();
-  }
-  return Number;
 }
 
 // Writes the location line and flushes it, composed first so that it costs one write

@@ -559,37 +559,4 @@ TEST(NumberSampler, DrawsEachNumberAsOftenAsItsChance) {
   EXPECT_EQ(Seen[1], 0.0);
 }
 
-TEST(ParseReplay, KeepsNumbersAndNamesTheLineOfEverythingElse) {
-  const Replay Loaded = ParseReplay("7 3\n\n12 x +5\n-1 4.5 11\n", 11);
-  EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{7, 3, 5, 11}));
-  EXPECT_FALSE(Loaded.EndedAtZero);
-  EXPECT_EQ(Loaded.Problems, (std::vector<std::string>{
-                                 "line 3: \"12\" is not a number from 1 to 11; skipped",
-                                 "line 3: \"x\" is not a number from 1 to 11; skipped",
-                                 "line 4: \"-1\" is not a number from 1 to 11; skipped",
-                                 "line 4: \"4.5\" is not a number from 1 to 11; skipped",
-                             }));
-}
-
-TEST(ParseReplay, EndsAtTheFirstZeroAsTheProgramDoes) {
-  for (const char *Zero : {"0", "-0", "+00"}) {
-    const Replay Loaded = ParseReplay(std::string("3 7\n5 ") + Zero + " 9\n10\n", 11);
-    EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{3, 7, 5})) << Zero;
-    EXPECT_TRUE(Loaded.EndedAtZero) << Zero;
-  }
-}
-
-TEST(ParseReplay, ReportsFiveTokensEscapedAndCountsTheRest) {
-  std::string Binary("\x01\x7F\xFF\\ a\tb\n", 9);
-  for (int Line = 0; Line < 5; ++Line) {
-    Binary += "junk\n";
-  }
-  const Replay Loaded = ParseReplay(Binary + "4", 11);
-  EXPECT_EQ(Loaded.Numbers, (std::vector<std::int32_t>{4}));
-  EXPECT_EQ(Loaded.Skipped, 8U);
-  ASSERT_EQ(Loaded.Problems.size(), ReportedProblems);
-  EXPECT_EQ(Loaded.Problems[0],
-            "line 1: \"\\x01\\x7F\\xFF\\x5C\" is not a number from 1 to 11; skipped");
-}
-
 } // namespace

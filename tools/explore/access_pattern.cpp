@@ -1,10 +1,13 @@
 // Access probabilities, the alias sampler, and the reading of replay files.
 #include "access_pattern.h"
 
+#include "number_reading.h"
+
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <istream>
 #include <numeric>
 #include <sstream>
 
@@ -152,43 +155,43 @@ std::string Escaped(const std::string &Token) {
   return Shown;
 }
 
-// The number a token stands for, as the program's formatted read takes it; none for
-// anything else.
-std::optional<std::int32_t> NumberIn(const std::string &Token) {
-  std::int32_t Number = 0;
-  const char *const End = Token.data() + Token.size();
-  const char *const Start = Token.front() == '+' ? Token.data() + 1 : Token.data();
-  const auto [Stop, Error] = std::from_chars(Start, End, Number);
-  if (Error != std::errc() || Stop != End) {
-    return std::nullopt;
+// Skips white space as the program does between its reads, counting the lines passed.
+void SkipWhiteSpace(std::istream &Input, std::size_t &LineNumber) {
+  for (int Character = Input.peek(); IsWhiteSpace(Character); Character = Input.peek()) {
+    LineNumber += Character == '\n' ? 1 : 0;
+    Input.ignore();
   }
-  return Number;
 }
 
 } // namespace
 
+// Each read is one of the program's turns. Where a read starts and ends in Text is what it
+// took of the input: a number's digits, or the text the program discarded.
 Replay ParseReplay(const std::string &Text, std::size_t Size) {
   Replay Result;
-  std::istringstream Lines(Text);
-  std::string Line;
-  for (std::size_t LineNumber = 1; !Result.EndedAtZero && std::getline(Lines, Line); ++LineNumber) {
-    std::istringstream Tokens(Line);
-    std::string Token;
-    while (Tokens >> Token) {
-      const std::optional<std::int32_t> Number = NumberIn(Token);
-      if (Number == 0) {
-        Result.EndedAtZero = true;
-        break;
-      }
-      if (Number && *Number >= 1 && static_cast<std::size_t>(*Number) <= Size) {
-        Result.Numbers.push_back(*Number);
-        continue;
-      }
-      if (++Result.Skipped <= ReportedProblems) {
-        Result.Problems.push_back("line " + std::to_string(LineNumber) + ": \"" + Escaped(Token) +
-                                  "\" is not a number from 1 to " + std::to_string(Size) +
-                                  "; skipped");
-      }
+  std::istringstream Input(Text);
+  // How much of Text the reads have taken: all but what the stream still holds.
+  const auto Taken = [&] {
+    return Text.size() -
+           static_cast<std::size_t>(std::max<std::streamsize>(Input.rdbuf()->in_avail(), 0));
+  };
+  std::size_t LineNumber = 1;
+  for (SkipWhiteSpace(Input, LineNumber); Input.good(); SkipWhiteSpace(Input, LineNumber)) {
+    const std::size_t Start = Taken();
+    const std::optional<std::int32_t> Number = ReadNumber(Input);
+    if (Number == 0) {
+      Result.EndedAtZero = true;
+      break;
+    }
+    if (Number && *Number >= 1 && static_cast<std::size_t>(*Number) <= Size) {
+      Result.Numbers.push_back(*Number);
+      continue;
+    }
+    if (++Result.Skipped <= ReportedProblems) {
+      Result.Problems.push_back("line " + std::to_string(LineNumber) + ": \"" +
+                                Escaped(Text.substr(Start, Taken() - Start)) +
+                                "\" is not a number from 1 to " + std::to_string(Size) +
+                                "; skipped");
     }
   }
   return Result;

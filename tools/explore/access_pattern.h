@@ -84,14 +84,16 @@ std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Sta
 struct Replay {
   std::vector<std::int32_t> Numbers;
   bool EndedAtZero = false;          // the program stops at a 0, and so does the replay
-  std::vector<std::string> Problems; // the first tokens skipped, each naming its line
-  std::size_t Skipped = 0;           // every token skipped, reported or not
+  std::vector<std::string> Problems; // the first turns skipped, each naming its line
+  std::size_t Skipped = 0;           // every turn skipped, reported or not
 };
 
-// The most skipped tokens reported one by one; the rest are only counted.
+// The most skipped turns reported one by one; the rest are only counted.
 inline constexpr std::size_t ReportedProblems = 5;
 
-// Reads white-space separated numbers from Text up to the first 0. A token that is not a
-// number from 1 to Size searches nothing in the program; here it is skipped, never guessed
-// at, and reported with its bytes escaped.
+// Reads Text turn by turn with the program's own reading, up to its first 0 or its end, so
+// that the replay searches exactly what the program searched. A turn that searches nothing
+// in the program, a number outside 1 to Size or text the program discarded (".5" of "4.5",
+// "x" of "7x", a word), is skipped, never guessed at, and reported with that text, its bytes
+// escaped.
 Replay ParseReplay(const std::string &Text, std::size_t Size);

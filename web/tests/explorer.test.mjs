@@ -444,7 +444,8 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   // Opened from a simulation's link, whose settings the replay must not claim as its own.
   const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
   assert.equal(await finished(page), 'done');
-  const typed = ['7', '7', '12', '3 0'];
+  // "7x" is 7, then a turn that searches nothing for "x", as the program reads it.
+  const typed = ['7', '7x', '12', '3 0'];
   for (const [turn, line] of typed.entries()) {
     await waitForRead(page, turn + 1);
     await page.keyboard.type(`${line}\n`, { delay: 5 });
@@ -460,10 +461,12 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   assert.deepEqual(await shownFigures(page, 'explore-trace'),
                    figuresOf(asThePageNamesIt(nativeRun(['--replay', '-', '--trace', '1000000'], input).table)));
   // The address no longer holds the simulation, and the page says the replay is not in it;
-  // the number the replay skipped is said under the results.
+  // what the replay skipped is said under the results.
   assert.equal(new URL(page.url()).search, '');
   assert.match(await shownText(page, 'explore-status'), /the address does not hold them/);
-  assert.equal(await shownText(page, 'explore-warnings'), 'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped');
+  assert.equal(await shownText(page, 'explore-warnings'),
+               'the searches typed on this page: line 2: "x" is not a number from 1 to 11; skipped\n' +
+               'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped');
   assert.deepEqual(errors, []);
   await page.close();
 });
