@@ -7,6 +7,9 @@ const TableLine = /(?:-\d+-)+/g;
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
 export const spokenTable = (line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
+// The most lines one announcement reads out: a long paste runs many turns at once, and a
+// listener wants where it ended, not thousands of lines read in a row.
+const SaidAtMost = 12;
 
 export class Announcer {
   #pending = '';
@@ -28,10 +31,16 @@ export class Announcer {
   // Announces what was fed since the last time, one paragraph per line. A table line is
   // read as its numbers, which is what "-11--1-" means to a listener.
   speak() {
-    const lines = this.#pending.split('\n').filter((line) => line.trim());
+    let lines = this.#pending.split('\n').filter((line) => line.trim());
     this.#pending = '';
     if (!lines.length) return;
     const said = document.createElement('div');
+    if (lines.length > SaidAtMost) {
+      const skipped = document.createElement('p');
+      skipped.textContent = `${(lines.length - SaidAtMost).toLocaleString('en')} lines before these are not read out.`;
+      said.append(skipped);
+      lines = lines.slice(-SaidAtMost);
+    }
     for (const line of lines) {
       const paragraph = document.createElement('p');
       paragraph.textContent = line.replace(TableLine, spokenTable);
