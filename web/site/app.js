@@ -19,6 +19,11 @@ const status = element('status');
 const again = element('again');
 const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+// The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
+// live log itself) in the plain text view.
+const hearInView = () => announcer.heard(page.dataset.view !== 'text');
+new MutationObserver(hearInView).observe(page, { attributes: true, attributeFilter: ['data-view'] });
+hearInView();
 
 // The terminal's type in each size, and the widths below which a terminal could not hold
 // the prompt's 60 columns at that size, its box's margins included.

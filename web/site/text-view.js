@@ -3,8 +3,9 @@
 // into a native text field, so that whatever a phone puts there (keys, a paste, voice,
 // suggestions, composed characters) is the line sent.
 //
-// The transcript keeps the last lines only, as a terminal's scrollback does, and says so at
-// its top once it has dropped any.
+// The transcript is the dialogue's live log in this view, so that a screen reader hears it
+// from here alone. It keeps the last lines only, as a terminal's scrollback does, and says
+// so at its top once it has dropped any.
 
 import { spokenTable } from './announcer.js';
 
