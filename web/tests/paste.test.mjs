@@ -129,7 +129,7 @@ const Into = {
   text: { field: '#line' },
 };
 for (const [view, { field }] of Object.entries(Into)) {
-  test(`the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`, { timeout: 120_000 }, async () => {
+  test(`the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`, { timeout: 60_000 }, async () => {
     const { page, errors } = await open(browser, site.url);
     await waitForRead(page, 1);
     await useView(page, view);
