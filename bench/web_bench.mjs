@@ -9,6 +9,7 @@
 //                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
 //   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
 //   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
+//   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -344,6 +345,23 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
   await context.close();
 }
 
+// In each view, the first prompt and the time from Enter to the reply on screen.
+async function typingTimes(url, browser) {
+  const own = !browser;
+  browser ??= await launch('chromium');
+  try {
+    for (const view of Object.keys(Views)) {
+      const { page, times, context } = await firstPrompts(browser, url, view);
+      console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+      const replies = await turns(page);
+      console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+      await context.close();
+    }
+  } finally {
+    if (own) await browser.close();
+  }
+}
+
 // Long pastes, as a student pastes a column of a spreadsheet (CR LF line ends) or a page
 // of text: the time from the paste to the program's last reply on screen, and the longest
 // the page went without answering meanwhile (Chromium's long tasks, and the longest gap
@@ -421,14 +439,13 @@ async function timedPaste(browser, url, view, lines) {
     window.pasteLongTasks.length = 0;
     window.pasteFrameGap = 0;
     const start = performance.now();
-    if (into === 'text') {
-      document.getElementById('line').focus();
-      document.execCommand('insertText', false, pasted);
-    } else {
-      const event = new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
-      event.clipboardData.setData('text/plain', pasted);
-      document.querySelector('.xterm-helper-textarea').dispatchEvent(event);
-    }
+    const field = document.querySelector(into === 'text' ? '#line' : '.xterm-helper-textarea');
+    field.focus();
+    const event = new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+    event.clipboardData.setData('text/plain', pasted);
+    // A page that leaves a paste into its field to the browser gets the browser's own
+    // insertion, which a made-up event does not do.
+    if (field.dispatchEvent(event)) document.execCommand('insertText', false, pasted);
     return start;
   }, text, view);
   await page.waitForFunction(() => window.pasteEnded !== undefined, { timeout: 0, polling: 500 });
@@ -481,7 +498,7 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
 const siteWanted = process.argv.indexOf('--site');
 const { server, url } = await serve(siteWanted > 0 ? path.resolve(process.argv[siteWanted + 1]) : site);
 for (const [flag, section] of [['--explorer-only', explorerTimes], ['--optimum-only', optimumTimes],
-                               ['--paste-only', pasteTimes]]) {
+                               ['--paste-only', pasteTimes], ['--typing-only', typingTimes]]) {
   if (!process.argv.includes(flag)) continue;
   try {
     await section(url);
@@ -499,13 +516,7 @@ try {
   console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
   const [plain, asyncified] = asyncifyCost();
   console.log(`.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`);
-  for (const view of Object.keys(Views)) {
-    const { page, times, context } = await firstPrompts(browser, url, view);
-    console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
-    const replies = await turns(page);
-    console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
-    await context.close();
-  }
+  await typingTimes(url, browser);
   const oneFile = path.join(root, 'transposition-search.html');
   const oneFileBytes = fs.readFileSync(oneFile);
   const fromDisk = await firstPrompts(browser, pathToFileURL(oneFile).href);
