@@ -52,13 +52,17 @@ export class Announcer {
   // Announces what was fed since the last time, one paragraph per line. A table line is
   // read as its numbers, which is what "-11--1-" means to a listener.
   speak() {
-    let lines = this.#pending.split('\n').filter((line) => line.trim());
+    // Only the end of a long text is looked at: a long paste leaves thousands of lines.
+    let at = this.#pending.length;
+    for (let line = 0; line <= SaidAtMost && at > 0; line++) at = this.#pending.lastIndexOf('\n', at - 1);
+    let lines = this.#pending.slice(Math.max(at, 0)).split('\n').filter((line) => line.trim());
+    const earlier = at > 0 && this.#pending.slice(0, at).trim();
     this.#pending = '';
     if (!lines.length) return;
     const said = document.createElement('div');
-    if (lines.length > SaidAtMost) {
+    if (earlier || lines.length > SaidAtMost) {
       const skipped = document.createElement('p');
-      skipped.textContent = `${(lines.length - SaidAtMost).toLocaleString('en')} lines before these are not read out.`;
+      skipped.textContent = 'Earlier lines are not read out.';
       said.append(skipped);
       lines = lines.slice(-SaidAtMost);
     }

@@ -90,6 +90,15 @@ export class CookedInput {
     return part;
   }
 
+  // A read is being made: with keys typed ahead and the slice not yet over, the next line
+  // is taken up at once, sparing the program a wait (and its stack an unwinding) per line.
+  reading() {
+    if (this.ready() || this.#resuming || this.#sliceStart === null || this.#at >= this.#raw.length) return;
+    if (performance.now() - this.#sliceStart > SliceMilliseconds) return;
+    this.#takeUp();
+    if (this.ready()) this.#reads++;
+  }
+
   waitUntilReady() {
     const ready = new Promise((resolve) => (this.#wake = resolve));
     this.#reads++;
