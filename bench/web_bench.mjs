@@ -443,12 +443,13 @@ async function timedPaste(browser, url, view, lines) {
     field.focus();
     const event = new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
     event.clipboardData.setData('text/plain', pasted);
-    // A page that leaves a paste into its field to the browser gets the browser's own
-    // insertion, which a made-up event does not do.
-    if (field.dispatchEvent(event)) document.execCommand('insertText', false, pasted);
+    // A page that leaves a paste into its text field to the browser gets the browser's own
+    // insertion, which a made-up event does not do; the terminal takes any paste event.
+    if (field.dispatchEvent(event) && into === 'text') document.execCommand('insertText', false, pasted);
     return start;
   }, text, view);
-  await page.waitForFunction(() => window.pasteEnded !== undefined, { timeout: 0, polling: 500 });
+  // Polled from here: a page that takes minutes outlasts any one call into it.
+  while (!(await page.evaluate(() => window.pasteEnded !== undefined))) await new Promise((resolve) => setTimeout(resolve, 500));
   const { ended, tasks, gap } = await page.evaluate(() =>
     ({ ended: window.pasteEnded, tasks: window.pasteLongTasks, gap: window.pasteFrameGap }));
   await context.close();

@@ -24,6 +24,7 @@ export class TextView {
   #lines = 0; // lines in those blocks
   #openBlock = null; // the line not yet ended, the last block
   #dropped = null; // the note that earlier lines are gone
+  #scrolling = false; // a scroll to the end is due at the next frame
 
   constructor({ transcript, form, field, end, line, endInput }) {
     this.transcript = transcript;
@@ -125,7 +126,13 @@ export class TextView {
       this.#openBlock = rendered(rest.slice(end));
       this.transcript.append(this.#openBlock);
     }
-    this.transcript.scrollTop = this.transcript.scrollHeight;
+    // Once a frame, however many writes came in it: reading the height lays the page out.
+    if (this.#scrolling) return;
+    this.#scrolling = true;
+    requestAnimationFrame(() => {
+      this.#scrolling = false;
+      this.transcript.scrollTop = this.transcript.scrollHeight;
+    });
   }
 
   // Drops the oldest blocks while the rest still hold the lines kept.
@@ -158,6 +165,10 @@ function rendered(text) {
       line.setAttribute('aria-hidden', 'true');
       const spoken = document.createElement('span');
       spoken.className = 'visually-hidden';
+      // In the flow of the text, not taken out of it as elsewhere: ten thousand lines'
+      // worth of positioned boxes would be laid out again at every change of the page.
+      spoken.style.position = 'static';
+      spoken.style.display = 'inline-block';
       spoken.textContent = spokenTable(part);
       piece.append(line, spoken);
     } else {
