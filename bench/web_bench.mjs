@@ -9,6 +9,10 @@
 //                                      [--phone-screenshot FILE] [--projector-screenshot FILE]
 //   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
 //   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
+//   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
+//   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
+//        # long pastes alone: numbers into the terminal and the text view, and a text, in
+//        # Chromium, against the Node entry; --site measures another build of the site
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -341,6 +345,141 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
   await context.close();
 }
 
+// In each view, the first prompt and the time from Enter to the reply on screen.
+async function typingTimes(url, browser) {
+  const own = !browser;
+  browser ??= await launch('chromium');
+  try {
+    for (const view of Object.keys(Views)) {
+      const { page, times, context } = await firstPrompts(browser, url, view);
+      console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+      const replies = await turns(page);
+      console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+      await context.close();
+    }
+  } finally {
+    if (own) await browser.close();
+  }
+}
+
+// Long pastes, as a student pastes a column of a spreadsheet (CR LF line ends) or a page
+// of text: the time from the paste to the program's last reply on screen, and the longest
+// the page went without answering meanwhile (Chromium's long tasks, and the longest gap
+// between two frames), against the Node entry given the same lines through a pipe.
+const PasteSizes = [100_000];
+const PasteTextBytes = 1024 * 1024;
+
+// Numbers from 1 to 12 (12 finds nothing), drawn by a fixed generator, and 0 and an empty
+// line at the end, which end the program.
+function pastedNumbers(count) {
+  let state = 20261216;
+  const numbers = [];
+  for (let index = 0; index < count; index++) {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    numbers.push(1 + (state % 12));
+  }
+  return [...numbers, 0, ''];
+}
+
+// Words and numbers in lines of a few each, about `bytes` long; no token is a 0.
+function pastedText(bytes) {
+  const words = ['the', 'table', 'moves', 'seven', 'forward', 'search', 'found', 'number', 'list', '3', '11', '5', 'x9'];
+  const lines = [];
+  let state = 7;
+  let length = 0;
+  while (length < bytes) {
+    const line = [];
+    for (let word = 0; word < 8; word++) {
+      state = (state * 1103515245 + 12345) % 2147483648;
+      line.push(words[state % words.length]);
+    }
+    lines.push(line.join(' '));
+    length += lines.at(-1).length + 2;
+  }
+  return [...lines, '0', ''];
+}
+
+function nodeRun(lines) {
+  const start = performance.now();
+  const run = spawnSync(process.execPath, [path.join(root, 'transposition-search.mjs')],
+                        { input: lines.map((line) => `${line}\n`).join(''), maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`the Node entry failed: ${run.stderr}`);
+  return performance.now() - start;
+}
+
+// Watches, in the page, for long tasks and the gaps between frames, and for the program's end.
+function watchPage() {
+  window.pasteLongTasks = [];
+  new PerformanceObserver((list) => window.pasteLongTasks.push(...list.getEntries().map((entry) => entry.duration)))
+    .observe({ type: 'longtask' });
+  window.pasteFrameGap = 0;
+  let last = null;
+  const frame = (now) => {
+    if (last !== null) window.pasteFrameGap = Math.max(window.pasteFrameGap, now - last);
+    last = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  new MutationObserver(() => {
+    if (document.body.dataset.state === 'ended') window.pasteEnded ??= performance.now();
+  }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+}
+
+async function timedPaste(browser, url, view, lines) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(Views[view].viewport);
+  await page.goto(url);
+  await waitForRead(page, 1);
+  if (await page.$eval('body', (body) => body.dataset.view) !== view) throw new Error(`not the ${view} view`);
+  await page.evaluate(watchPage);
+  await new Promise((resolve) => setTimeout(resolve, 200)); // a few frames before the paste
+  const text = lines.map((line) => `${line}\r\n`).join('');
+  const start = await page.evaluate((pasted, into) => {
+    window.pasteLongTasks.length = 0;
+    window.pasteFrameGap = 0;
+    const start = performance.now();
+    const field = document.querySelector(into === 'text' ? '#line' : '.xterm-helper-textarea');
+    field.focus();
+    const event = new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+    event.clipboardData.setData('text/plain', pasted);
+    // A page that leaves a paste into its text field to the browser gets the browser's own
+    // insertion, which a made-up event does not do; the terminal takes any paste event.
+    if (field.dispatchEvent(event) && into === 'text') document.execCommand('insertText', false, pasted);
+    return start;
+  }, text, view);
+  // Polled from here: a page that takes minutes outlasts any one call into it.
+  while (!(await page.evaluate(() => window.pasteEnded !== undefined))) await new Promise((resolve) => setTimeout(resolve, 500));
+  const { ended, tasks, gap } = await page.evaluate(() =>
+    ({ ended: window.pasteEnded, tasks: window.pasteLongTasks, gap: window.pasteFrameGap }));
+  await context.close();
+  return { total: ended - start, longest: Math.max(0, ...tasks), longTasks: tasks.length, gap };
+}
+
+async function pasteTimes(url) {
+  const sizesWanted = process.argv.indexOf('--paste-sizes');
+  const sizes = sizesWanted > 0 ? process.argv[sizesWanted + 1].split(',').map(Number) : PasteSizes;
+  const bytesWanted = process.argv.indexOf('--paste-text-bytes');
+  const textBytes = bytesWanted > 0 ? Number(process.argv[bytesWanted + 1]) : PasteTextBytes;
+  const cases = [
+    ...sizes.flatMap((size) => ['terminal', 'text'].map((view) =>
+      ({ name: `${size.toLocaleString('en')} numbers, ${view} view`, view, lines: pastedNumbers(size) }))),
+    { name: `${(textBytes / 1024).toLocaleString('en')} KiB of text, terminal view`, view: 'terminal', lines: pastedText(textBytes) },
+  ];
+  const browser = await launch('chromium');
+  console.log('Long pastes in Chromium: paste to the last reply on screen, the longest task and frame gap meanwhile, against the Node entry through a pipe:');
+  try {
+    for (const { name, view, lines } of cases) {
+      const node = nodeRun(lines);
+      const { total, longest, longTasks, gap } = await timedPaste(browser, url, view, lines);
+      console.log(`  ${name}: ${(total / 1000).toFixed(2)} s (${(total / node).toFixed(1)}x Node's ${(node / 1000).toFixed(2)} s); ` +
+                  `longest task ${longest.toFixed(0)} ms, ${longTasks} over 50 ms; longest gap between frames ${gap.toFixed(0)} ms`);
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 async function explorerTimes(url) {
   console.log('Explorer\'s default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:');
   for (const engine of Engines) {
@@ -357,8 +496,10 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
   process.exit(again.status ?? 1);
 }
 
-const { server, url } = await serve(site);
-for (const [flag, section] of [['--explorer-only', explorerTimes], ['--optimum-only', optimumTimes]]) {
+const siteWanted = process.argv.indexOf('--site');
+const { server, url } = await serve(siteWanted > 0 ? path.resolve(process.argv[siteWanted + 1]) : site);
+for (const [flag, section] of [['--explorer-only', explorerTimes], ['--optimum-only', optimumTimes],
+                               ['--paste-only', pasteTimes], ['--typing-only', typingTimes]]) {
   if (!process.argv.includes(flag)) continue;
   try {
     await section(url);
@@ -376,13 +517,7 @@ try {
   console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
   const [plain, asyncified] = asyncifyCost();
   console.log(`.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`);
-  for (const view of Object.keys(Views)) {
-    const { page, times, context } = await firstPrompts(browser, url, view);
-    console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
-    const replies = await turns(page);
-    console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
-    await context.close();
-  }
+  await typingTimes(url, browser);
   const oneFile = path.join(root, 'transposition-search.html');
   const oneFileBytes = fs.readFileSync(oneFile);
   const fromDisk = await firstPrompts(browser, pathToFileURL(oneFile).href);
@@ -398,6 +533,7 @@ try {
   console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
   await explorerTimes(url);
   await optimumTimes(url);
+  await pasteTimes(url);
   console.log('Explorer in the page, 10 searches a run: the worker\'s memory at its peak against the runs');
   for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
     console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);

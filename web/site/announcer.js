@@ -1,15 +1,23 @@
-// What a screen reader hears of the dialogue: all the program wrote since it last waited,
-// once, when it waits again, in the order written. The terminal and the transcript are not
-// live themselves (xterm's own live region, for one, repeated lines and read blank rows), so
-// this log is the one place the dialogue is announced from, whichever view is shown.
+// What a screen reader hears of the dialogue at the terminal: all the program wrote since it
+// last waited, once, when it waits again, in the order written. The terminal is not live
+// itself (xterm's own live region, for one, repeated lines and read blank rows), so this log
+// is the one place the dialogue is announced from while the terminal is shown. The plain text
+// view's transcript is a live log of its own: while it is shown, this log is silent and
+// empty, so that the dialogue is never there twice for a screen reader; what it would have
+// said is kept, and is back in it, unannounced, once the terminal is shown again.
 
 const TableLine = /(?:-\d+-)+/g;
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
 export const spokenTable = (line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
+// The most lines one announcement reads out: a long paste runs many turns at once, and a
+// listener wants where it ended, not thousands of lines read in a row.
+const SaidAtMost = 12;
 
 export class Announcer {
   #pending = '';
+  #heard = true;
+  #kept = []; // the announcements kept, whether heard or not
 
   constructor(log) {
     this.log = log;
@@ -17,7 +25,23 @@ export class Announcer {
 
   reset() {
     this.#pending = '';
+    this.#kept = [];
     this.log.replaceChildren();
+  }
+
+  // Whether this log is the one heard; when it is not, it holds nothing. What it kept comes
+  // back without being read out again: it was heard where it was shown.
+  heard(heard) {
+    if (heard === this.#heard) return;
+    this.#heard = heard;
+    if (!heard) {
+      this.log.replaceChildren();
+      return;
+    }
+    this.log.setAttribute('aria-live', 'off');
+    this.log.replaceChildren(...this.#kept);
+    // Live again once the frame that shows them has passed.
+    requestAnimationFrame(() => setTimeout(() => this.log.removeAttribute('aria-live')));
   }
 
   // Takes text the program wrote (not the echo: a screen reader speaks typed keys itself).
@@ -28,16 +52,27 @@ export class Announcer {
   // Announces what was fed since the last time, one paragraph per line. A table line is
   // read as its numbers, which is what "-11--1-" means to a listener.
   speak() {
-    const lines = this.#pending.split('\n').filter((line) => line.trim());
+    // Only the end of a long text is looked at: a long paste leaves thousands of lines.
+    let at = this.#pending.length;
+    for (let line = 0; line <= SaidAtMost && at > 0; line++) at = this.#pending.lastIndexOf('\n', at - 1);
+    let lines = this.#pending.slice(Math.max(at, 0)).split('\n').filter((line) => line.trim());
+    const earlier = at > 0 && this.#pending.slice(0, at).trim();
     this.#pending = '';
     if (!lines.length) return;
     const said = document.createElement('div');
+    if (earlier || lines.length > SaidAtMost) {
+      const skipped = document.createElement('p');
+      skipped.textContent = 'Earlier lines are not read out.';
+      said.append(skipped);
+      lines = lines.slice(-SaidAtMost);
+    }
     for (const line of lines) {
       const paragraph = document.createElement('p');
       paragraph.textContent = line.replace(TableLine, spokenTable);
       said.append(paragraph);
     }
-    this.log.append(said);
-    while (this.log.childElementCount > Kept) this.log.firstElementChild.remove();
+    this.#kept.push(said);
+    if (this.#kept.length > Kept) this.#kept.shift().remove();
+    if (this.#heard) this.log.append(said);
   }
 }

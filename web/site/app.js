@@ -19,6 +19,11 @@ const status = element('status');
 const again = element('again');
 const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+// The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
+// live log itself) in the plain text view.
+const hearInView = () => announcer.heard(page.dataset.view !== 'text');
+new MutationObserver(hearInView).observe(page, { attributes: true, attributeFilter: ['data-view'] });
+hearInView();
 
 // The terminal's type in each size, and the widths below which a terminal could not hold
 // the prompt's 60 columns at that size, its box's margins included.
@@ -54,13 +59,13 @@ const fitToBox = () => {
 new ResizeObserver(fitToBox).observe(element('terminal'));
 
 let input = null;
+let pasteToldAt = 0; // when the status line last said how far a paste had got
 let lastInput = null; // the one typed into last, for the explorer to replay
 // Keys from either view; a line entered wakes the program, which writes its reply before it
-// waits again, and the echo waits for the reply, so that both reach the screen together.
+// waits again, and the echo waits for the reply, so that both reach the screen together
+// (the input says when to show, in `waiting`).
 function type(keys) {
-  if (!input) return;
-  input.type(keys);
-  if (input.waitsForRead()) show();
+  input?.type(keys);
 }
 terminal.onData(type);
 const textView = new TextView({
@@ -79,19 +84,45 @@ const textView = new TextView({
 // entered rather than the echo of each key and each erasure.
 let held = '';
 let heldText = '';
+let heldTable = ''; // what the program wrote for the table since it was last drawn
 let decoder = new TextDecoder();
+// What the hidden terminal is sent when it is shown again: no more than its scrollback
+// and screen keep, so that a long paste in the text view does not pile up behind it.
+const TerminalKeeps = 10000 + 200;
+const encoder = new TextEncoder();
 // `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
 // next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
 // only when it is shown again: it would cost the text view a frame or two every turn.
+// The table is given only the last turn of what came since: a long paste runs many turns
+// between two frames, and the table shows how the last one left the numbers, its cells
+// sliding from where they were last drawn.
 function show(drawn) {
   textView.write(heldText);
   heldText = '';
+  table.feed(encoder.encode(lastTurn(heldTable)));
+  heldTable = '';
   if (page.dataset.view === 'text') {
+    if (held.length > 4 * 1024 * 1024) held = lastLines(held, TerminalKeeps);
     if (drawn) requestAnimationFrame(drawn);
     return;
   }
   terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
   held = '';
+}
+
+// The text that follows its last table line but one: the last turn, which the table draws
+// from where it last stood; all of the text if it has no more than one.
+function lastTurn(text) {
+  const last = text.lastIndexOf('-\n');
+  const before = last > 0 ? text.lastIndexOf('-\n', last - 1) : -1;
+  return before < 0 ? text : text.slice(before + 2);
+}
+
+// The text's last `count` lines.
+function lastLines(text, count) {
+  let at = text.length;
+  for (let line = 0; line < count && at > 0; line++) at = text.lastIndexOf('\n', at - 1);
+  return at > 0 ? text.slice(at + 1) : text;
 }
 
 // Tests learn what the program is doing from the body's state; the status line says it
@@ -176,20 +207,31 @@ async function run(program) {
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
-  held = heldText = '';
+  held = heldText = heldTable = '';
   again.hidden = true;
   announce('running', 'Running.');
   input = lastInput = new CookedInput({
     echo: (text) => (held += text),
     entered: (line, ending) => (heldText += line + (ending ? '\n' : '')),
-    waiting: () =>
+    // Told at each wait for keys, and at each pause in a long paste, with the reads since.
+    waiting: (reads) => {
+      const toGo = input.linesToGo();
       show(() => {
-        page.dataset.reads = Number(page.dataset.reads ?? 0) + 1;
+        const before = Number(page.dataset.reads ?? 0);
+        if (reads) page.dataset.reads = before + reads;
         // For measuring, in any browser: when the page was first ready for a student.
-        if (page.dataset.reads === '1') performance.mark('first prompt on screen');
+        if (!before && reads) performance.mark('first prompt on screen');
         announcer.speak();
-        announce('waiting', table.closing ? Waiting.closing : Waiting.number);
-      }),
+        if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
+        else if (page.dataset.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
+          // How far a long paste has got, in words that change no more than once a second,
+          // so that a screen reader is not kept busy with them.
+          pasteToldAt = performance.now();
+          const lines = toGo === 1 ? 'line is' : 'lines are';
+          announce('pasting', `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`);
+        }
+      });
+    },
   });
   let exitStatus;
   try {
@@ -201,7 +243,7 @@ async function run(program) {
         held += descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text;
         heldText += text;
         announcer.feed(text);
-        if (descriptor === 1) table.feed(bytes);
+        if (descriptor === 1) heldTable += text;
         return 0;
       },
       isTerminal: () => true,

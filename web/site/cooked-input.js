@@ -4,7 +4,13 @@
 // Keys are taken up only while the program waits to read, so type-ahead and a paste of many
 // lines are echoed line by line at each prompt, exactly as if typed there; until then poll()
 // rightly says that nothing is ready, and the program shows all it has written first.
+//
+// A long paste is taken up a slice at a time: once a slice has run for a few milliseconds,
+// the next line waits for a fresh task, so that the page draws, shows how far it has got
+// and answers keys in between. Keys typed meanwhile queue behind what was pasted, as they
+// would at a terminal.
 
+const Encoder = new TextEncoder();
 const Enter = new Set(['\r', '\n']);
 const Erase = new Set(['\x7f', '\b']);
 const EndOfFile = '\x04'; // Ctrl-D
@@ -13,19 +19,41 @@ const EndOfFile = '\x04'; // Ctrl-D
 // characters are dropped, the C1 ones (U+0080 to U+009F) too: echoed, a terminal would
 // act on them as on escape sequences.
 const Typed = (key) => key === '\t' || (key >= ' ' && !(key >= '\x7f' && key <= '\x9f'));
-// Cursor keys and the like: ignored, as a line editor without history does.
-const EscapeSequence = /^\x1b(?:\[[0-9;?]*[ -/]*[@-~]|O.|.)?/;
+// Cursor keys and the like: ignored, as a line editor without history does. Sticky, so
+// that it is tried where the next key starts.
+const EscapeSequence = /\x1b(?:\[[0-9;?]*[ -/]*[@-~]|O.|.)?/y;
+// How long a slice of a paste may run before the page gets its turn: well within a frame.
+const SliceMilliseconds = 16;
+// Taken-up keys are dropped from the front of the queue once there are this many, so that
+// neither each key nor a long queue costs a copy of all that follows it.
+const Compacted = 1 << 16;
+// A fresh task at once: a message is not held back as a nested timer is.
+function nextTask(callback) {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    callback();
+  };
+  channel.port2.postMessage(null);
+}
 
 export class CookedInput {
-  #raw = ''; // typed, not yet taken up
+  #raw = ''; // typed; taken up as far as #at
+  #at = 0;
+  #lineEnds = 0; // Enter keys in #raw past #at: the lines still to go
+  #sliceStart = null; // when the slice taking up keys began, while one runs
+  #resuming = false; // a slice is due in a fresh task
+  #reads = 0; // reads made since waiting() was told last
   #line = []; // the line being edited, one entry per character
   #queued = new Uint8Array(0); // entered, not yet read
   #endOfInput = false; // Ctrl-D on an empty line: the next read gets nothing
   #wake = null;
   entered = []; // every line entered so far, as typed
 
-  // echo(text) shows text on the terminal; waiting() is told each time a read must wait;
-  // entered(line, ending) of each line entered, before the program can read it.
+  // echo(text) shows text on the terminal; entered(line, ending) is told of each line
+  // entered, before the program can read it; waiting(reads) each time the program waits
+  // for keys, and each time a long paste makes way for the page, with how many reads were
+  // made since it was told last: what the program wrote meanwhile is then to be shown.
   constructor({ echo, waiting, entered = () => {} }) {
     this.echo = echo;
     this.waiting = waiting;
@@ -34,7 +62,13 @@ export class CookedInput {
 
   type(keys) {
     this.#raw += keys;
-    if (this.#wake) this.#takeUp();
+    for (const key of Enter) this.#lineEnds += keys.split(key).length - 1;
+    if (this.#wake && !this.#resuming) this.#takeUp();
+  }
+
+  // How many lines typed or pasted are still to be entered.
+  linesToGo() {
+    return this.#lineEnds;
   }
 
   // Whether the program is waiting for a line.
@@ -56,30 +90,68 @@ export class CookedInput {
     return part;
   }
 
+  // A read is being made: with keys typed ahead and the slice not yet over, the next line
+  // is taken up at once, sparing the program a wait (and its stack an unwinding) per line.
+  reading() {
+    if (this.ready() || this.#resuming || this.#sliceStart === null || this.#at >= this.#raw.length) return;
+    if (performance.now() - this.#sliceStart > SliceMilliseconds) return;
+    this.#takeUp();
+    if (this.ready()) this.#reads++;
+  }
+
   waitUntilReady() {
     const ready = new Promise((resolve) => (this.#wake = resolve));
-    this.waiting();
-    this.#takeUp();
+    this.#reads++;
+    if (this.#at < this.#raw.length && this.#sliceStart !== null &&
+        performance.now() - this.#sliceStart > SliceMilliseconds) {
+      this.#resuming = true;
+      this.#told();
+      nextTask(() => {
+        this.#resuming = false;
+        this.#sliceStart = null;
+        this.#takeUp();
+      });
+    } else {
+      this.#takeUp();
+    }
     return ready;
+  }
+
+  #told() {
+    const reads = this.#reads;
+    this.#reads = 0;
+    this.waiting(reads);
   }
 
   // Edits typed keys into the line until a read can be answered.
   #takeUp() {
-    while (this.#raw && !this.ready()) {
-      const escape = this.#raw.match(EscapeSequence);
-      const key = escape ? escape[0] : String.fromCodePoint(this.#raw.codePointAt(0));
-      this.#raw = this.#raw.slice(key.length);
+    this.#sliceStart ??= performance.now();
+    while (this.#at < this.#raw.length && !this.ready()) {
+      EscapeSequence.lastIndex = this.#at;
+      const escape = EscapeSequence.exec(this.#raw);
+      const key = escape ? escape[0] : String.fromCodePoint(this.#raw.codePointAt(this.#at));
+      this.#at += key.length;
       if (!escape) this.#edit(key);
     }
-    if (this.ready() && this.#wake) {
+    if (this.#at >= Compacted) {
+      this.#raw = this.#raw.slice(this.#at);
+      this.#at = 0;
+    }
+    // Nothing left to take up: the slice is over, and the next key starts a fresh one.
+    if (this.#at >= this.#raw.length) this.#sliceStart = null;
+    if (!this.#wake) return;
+    if (this.ready()) {
       const wake = this.#wake;
       this.#wake = null;
       wake();
+    } else {
+      this.#told();
     }
   }
 
   #edit(key) {
     if (Enter.has(key)) {
+      this.#lineEnds--;
       this.echo('\r\n');
       this.#enter('\n');
     } else if (Erase.has(key)) {
@@ -97,7 +169,7 @@ export class CookedInput {
   #enter(ending) {
     const line = this.#line.join('');
     this.entered.push(line);
-    this.#queued = new TextEncoder().encode(line + ending);
+    this.#queued = Encoder.encode(line + ending);
     this.#line = [];
     this.onEntered(line, ending);
   }

@@ -2,17 +2,30 @@
 // wraps between words as any text does, a table line is never broken, and the line is typed
 // into a native text field, so that whatever a phone puts there (keys, a paste, voice,
 // suggestions, composed characters) is the line sent.
+//
+// The transcript is the dialogue's live log in this view, so that a screen reader hears it
+// from here alone. It keeps the last lines only, as a terminal's scrollback does, and says
+// so at its top once it has dropped any.
 
 import { spokenTable } from './announcer.js';
 
 // A table line ("-", a value, "-" for every cell): kept whole on one line.
 const TableLine = /((?:-\d+-)+)/;
 const Newlines = /\r\n|\r|\n/;
+// As many lines as the terminal's scrollback keeps.
+export const KeptLines = 10000;
 
 export class TextView {
   // transcript: the element the dialogue is written into; form, field, end: the input's
   // form, its text field and its End input button. line(text) sends one line as if typed
-  // and Enter pressed; end(text) sends what stands in the field and ends the input.
+  // and Enter pressed (several, parted by "\r", for a paste); end(text) sends what stands
+  // in the field and ends the input.
+  #blocks = []; // the transcript's blocks of whole lines, oldest first, with their line counts
+  #lines = 0; // lines in those blocks
+  #openBlock = null; // the line not yet ended, the last block
+  #dropped = null; // the note that earlier lines are gone
+  #scrolling = false; // a scroll to the end is due at the next frame
+
   constructor({ transcript, form, field, end, line, endInput }) {
     this.transcript = transcript;
     this.field = field;
@@ -34,7 +47,18 @@ export class TextView {
       const lines = field.value.split(Newlines);
       if (lines.length < 2) return;
       field.value = lines.pop();
-      for (const text of lines) line(text);
+      line(lines.join('\r'));
+    });
+    // A paste of several lines is taken as it comes, without the field's own editing, which
+    // some browsers make slower with every line.
+    field.addEventListener('paste', (event) => {
+      const text = event.clipboardData?.getData('text/plain') ?? '';
+      if (!Newlines.test(text)) return;
+      event.preventDefault();
+      const { selectionStart, selectionEnd, value } = field;
+      const lines = (value.slice(0, selectionStart) + text + value.slice(selectionEnd)).split(Newlines);
+      field.value = lines.pop();
+      line(lines.join('\r'));
     });
     end.addEventListener('click', () => {
       const text = field.value;
@@ -54,6 +78,9 @@ export class TextView {
 
   reset() {
     this.transcript.replaceChildren();
+    this.#blocks = [];
+    this.#lines = 0;
+    this.#openBlock = this.#dropped = null;
     this.field.value = '';
     this.enable(true);
   }
@@ -65,28 +92,95 @@ export class TextView {
   }
 
   // Appends text, as the program wrote it and the echo showed it, and keeps the newest in
-  // sight.
+  // sight. Whole lines go into blocks, so that the page lays out only what is new, however
+  // long the transcript; the line not yet ended is the last block, which what follows is
+  // added to, so that a screen reader hears only what is new.
   write(text) {
     if (!text) return;
-    const piece = document.createElement('span');
-    for (const [index, part] of text.split(TableLine).entries()) {
-      if (!part) continue;
-      if (index % 2) {
-        // Shown as the program wrote it; read as its numbers, which is what "-11--1-"
-        // means to a listener.
-        const line = document.createElement('span');
-        line.className = 'table-line';
-        line.textContent = part;
-        line.setAttribute('aria-hidden', 'true');
-        const spoken = document.createElement('span');
-        spoken.className = 'visually-hidden';
-        spoken.textContent = spokenTable(part);
-        piece.append(line, spoken);
-      } else {
-        piece.append(part);
+    let rest = text;
+    if (this.#openBlock) {
+      const ended = rest.indexOf('\n') + 1;
+      this.#openBlock.append(...rendered(ended ? rest.slice(0, ended) : rest).childNodes);
+      if (ended) {
+        this.#blocks.push({ block: this.#openBlock, count: 1 });
+        this.#lines++;
+        this.#openBlock = null;
       }
+      rest = ended ? rest.slice(ended) : '';
     }
-    this.transcript.append(piece);
-    this.transcript.scrollTop = this.transcript.scrollHeight;
+    const end = rest.lastIndexOf('\n') + 1;
+    if (end) {
+      let whole = rest.slice(0, end);
+      let count = whole.split('\n').length - 1;
+      if (count > KeptLines) {
+        whole = lastLines(whole, KeptLines);
+        count = KeptLines;
+      }
+      const block = rendered(whole);
+      this.transcript.append(block);
+      this.#blocks.push({ block, count });
+      this.#lines += count;
+    }
+    this.#drop();
+    if (end < rest.length) {
+      this.#openBlock = rendered(rest.slice(end));
+      this.transcript.append(this.#openBlock);
+    }
+    // Once a frame, however many writes came in it: reading the height lays the page out.
+    if (this.#scrolling) return;
+    this.#scrolling = true;
+    requestAnimationFrame(() => {
+      this.#scrolling = false;
+      this.transcript.scrollTop = this.transcript.scrollHeight;
+    });
   }
+
+  // Drops the oldest blocks while the rest still hold the lines kept.
+  #drop() {
+    let dropped = false;
+    while (this.#blocks.length > 1 && this.#lines - this.#blocks[0].count >= KeptLines) {
+      const { block, count } = this.#blocks.shift();
+      block.remove();
+      this.#lines -= count;
+      dropped = true;
+    }
+    if (!dropped || this.#dropped) return;
+    this.#dropped = document.createElement('p');
+    this.#dropped.className = 'dropped';
+    this.#dropped.textContent = `Only the last ${KeptLines.toLocaleString('en')} lines are kept here: the earlier ones are no longer shown.`;
+    this.transcript.prepend(this.#dropped);
+  }
+}
+
+// The text as a block, with each table line kept whole and read as its numbers, which is
+// what "-11--1-" means to a listener.
+function rendered(text) {
+  const piece = document.createElement('div');
+  for (const [index, part] of text.split(TableLine).entries()) {
+    if (!part) continue;
+    if (index % 2) {
+      const line = document.createElement('span');
+      line.className = 'table-line';
+      line.textContent = part;
+      line.setAttribute('aria-hidden', 'true');
+      const spoken = document.createElement('span');
+      spoken.className = 'visually-hidden';
+      // In the flow of the text, not taken out of it as elsewhere: ten thousand lines'
+      // worth of positioned boxes would be laid out again at every change of the page.
+      spoken.style.position = 'static';
+      spoken.style.display = 'inline-block';
+      spoken.textContent = spokenTable(part);
+      piece.append(line, spoken);
+    } else {
+      piece.append(part);
+    }
+  }
+  return piece;
+}
+
+// The text's last `count` lines, each with its line end.
+function lastLines(text, count) {
+  let at = text.length - 1;
+  for (let line = 0; line < count && at >= 0; line++) at = text.lastIndexOf('\n', at - 1);
+  return text.slice(at + 1);
 }

@@ -36,8 +36,9 @@ class ProcessExit extends Error {
 
 // Standard input as the program sees it. Implementations say whether a read would return
 // at once (ready), deliver at most `limit` bytes when it would (read: an empty array at the
-// end of input), and resolve `waitUntilReady` once it would.
-//   { ready(): boolean, read(limit): Uint8Array, waitUntilReady(): Promise<void> }
+// end of input), and resolve `waitUntilReady` once it would; `reading`, where given, is told
+// of each read before it is asked whether the read would wait.
+//   { ready(): boolean, read(limit): Uint8Array, waitUntilReady(): Promise<void>, reading?(): void }
 // Output: write(descriptor, bytes) returns an errno value, 0 when all was written; a
 // descriptor it does not know gets Errno.BadDescriptor.
 // isTerminal(descriptor) says whether the descriptor is a terminal.
@@ -61,6 +62,7 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
       if (asyncify && instance.exports.asyncify_get_state() === Rewinding) {
         instance.exports.asyncify_stop_rewind();
       }
+      input.reading?.();
       if (asyncify && !input.ready()) {
         pendingInput = input.waitUntilReady();
         instance.exports.asyncify_start_unwind(asyncifyData());

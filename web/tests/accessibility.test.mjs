@@ -156,6 +156,47 @@ for (const [device, viewport] of Object.entries(Viewports)) {
   }
 }
 
+// Each view's dialogue is heard once: reading the page through reads a reply once, not once
+// from the view and again from a hidden log. The phone gets the plain text view and the
+// laptop the terminal; a student may search in one view and then switch to the other.
+const HeardOnce = [
+  { device: 'phone', view: 'text' },
+  { device: 'laptop', view: 'terminal' },
+  { device: 'laptop', view: 'text', searchedIn: 'terminal' },
+  { device: 'phone', view: 'terminal', searchedIn: 'text' },
+];
+for (const { device, view, searchedIn = view } of HeardOnce) {
+  const switched = searchedIn === view ? '' : `, switched to from the ${searchedIn} view`;
+  test(`${device}, the ${view} view${switched}: after two searches each reply is in the accessibility tree once`, TestTimeout, async () => {
+    const { page, errors, close } = await openOn(Viewports[device]);
+    await page.goto(site.url);
+    await waitForRead(page, 1);
+    assert.equal(await page.$eval('body', (body) => body.dataset.view), searchedIn);
+    for (const [turn, line] of ['7', '10'].entries()) {
+      await enter(page, line);
+      await waitForRead(page, turn + 2);
+    }
+    if (view !== searchedIn) {
+      await page.click('#switch-view');
+      await page.waitForFunction((wanted) => document.body.dataset.view === wanted, {}, view);
+    }
+    const everything = await page.accessibility.snapshot({ interestingOnly: false });
+    const texts = [];
+    const walk = (node) => {
+      if (node.role === 'StaticText') texts.push(node.name);
+      node.children?.forEach(walk);
+    };
+    walk(everything);
+    const times = (said) => texts.join('\n').split(said).length - 1;
+    for (const said of ['The Location of The Number In The Array Is: 2', 'The Location of The Number In The Array Is: 10',
+                        'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.']) {
+      assert.equal(times(said), 1, `"${said}" is read ${times(said)} times`);
+    }
+    assert.deepEqual(errors, []);
+    await close();
+  });
+}
+
 // Reflow: on a phone the page never slides sideways, and the explorer's form is one column.
 // The chart keeps a size at which its type can be read, and it and the figures slide in
 // boxes of their own that the keyboard can reach, the figures' row labels staying in

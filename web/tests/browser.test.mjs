@@ -263,8 +263,10 @@ test('a screen reader hears each reply and prompt once, in order', TurnTimeout, 
     ['The Location of The Number In The Array Is: 2', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
     ['The Location of The Number In The Array Is: 10', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.', prompt],
   ]);
+  // A region that is not shown (the plain text view's transcript, here) is not heard.
   const live = await page.$$eval('[aria-live], [role=log], [role=status], [role=alert]', (regions) =>
-    regions.filter((region) => !region.closest('[aria-hidden=true]')).map((region) => ({ id: region.id, text: region.textContent })));
+    regions.filter((region) => !region.closest('[aria-hidden=true]') && region.checkVisibility())
+      .map((region) => ({ id: region.id, text: region.textContent })));
   const repeating = live.filter(({ id, text }) => id !== 'spoken' && text.includes('The Location of The Number'));
   assert.deepEqual(repeating, []);
   assert.equal(await page.$eval('.xterm-rows', (rows) => rows.closest('[aria-hidden=true]') !== null), true);

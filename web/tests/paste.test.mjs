@@ -4,13 +4,15 @@
 // Every engine shows its windows on a display (xvfb-run), as only there has it a menu.
 // TS_BROWSER names the engine.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { asShown, launch, open, screen, serve, waitForEnd, waitForRead } from './page.mjs';
+import {
+  asShown, launch, open, screen, serve, tableCells, transcript, useView, waitForEnd, waitForRead,
+} from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const TurnTimeout = { timeout: 30_000 };
@@ -100,3 +102,70 @@ test('Paste in the browser\'s own menu, opened by a right click on the terminal,
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// A column of numbers copied from a spreadsheet (CR LF line ends), thousands long, pasted
+// with Ctrl+V into each view: the program answers every number, in order, as the Node entry
+// answers the same lines; and while it works through them the page keeps answering (a timer
+// is never held up for seconds, as it was while a whole paste ran in one go) and says in
+// words how many lines are still to go.
+const PastedNumbers = 2000;
+const nodeEntry = new URL('../transposition-search.mjs', import.meta.url);
+const lastTableLine = (text) => text.match(/(?:-\d+-)+(?=\n|$)/g).at(-1).slice(1, -1).split('--');
+function pastedColumn() {
+  let state = 1;
+  const numbers = [];
+  for (let index = 0; index < PastedNumbers; index++) {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    numbers.push(String(1 + (state % 12))); // 12 finds nothing
+  }
+  return [...numbers, '0', ''];
+}
+// The dialogue after every line: each typed line echoed behind the prompt that read it.
+const dialogue = (output, lines) =>
+  output.split(/(?<=To Exit: |Press <Enter> To Exit)/).map((piece, index) => `${piece}${index < lines.length ? `${lines[index]}\n` : ''}`).join('');
+
+const Into = {
+  terminal: { field: '#terminal' },
+  text: { field: '#line' },
+};
+for (const [view, { field }] of Object.entries(Into)) {
+  test(`the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`, { timeout: 60_000 }, async () => {
+    const { page, errors } = await open(browser, site.url);
+    await waitForRead(page, 1);
+    await useView(page, view);
+    const lines = pastedColumn();
+    const ended = (ending) => lines.map((line) => `${line}${ending}`).join('');
+    const output = spawnSync(process.execPath, [fileURLToPath(nodeEntry)], { input: ended('\n'), encoding: 'utf8' }).stdout;
+    await copy(page, ended('\r\n'));
+    // Watched in the page: the longest a timer waited past its time, and the status line's words.
+    await page.evaluate(() => {
+      window.pasteWatch = { lag: 0, words: [] };
+      const tick = (due) => setTimeout(() => {
+        window.pasteWatch.lag = Math.max(window.pasteWatch.lag, performance.now() - due);
+        if (document.body.dataset.state !== 'ended') tick(performance.now() + 20);
+      }, 20);
+      tick(performance.now() + 20);
+      new MutationObserver(() => window.pasteWatch.words.push(document.getElementById('status').textContent))
+        .observe(document.getElementById('status'), { subtree: true, childList: true, characterData: true });
+    });
+    await page.click(field);
+    await chord(page, PasteKeys['Ctrl+V']);
+    assert.equal(await waitForEnd(page), 0);
+    const watch = await page.evaluate(() => window.pasteWatch);
+    assert.ok(watch.lag < 5000, `a timer waited ${Math.round(watch.lag)} ms while the paste was worked through`);
+    assert.ok(watch.words.some((words) => / still to go\.$/.test(words)), `the status line said only: ${[...new Set(watch.words)].join(' | ')}`);
+    const expected = dialogue(output, lines);
+    if (view === 'text') {
+      assert.equal(await transcript(page), expected);
+    } else {
+      // The terminal keeps the end in sight: its rows are the dialogue's last.
+      const shown = (await screen(page)).split('\n');
+      const all = (await asShown(page, expected)).split('\n');
+      assert.ok(shown.length > 10);
+      assert.deepEqual(shown, all.slice(-shown.length));
+    }
+    assert.deepEqual((await tableCells(page)).map((cell) => cell.value), lastTableLine(output));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
