@@ -14,6 +14,10 @@ const TableLine = /((?:-\d+-)+)/;
 const Newlines = /\r\n|\r|\n/;
 // As many lines as the terminal's scrollback keeps.
 export const KeptLines = 10000;
+// The most lines in one block of the transcript, and how many of the newest blocks are
+// always laid out.
+const BlockLines = 100;
+const RecentBlocks = 4;
 
 export class TextView {
   // transcript: the element the dialogue is written into; form, field, end: the input's
@@ -102,24 +106,29 @@ export class TextView {
       const ended = rest.indexOf('\n') + 1;
       this.#openBlock.append(...rendered(ended ? rest.slice(0, ended) : rest).childNodes);
       if (ended) {
-        this.#blocks.push({ block: this.#openBlock, count: 1 });
-        this.#lines++;
+        const block = this.#openBlock;
         this.#openBlock = null;
+        this.#add(block, 1, false);
       }
       rest = ended ? rest.slice(ended) : '';
     }
     const end = rest.lastIndexOf('\n') + 1;
     if (end) {
-      let whole = rest.slice(0, end);
-      let count = whole.split('\n').length - 1;
-      if (count > KeptLines) {
-        whole = lastLines(whole, KeptLines);
-        count = KeptLines;
+      const whole = rest.slice(0, end);
+      const lines = whole.split('\n').length - 1;
+      // A long paste's many lines go in blocks of a few each: the page lays out only the
+      // newest ones in sight, and drops the oldest a block at a time.
+      let at = lines > KeptLines ? whole.length - lastLines(whole, KeptLines).length : 0;
+      while (at < whole.length) {
+        let next = at;
+        let count = 0;
+        while (count < BlockLines && next < whole.length) {
+          next = whole.indexOf('\n', next) + 1;
+          count++;
+        }
+        this.#add(rendered(whole.slice(at, next)), count);
+        at = next;
       }
-      const block = rendered(whole);
-      this.transcript.append(block);
-      this.#blocks.push({ block, count });
-      this.#lines += count;
     }
     this.#drop();
     if (end < rest.length) {
@@ -133,6 +142,17 @@ export class TextView {
       this.#scrolling = false;
       this.transcript.scrollTop = this.transcript.scrollHeight;
     });
+  }
+
+  // Takes a block of whole lines in (appending it unless it is there already). Blocks well
+  // behind the newest are left out of the page's layout while out of sight, at the size they
+  // were last shown at: a transcript of thousands of lines would otherwise be laid out and
+  // painted again, in part, at every change.
+  #add(block, count, append = true) {
+    if (append) this.transcript.append(block);
+    this.#blocks.push({ block, count });
+    this.#lines += count;
+    this.#blocks.at(-1 - RecentBlocks)?.block.classList.add('earlier');
   }
 
   // Drops the oldest blocks while the rest still hold the lines kept.
