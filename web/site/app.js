@@ -106,8 +106,37 @@ function show(drawn) {
     if (drawn) requestAnimationFrame(drawn);
     return;
   }
-  terminal.write(held, drawn && (() => requestAnimationFrame(drawn)));
+  if (drawn) toDraw.push(drawn);
+  if (!terminalParsing) toTerminal();
+}
+
+// xterm parses each write whole, in one task, and a long paste's turns between two frames
+// come to hundreds of kilobytes: the terminal is written to in pieces, which xterm parses a
+// few at a time with frames between. While it is still parsing, what follows waits, and only
+// as much of it goes as the terminal keeps: the rest would scroll out of it unseen.
+const TerminalPiece = 16 * 1024;
+let terminalParsing = false;
+let toDraw = []; // what runs once the terminal has drawn all it was sent, in order
+function toTerminal() {
+  if (held.length > TerminalPiece) held = lastLines(held, TerminalKeeps);
+  const text = held;
+  const drawn = toDraw;
   held = '';
+  toDraw = [];
+  if (!text) {
+    for (const then of drawn) requestAnimationFrame(then);
+    return;
+  }
+  terminalParsing = true;
+  for (let at = 0; at < text.length; at += TerminalPiece) {
+    const last = at + TerminalPiece >= text.length;
+    terminal.write(text.slice(at, at + TerminalPiece), last ? () => parsed(drawn) : undefined);
+  }
+}
+function parsed(drawn) {
+  terminalParsing = false;
+  for (const then of drawn) requestAnimationFrame(then);
+  if (held || toDraw.length) toTerminal();
 }
 
 // The text that follows its last table line but one: the last turn, which the table draws
