@@ -62,7 +62,10 @@ export class CookedInput {
 
   type(keys) {
     this.#raw += keys;
-    for (const key of Enter) this.#lineEnds += keys.split(key).length - 1;
+    // Counted in place: splitting a long paste would make as many strings as it has lines.
+    for (const key of Enter) {
+      for (let at = keys.indexOf(key); at >= 0; at = keys.indexOf(key, at + 1)) this.#lineEnds++;
+    }
     if (this.#wake && !this.#resuming) this.#takeUp();
   }
 
