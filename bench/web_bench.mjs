@@ -435,7 +435,12 @@ async function timedPaste(browser, url, view, lines) {
   await page.evaluate(watchPage);
   await new Promise((resolve) => setTimeout(resolve, 200)); // a few frames before the paste
   const text = lines.map((line) => `${line}\r\n`).join('');
-  const start = await page.evaluate((pasted, into) => {
+  // Handed to the page ahead of the paste, in a task of its own: carrying megabytes into the
+  // page is the harness's work, not the page's, and would count as a long task of the paste.
+  await page.evaluate((pasted) => (window.pasteText = pasted), text);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const start = await page.evaluate((into) => {
+    const pasted = window.pasteText;
     window.pasteLongTasks.length = 0;
     window.pasteFrameGap = 0;
     const start = performance.now();
@@ -447,7 +452,7 @@ async function timedPaste(browser, url, view, lines) {
     // insertion, which a made-up event does not do; the terminal takes any paste event.
     if (field.dispatchEvent(event) && into === 'text') document.execCommand('insertText', false, pasted);
     return start;
-  }, text, view);
+  }, view);
   // Polled from here: a page that takes minutes outlasts any one call into it.
   while (!(await page.evaluate(() => window.pasteEnded !== undefined))) await new Promise((resolve) => setTimeout(resolve, 500));
   const { ended, tasks, gap } = await page.evaluate(() =>
