@@ -97,8 +97,14 @@ const encoder = new TextEncoder();
 // between two frames, and the table shows how the last one left the numbers, its cells
 // sliding from where they were last drawn.
 function show(drawn) {
-  textView.write(heldText);
-  heldText = '';
+  // The hidden transcript is written to only when shown, as the hidden terminal is: building
+  // it line by line cost a long paste at the terminal more than the terminal itself.
+  if (page.dataset.view === 'text') {
+    textView.write(heldText);
+    heldText = '';
+  } else if (heldText.length > 4 * 1024 * 1024) {
+    heldText = lastLines(heldText, TerminalKeeps);
+  }
   table.feed(encoder.encode(lastTurn(heldTable)));
   heldTable = '';
   if (page.dataset.view === 'text') {
@@ -311,7 +317,7 @@ function setView(view) {
   if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
   else element('console').after(element('table'));
   fitToBox();
-  if (view === 'terminal') show();
+  show();
   element('transcript').scrollTop = element('transcript').scrollHeight;
   if (hadInputFocus && !inInput(view)) (again.hidden ? focusInput() : again.focus());
 }

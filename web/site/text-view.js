@@ -29,6 +29,7 @@ export class TextView {
   #openBlock = null; // the line not yet ended, the last block
   #dropped = null; // the note that earlier lines are gone
   #scrolling = false; // a scroll to the end is due at the next frame
+  #cut = false; // lines were left out before they were ever shown
 
   constructor({ transcript, form, field, end, line, endInput }) {
     this.transcript = transcript;
@@ -85,6 +86,7 @@ export class TextView {
     this.#blocks = [];
     this.#lines = 0;
     this.#openBlock = this.#dropped = null;
+    this.#cut = false;
     this.field.value = '';
     this.enable(true);
   }
@@ -119,6 +121,7 @@ export class TextView {
       // A long paste's many lines go in blocks of a few each: the page lays out only the
       // newest ones in sight, and drops the oldest a block at a time.
       let at = lines > KeptLines ? whole.length - lastLines(whole, KeptLines).length : 0;
+      if (at) this.#cut = true;
       while (at < whole.length) {
         let next = at;
         let count = 0;
@@ -164,7 +167,7 @@ export class TextView {
       this.#lines -= count;
       dropped = true;
     }
-    if (!dropped || this.#dropped) return;
+    if (!(dropped || this.#cut) || this.#dropped) return;
     this.#dropped = document.createElement('p');
     this.#dropped.className = 'dropped';
     this.#dropped.textContent = `Only the last ${KeptLines.toLocaleString('en')} lines are kept here: the earlier ones are no longer shown.`;
