@@ -14,10 +14,11 @@ const TableLine = /((?:-\d+-)+)/;
 const Newlines = /\r\n|\r|\n/;
 // As many lines as the terminal's scrollback keeps.
 export const KeptLines = 10000;
-// The most lines in one block of the transcript, and how many of the newest blocks are
-// always laid out.
+// The most lines in one block of the transcript, and how many of the newest lines are always
+// laid out: far more than any window holds, so that the newest output is where it is drawn
+// even after a change of type.
 const BlockLines = 100;
-const RecentBlocks = 4;
+const RecentLines = 500;
 
 export class TextView {
   // transcript: the element the dialogue is written into; form, field, end: the input's
@@ -30,6 +31,8 @@ export class TextView {
   #dropped = null; // the note that earlier lines are gone
   #scrolling = false; // a scroll to the end is due at the next frame
   #cut = false; // lines were left out before they were ever shown
+  #skipped = 0; // the oldest blocks, skipped while out of sight
+  #unskipped = 0; // lines in the blocks after them
 
   constructor({ transcript, form, field, end, line, endInput }) {
     this.transcript = transcript;
@@ -87,6 +90,7 @@ export class TextView {
     this.#lines = 0;
     this.#openBlock = this.#dropped = null;
     this.#cut = false;
+    this.#skipped = this.#unskipped = 0;
     this.field.value = '';
     this.enable(true);
   }
@@ -148,14 +152,18 @@ export class TextView {
   }
 
   // Takes a block of whole lines in (appending it unless it is there already). Blocks well
-  // behind the newest are left out of the page's layout while out of sight, at the size they
+  // behind the newest lines are left out of the page's layout while out of sight, at the size they
   // were last shown at: a transcript of thousands of lines would otherwise be laid out and
   // painted again, in part, at every change.
   #add(block, count, append = true) {
     if (append) this.transcript.append(block);
     this.#blocks.push({ block, count });
     this.#lines += count;
-    this.#blocks.at(-1 - RecentBlocks)?.block.classList.add('earlier');
+    this.#unskipped += count;
+    while (this.#unskipped - this.#blocks[this.#skipped].count >= RecentLines) {
+      this.#blocks[this.#skipped].block.classList.add('earlier');
+      this.#unskipped -= this.#blocks[this.#skipped++].count;
+    }
   }
 
   // Drops the oldest blocks while the rest still hold the lines kept.
@@ -163,6 +171,8 @@ export class TextView {
     let dropped = false;
     while (this.#blocks.length > 1 && this.#lines - this.#blocks[0].count >= KeptLines) {
       const { block, count } = this.#blocks.shift();
+      if (this.#skipped) this.#skipped--;
+      else this.#unskipped -= count;
       block.remove();
       this.#lines -= count;
       dropped = true;
