@@ -1,5 +1,6 @@
 // The whole dialogue in-process: every recorded case byte for byte, and when it flushes.
 #include "dialogue.h"
+#include "recorded_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path &Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
-// The recorded cases: NAME.in is typed, NAME.out is exactly what the dialogue writes.
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> Names;
-  for (const auto &Entry : std::filesystem::directory_iterator(TS_CASES_DIR)) {
-    if (Entry.path().extension() == ".in") {
-      Names.push_back(Entry.path().stem().string());
-    }
-  }
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
 
 class RecordedDialogue : public testing::TestWithParam<std::string> {};
 

@@ -1,6 +1,7 @@
 // The explorer's replay against the program itself: the same numbers searched, in order.
 #include "access_pattern.h"
 #include "dialogue.h"
+#include "recorded_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path &Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
 
 std::string DialogueOf(const std::string &Typed) {
   std::istringstream Input(Typed);
@@ -91,18 +87,6 @@ void ExpectTheReplayOfTheDialogue(const std::string &Typed) {
   EXPECT_EQ(Loaded.Numbers, Program.Found);
   EXPECT_EQ(Loaded.Numbers.size() + Loaded.Skipped + (Loaded.EndedAtZero ? 1 : 0), Program.Turns);
   EXPECT_EQ(Loaded.EndedAtZero, Program.EndedAtZero);
-}
-
-// The recorded cases: NAME.in is what was typed.
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> Names;
-  for (const auto &Entry : std::filesystem::directory_iterator(TS_CASES_DIR)) {
-    if (Entry.path().extension() == ".in") {
-      Names.push_back(Entry.path().stem().string());
-    }
-  }
-  std::sort(Names.begin(), Names.end());
-  return Names;
 }
 
 class ReplayOfRecordedDialogue : public testing::TestWithParam<std::string> {};
