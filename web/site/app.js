@@ -89,6 +89,8 @@ let decoder = new TextDecoder();
 // What the hidden terminal is sent when it is shown again: no more than its scrollback
 // and screen keep, so that a long paste in the text view does not pile up behind it.
 const TerminalKeeps = 10000 + 200;
+// How much a hidden view's text may grow before it is cut to what that view keeps.
+const HiddenHolds = 4 * 1024 * 1024;
 const encoder = new TextEncoder();
 // `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
 // next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
@@ -102,13 +104,13 @@ function show(drawn) {
   if (page.dataset.view === 'text') {
     textView.write(heldText);
     heldText = '';
-  } else if (heldText.length > 4 * 1024 * 1024) {
+  } else if (heldText.length > HiddenHolds) {
     heldText = lastLines(heldText, TerminalKeeps);
   }
   table.feed(encoder.encode(lastTurn(heldTable)));
   heldTable = '';
   if (page.dataset.view === 'text') {
-    if (held.length > 4 * 1024 * 1024) held = lastLines(held, TerminalKeeps);
+    if (held.length > HiddenHolds) held = lastLines(held, TerminalKeeps);
     if (drawn) requestAnimationFrame(drawn);
     return;
   }
