@@ -25,9 +25,9 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..')
 const site = path.join(root, 'site');
 const Loads = 20;
 const Turns = 50;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 6 }).length;
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kilobytes = bytes => `${(bytes / 1024).toFixed(1)} KiB`;
+const gzipped = bytes => zlib.gzipSync(bytes, { level: 6 }).length;
 
 // Records, in the page, when the program's waits are on screen: the page counts a wait
 // only once xterm has drawn all that came before it.
@@ -39,19 +39,23 @@ function recordWaits() {
     attributeFilter: ['data-reads'],
   });
   window.benchEnters = [];
-  document.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') window.benchEnters.push(performance.now());
-  }, true);
+  document.addEventListener(
+    'keydown',
+    event => {
+      if (event.key === 'Enter') window.benchEnters.push(performance.now());
+    },
+    true,
+  );
 }
 
 async function transfers(browser, url) {
   const page = await browser.newPage();
   const files = [];
-  page.on('requestfinished', (request) => files.push(new URL(request.url()).pathname));
+  page.on('requestfinished', request => files.push(new URL(request.url()).pathname));
   await page.goto(url);
   await waitForRead(page, 1);
   await page.close();
-  return files.map((file) => {
+  return files.map(file => {
     const bytes = fs.readFileSync(path.join(site, file === '/' ? 'index.html' : file));
     return { file, raw: bytes.length, gzip: gzipped(bytes) };
   });
@@ -60,7 +64,15 @@ async function transfers(browser, url) {
 // The views as measured: the terminal on a desktop, the text view on a phone.
 const Views = {
   terminal: { viewport: { width: 1280, height: 900 } },
-  text: { viewport: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 } },
+  text: {
+    viewport: {
+      width: 360,
+      height: 740,
+      hasTouch: true,
+      isMobile: true,
+      deviceScaleFactor: 2,
+    },
+  },
 };
 
 async function firstPrompts(browser, url, view = 'terminal') {
@@ -75,20 +87,25 @@ async function firstPrompts(browser, url, view = 'terminal') {
     await page.waitForFunction(() => window.benchWaits.length > 0);
     if (load > 0) times.push(await page.evaluate(() => window.benchWaits[0])); // warm loads only
   }
-  if (await page.$eval('body', (body) => body.dataset.view) !== view) throw new Error(`not the ${view} view`);
+  if ((await page.$eval('body', body => body.dataset.view)) !== view) throw new Error(`not the ${view} view`);
   return { page, times, context };
 }
 
 async function turns(page) {
   const numbers = ['7', '3', '12', '10', '5', '11', '9', '-4', '1', '6'];
-  await page.focus((await page.$eval('body', (body) => body.dataset.view)) === 'text' ? '#line' : '.xterm-helper-textarea');
+  await page.focus(
+    (await page.$eval('body', body => body.dataset.view)) === 'text' ? '#line' : '.xterm-helper-textarea',
+  );
   for (let turn = 0; turn < Turns; turn++) {
     await page.keyboard.type(numbers[turn % numbers.length]);
     await page.keyboard.press('Enter');
     await waitForRead(page, turn + 2);
-    await page.waitForFunction((n) => window.benchWaits.length >= n, {}, turn + 2);
+    await page.waitForFunction(n => window.benchWaits.length >= n, {}, turn + 2);
   }
-  const { enters, waits } = await page.evaluate(() => ({ enters: window.benchEnters, waits: window.benchWaits }));
+  const { enters, waits } = await page.evaluate(() => ({
+    enters: window.benchEnters,
+    waits: window.benchWaits,
+  }));
   return enters.map((enter, turn) => waits[turn + 1] - enter);
 }
 
@@ -96,9 +113,9 @@ function asyncifyCost() {
   const compiled = path.join(root, 'src', 'transposition-search.wasm');
   const plain = path.join(os.tmpdir(), `plain-${process.pid}.wasm`);
   execFileSync('wasm-opt', ['-O2', '--strip-debug', '--strip-producers', compiled, '-o', plain]);
-  const sizes = [plain, path.join(site, 'transposition-search.wasm')].map((file) => fs.readFileSync(file));
+  const sizes = [plain, path.join(site, 'transposition-search.wasm')].map(file => fs.readFileSync(file));
   fs.rmSync(plain);
-  return sizes.map((bytes) => ({ raw: bytes.length, gzip: gzipped(bytes) }));
+  return sizes.map(bytes => ({ raw: bytes.length, gzip: gzipped(bytes) }));
 }
 
 // The explorer's default run as a teacher waits for it, from the click on Run to the frame
@@ -116,7 +133,7 @@ const Engines = ['chromium', 'firefox', 'webkit'];
 
 // Clicks Run and resolves to the milliseconds until the frame that draws the chart.
 function timedExplorerRun() {
-  return new Promise((resolve) => {
+  return new Promise(resolve => {
     const form = document.getElementById('explorer');
     const chart = document.getElementById('explore-chart');
     const start = performance.now();
@@ -134,7 +151,9 @@ function timedExplorerRun() {
 const nativeExplorer = path.join(root, '..', 'default', 'tools', 'explore', 'transposition-explore');
 function nativeRun() {
   const start = performance.now();
-  const run = spawnSync(nativeExplorer, ['--threads', '1'], { stdio: 'ignore' });
+  const run = spawnSync(nativeExplorer, ['--threads', '1'], {
+    stdio: 'ignore',
+  });
   if (run.status !== 0) throw new Error(`${nativeExplorer} failed; build it with cmake --build --preset default`);
   return performance.now() - start;
 }
@@ -155,12 +174,12 @@ async function explorerRuns(engine, url) {
         await waitForRead(page, 1);
         if (wait) {
           await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
-          await new Promise((resolve) => setTimeout(resolve, wait));
+          await new Promise(resolve => setTimeout(resolve, wait));
         }
         await measure(page, wait ? times[wait] : times.atOnce);
         if (fresh === 0 && wait === 3000) {
           for (let run = 0; run < LaterRuns; run++) await measure(page, times.after);
-          memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
+          memory = Number(await page.$eval('#explorer', form => form.dataset.memory));
         }
       } finally {
         await browser.close();
@@ -168,13 +187,14 @@ async function explorerRuns(engine, url) {
     }
   }
   const native = median(times.native);
-  const figure = (runs) => `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
+  const figure = runs => `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
   return {
     native,
     memory,
-    line: `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second after the panel shows ` +
-          `${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
-          `later runs ${figure(times.after)}`,
+    line:
+      `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second after the panel shows ` +
+      `${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
+      `later runs ${figure(times.after)}`,
   };
 }
 
@@ -203,17 +223,22 @@ function optimumSearches() {
   };
   const weights = Array.from({ length: OptimumSize }, (_, k) => 1 / (k + 1));
   const total = weights.reduce((sum, weight) => sum + weight, 0);
-  return Array.from({ length: OptimumSearches }, () => {
-    let left = random() * total;
-    const k = weights.findIndex((weight) => (left -= weight) < 0);
-    return k < 0 ? OptimumSize : k + 1;
-  }).join('\n') + '\n';
+  return (
+    Array.from({ length: OptimumSearches }, () => {
+      let left = random() * total;
+      const k = weights.findIndex(weight => (left -= weight) < 0);
+      return k < 0 ? OptimumSize : k + 1;
+    }).join('\n') + '\n'
+  );
 }
 
 // In the page: the computation compiled and its worker started once, kept for the runs.
 async function startOptimumWorker() {
   const module = await WebAssembly.compileStreaming(fetch('transposition-explore.wasm'));
-  window.benchOptimum = { module, worker: new Worker('explore-worker.js', { type: 'module' }) };
+  window.benchOptimum = {
+    module,
+    worker: new Worker('explore-worker.js', { type: 'module' }),
+  };
 }
 
 // In the page: one run, resolving to its milliseconds from postMessage to the done message,
@@ -221,12 +246,17 @@ async function startOptimumWorker() {
 function timedOptimumRun(args, input) {
   const { module, worker } = window.benchOptimum;
   return new Promise((resolve, reject) => {
-    worker.onerror = (error) => reject(new Error(`the worker failed: ${error.message}`));
+    worker.onerror = error => reject(new Error(`the worker failed: ${error.message}`));
     worker.onmessage = ({ data }) => {
       if (data.failed) reject(new Error(`the worker failed: ${data.failed}`));
       if (!data.done) return;
       const milliseconds = performance.now() - start;
-      resolve({ milliseconds, status: data.done.status, table: data.done.table, errors: data.done.errors });
+      resolve({
+        milliseconds,
+        status: data.done.status,
+        table: data.done.table,
+        errors: data.done.errors,
+      });
     };
     const start = performance.now();
     worker.postMessage({ module, args, input });
@@ -234,7 +264,7 @@ function timedOptimumRun(args, input) {
 }
 
 // The table says how it found the best possible, in a sentence its notes wrap anywhere.
-const foundExactly = (table) => table.replace(/\s+/g, ' ').includes('found over every arrangement');
+const foundExactly = table => table.replace(/\s+/g, ' ').includes('found over every arrangement');
 
 function nativeOptimum(file) {
   const start = performance.now();
@@ -258,7 +288,9 @@ async function optimumRuns(engine, url, input, file) {
     for (let run = 0; run <= OptimumRuns; run++) {
       const result = await tab.evaluate(timedOptimumRun, OptimumArgs, input);
       if (result.status !== 0 || !foundExactly(result.table)) {
-        throw new Error(`${engine}: the exact best possible did not run (status ${result.status}): ${result.errors}\n${result.table}`);
+        throw new Error(
+          `${engine}: the exact best possible did not run (status ${result.status}): ${result.errors}\n${result.table}`,
+        );
       }
       if (run === 0) {
         first = result.milliseconds;
@@ -277,17 +309,21 @@ async function optimumTimes(url) {
   const input = optimumSearches();
   const file = path.join(os.tmpdir(), `optimum-${process.pid}.txt`);
   fs.writeFileSync(file, input);
-  console.log(`Exact best possible, ${OptimumSize} numbers, ${OptimumSearches.toLocaleString('en')} searches (1/k skew), ` +
-              `in the page's worker, postMessage to done; target under ${OptimumTarget / 1000} s in the page:`);
+  console.log(
+    `Exact best possible, ${OptimumSize} numbers, ${OptimumSearches.toLocaleString('en')} searches (1/k skew), ` +
+      `in the page's worker, postMessage to done; target under ${OptimumTarget / 1000} s in the page:`,
+  );
   try {
     for (const engine of Engines) {
       const { first, page, native } = await optimumRuns(engine, url, input, file);
-      const seconds = (milliseconds) => `${(milliseconds / 1000).toFixed(2)} s`;
-      const verdict = (milliseconds) => (milliseconds < OptimumTarget ? 'under' : 'OVER');
-      console.log(`  ${engine.padEnd(9)} first run ${seconds(first)} (${(first / native).toFixed(2)}x); ` +
-                  `later runs ${seconds(page)} (${(page / native).toFixed(2)}x), median of ${OptimumRuns}; ` +
-                  `native ${seconds(native)}; against the ${OptimumTarget / 1000} s target: ` +
-                  `first run ${verdict(first)}, later runs ${verdict(page)}`);
+      const seconds = milliseconds => `${(milliseconds / 1000).toFixed(2)} s`;
+      const verdict = milliseconds => (milliseconds < OptimumTarget ? 'under' : 'OVER');
+      console.log(
+        `  ${engine.padEnd(9)} first run ${seconds(first)} (${(first / native).toFixed(2)}x); ` +
+          `later runs ${seconds(page)} (${(page / native).toFixed(2)}x), median of ${OptimumRuns}; ` +
+          `native ${seconds(native)}; against the ${OptimumTarget / 1000} s target: ` +
+          `first run ${verdict(first)}, later runs ${verdict(page)}`,
+      );
     }
   } finally {
     fs.rmSync(file);
@@ -305,9 +341,11 @@ async function explorerMemory(browser, url) {
   for (const runs of MemoryRuns) {
     const start = performance.now();
     await page.goto(`${url}?runs=${runs}&accesses=10`);
-    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
-                               { timeout: 600_000, polling: 100 });
-    const memory = Number(await page.$eval('#explorer', (form) => form.dataset.memory));
+    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done', {
+      timeout: 600_000,
+      polling: 100,
+    });
+    const memory = Number(await page.$eval('#explorer', form => form.dataset.memory));
     peaks.push({ runs, memory, seconds: (performance.now() - start) / 1000 });
   }
   await page.close();
@@ -319,8 +357,7 @@ async function explorerScreenshot(browser, url, file) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 900 });
   await page.goto(`${url}?pattern=phases&working-set=4&phase-length=50&size=11&runs=2000&accesses=1000&seed=20261215`);
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done',
-                             { timeout: 120_000 });
+  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done', { timeout: 120_000 });
   const panel = await page.$('section.explore');
   await panel.screenshot({ path: file });
   await page.close();
@@ -332,9 +369,9 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  if (type) await page.evaluateOnNewDocument((chosen) => localStorage.setItem('transposition-search.type', chosen), type);
+  if (type) await page.evaluateOnNewDocument(chosen => localStorage.setItem('transposition-search.type', chosen), type);
   await page.goto(url);
-  const text = (await page.$eval('body', (body) => body.dataset.view)) === 'text';
+  const text = (await page.$eval('body', body => body.dataset.view)) === 'text';
   await page.focus(text ? '#line' : '.xterm-helper-textarea');
   for (const [turn, typed] of ['7', '7', '10'].entries()) {
     await waitForRead(page, turn + 1);
@@ -352,9 +389,13 @@ async function typingTimes(url, browser) {
   try {
     for (const view of Object.keys(Views)) {
       const { page, times, context } = await firstPrompts(browser, url, view);
-      console.log(`${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+      console.log(
+        `${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
+      );
       const replies = await turns(page);
-      console.log(`${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`);
+      console.log(
+        `${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`,
+      );
       await context.close();
     }
   } finally {
@@ -383,7 +424,21 @@ function pastedNumbers(count) {
 
 // Words and numbers in lines of a few each, about `bytes` long; no token is a 0.
 function pastedText(bytes) {
-  const words = ['the', 'table', 'moves', 'seven', 'forward', 'search', 'found', 'number', 'list', '3', '11', '5', 'x9'];
+  const words = [
+    'the',
+    'table',
+    'moves',
+    'seven',
+    'forward',
+    'search',
+    'found',
+    'number',
+    'list',
+    '3',
+    '11',
+    '5',
+    'x9',
+  ];
   const lines = [];
   let state = 7;
   let length = 0;
@@ -401,8 +456,10 @@ function pastedText(bytes) {
 
 function nodeRun(lines) {
   const start = performance.now();
-  const run = spawnSync(process.execPath, [path.join(root, 'transposition-search.mjs')],
-                        { input: lines.map((line) => `${line}\n`).join(''), maxBuffer: 1 << 30 });
+  const run = spawnSync(process.execPath, [path.join(root, 'transposition-search.mjs')], {
+    input: lines.map(line => `${line}\n`).join(''),
+    maxBuffer: 1 << 30,
+  });
   if (run.status !== 0) throw new Error(`the Node entry failed: ${run.stderr}`);
   return performance.now() - start;
 }
@@ -410,11 +467,12 @@ function nodeRun(lines) {
 // Watches, in the page, for long tasks and the gaps between frames, and for the program's end.
 function watchPage() {
   window.pasteLongTasks = [];
-  new PerformanceObserver((list) => window.pasteLongTasks.push(...list.getEntries().map((entry) => entry.duration)))
-    .observe({ type: 'longtask' });
+  new PerformanceObserver(list =>
+    window.pasteLongTasks.push(...list.getEntries().map(entry => entry.duration)),
+  ).observe({ type: 'longtask' });
   window.pasteFrameGap = 0;
   let last = null;
-  const frame = (now) => {
+  const frame = now => {
     if (last !== null) window.pasteFrameGap = Math.max(window.pasteFrameGap, now - last);
     last = now;
     requestAnimationFrame(frame);
@@ -422,7 +480,10 @@ function watchPage() {
   requestAnimationFrame(frame);
   new MutationObserver(() => {
     if (document.body.dataset.state === 'ended') window.pasteEnded ??= performance.now();
-  }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  }).observe(document.body, {
+    attributes: true,
+    attributeFilter: ['data-state'],
+  });
 }
 
 async function timedPaste(browser, url, view, lines) {
@@ -431,22 +492,26 @@ async function timedPaste(browser, url, view, lines) {
   await page.setViewport(Views[view].viewport);
   await page.goto(url);
   await waitForRead(page, 1);
-  if (await page.$eval('body', (body) => body.dataset.view) !== view) throw new Error(`not the ${view} view`);
+  if ((await page.$eval('body', body => body.dataset.view)) !== view) throw new Error(`not the ${view} view`);
   await page.evaluate(watchPage);
-  await new Promise((resolve) => setTimeout(resolve, 200)); // a few frames before the paste
-  const text = lines.map((line) => `${line}\r\n`).join('');
+  await new Promise(resolve => setTimeout(resolve, 200)); // a few frames before the paste
+  const text = lines.map(line => `${line}\r\n`).join('');
   // Handed to the page ahead of the paste, in a task of its own: carrying megabytes into the
   // page is the harness's work, not the page's, and would count as a long task of the paste.
-  await page.evaluate((pasted) => (window.pasteText = pasted), text);
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  const start = await page.evaluate((into) => {
+  await page.evaluate(pasted => (window.pasteText = pasted), text);
+  await new Promise(resolve => setTimeout(resolve, 200));
+  const start = await page.evaluate(into => {
     const pasted = window.pasteText;
     window.pasteLongTasks.length = 0;
     window.pasteFrameGap = 0;
     const start = performance.now();
     const field = document.querySelector(into === 'text' ? '#line' : '.xterm-helper-textarea');
     field.focus();
-    const event = new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+    const event = new ClipboardEvent('paste', {
+      clipboardData: new DataTransfer(),
+      bubbles: true,
+      cancelable: true,
+    });
     event.clipboardData.setData('text/plain', pasted);
     // A page that leaves a paste into its text field to the browser gets the browser's own
     // insertion, which a made-up event does not do; the terminal takes any paste event.
@@ -454,11 +519,20 @@ async function timedPaste(browser, url, view, lines) {
     return start;
   }, view);
   // Polled from here: a page that takes minutes outlasts any one call into it.
-  while (!(await page.evaluate(() => window.pasteEnded !== undefined))) await new Promise((resolve) => setTimeout(resolve, 500));
-  const { ended, tasks, gap } = await page.evaluate(() =>
-    ({ ended: window.pasteEnded, tasks: window.pasteLongTasks, gap: window.pasteFrameGap }));
+  while (!(await page.evaluate(() => window.pasteEnded !== undefined)))
+    await new Promise(resolve => setTimeout(resolve, 500));
+  const { ended, tasks, gap } = await page.evaluate(() => ({
+    ended: window.pasteEnded,
+    tasks: window.pasteLongTasks,
+    gap: window.pasteFrameGap,
+  }));
   await context.close();
-  return { total: ended - start, longest: Math.max(0, ...tasks), longTasks: tasks.length, gap };
+  return {
+    total: ended - start,
+    longest: Math.max(0, ...tasks),
+    longTasks: tasks.length,
+    gap,
+  };
 }
 
 async function pasteTimes(url) {
@@ -467,18 +541,31 @@ async function pasteTimes(url) {
   const bytesWanted = process.argv.indexOf('--paste-text-bytes');
   const textBytes = bytesWanted > 0 ? Number(process.argv[bytesWanted + 1]) : PasteTextBytes;
   const cases = [
-    ...sizes.flatMap((size) => ['terminal', 'text'].map((view) =>
-      ({ name: `${size.toLocaleString('en')} numbers, ${view} view`, view, lines: pastedNumbers(size) }))),
-    { name: `${(textBytes / 1024).toLocaleString('en')} KiB of text, terminal view`, view: 'terminal', lines: pastedText(textBytes) },
+    ...sizes.flatMap(size =>
+      ['terminal', 'text'].map(view => ({
+        name: `${size.toLocaleString('en')} numbers, ${view} view`,
+        view,
+        lines: pastedNumbers(size),
+      })),
+    ),
+    {
+      name: `${(textBytes / 1024).toLocaleString('en')} KiB of text, terminal view`,
+      view: 'terminal',
+      lines: pastedText(textBytes),
+    },
   ];
   const browser = await launch('chromium');
-  console.log('Long pastes in Chromium: paste to the last reply on screen, the longest task and frame gap meanwhile, against the Node entry through a pipe:');
+  console.log(
+    'Long pastes in Chromium: paste to the last reply on screen, the longest task and frame gap meanwhile, against the Node entry through a pipe:',
+  );
   try {
     for (const { name, view, lines } of cases) {
       const node = nodeRun(lines);
       const { total, longest, longTasks, gap } = await timedPaste(browser, url, view, lines);
-      console.log(`  ${name}: ${(total / 1000).toFixed(2)} s (${(total / node).toFixed(1)}x Node's ${(node / 1000).toFixed(2)} s); ` +
-                  `longest task ${longest.toFixed(0)} ms, ${longTasks} over 50 ms; longest gap between frames ${gap.toFixed(0)} ms`);
+      console.log(
+        `  ${name}: ${(total / 1000).toFixed(2)} s (${(total / node).toFixed(1)}x Node's ${(node / 1000).toFixed(2)} s); ` +
+          `longest task ${longest.toFixed(0)} ms, ${longTasks} over 50 ms; longest gap between frames ${gap.toFixed(0)} ms`,
+      );
     }
   } finally {
     await browser.close();
@@ -486,25 +573,36 @@ async function pasteTimes(url) {
 }
 
 async function explorerTimes(url) {
-  console.log('Explorer\'s default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:');
+  console.log(
+    "Explorer's default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:",
+  );
   for (const engine of Engines) {
     const { native, memory, line } = await explorerRuns(engine, url);
-    console.log(`  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`);
+    console.log(
+      `  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`,
+    );
   }
 }
 
 // WebKit's MiniBrowser needs a display: without one, the benchmark runs itself again on a
 // virtual one.
 if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
-  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1920x1200x24', process.execPath, ...process.argv.slice(1)],
-                          { stdio: 'inherit' });
+  const again = spawnSync(
+    'xvfb-run',
+    ['-a', '-s', '-screen 0 1920x1200x24', process.execPath, ...process.argv.slice(1)],
+    { stdio: 'inherit' },
+  );
   process.exit(again.status ?? 1);
 }
 
 const siteWanted = process.argv.indexOf('--site');
 const { server, url } = await serve(siteWanted > 0 ? path.resolve(process.argv[siteWanted + 1]) : site);
-for (const [flag, section] of [['--explorer-only', explorerTimes], ['--optimum-only', optimumTimes],
-                               ['--paste-only', pasteTimes], ['--typing-only', typingTimes]]) {
+for (const [flag, section] of [
+  ['--explorer-only', explorerTimes],
+  ['--optimum-only', optimumTimes],
+  ['--paste-only', pasteTimes],
+  ['--typing-only', typingTimes],
+]) {
   if (!process.argv.includes(flag)) continue;
   try {
     await section(url);
@@ -517,34 +615,53 @@ const browser = await launch('chromium');
 try {
   const files = await transfers(browser, url);
   console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
-  for (const { file, raw, gzip } of files) console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
-  const total = (key) => files.reduce((sum, file) => sum + file[key], 0);
+  for (const { file, raw, gzip } of files)
+    console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
+  const total = key => files.reduce((sum, file) => sum + file[key], 0);
   console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
   const [plain, asyncified] = asyncifyCost();
-  console.log(`.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`);
+  console.log(
+    `.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`,
+  );
   await typingTimes(url, browser);
   const oneFile = path.join(root, 'transposition-search.html');
   const oneFileBytes = fs.readFileSync(oneFile);
   const fromDisk = await firstPrompts(browser, pathToFileURL(oneFile).href);
-  console.log(`The page in one file: ${kilobytes(oneFileBytes.length)} (gzip ${kilobytes(gzipped(oneFileBytes))}); ` +
-              `first prompt on screen opened from disk, warm browser: median ${median(fromDisk.times).toFixed(1)} ms over ${Loads} loads ` +
-              `(${Math.min(...fromDisk.times).toFixed(1)} to ${Math.max(...fromDisk.times).toFixed(1)})`);
+  console.log(
+    `The page in one file: ${kilobytes(oneFileBytes.length)} (gzip ${kilobytes(gzipped(oneFileBytes))}); ` +
+      `first prompt on screen opened from disk, warm browser: median ${median(fromDisk.times).toFixed(1)} ms over ${Loads} loads ` +
+      `(${Math.min(...fromDisk.times).toFixed(1)} to ${Math.max(...fromDisk.times).toFixed(1)})`,
+  );
   await fromDisk.context.close();
-  const textViewFiles = ['text-view.js', 'announcer.js', 'preferences.js'].map((file) => fs.readFileSync(path.join(site, file)));
-  const textViewSum = (measure) => textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
-  console.log(`The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum((bytes) => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`);
-  const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map((file) => fs.readFileSync(path.join(site, file)));
-  const sum = (measure) => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
-  console.log(`The explorer adds ${kilobytes(sum((bytes) => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`);
+  const textViewFiles = ['text-view.js', 'announcer.js', 'preferences.js'].map(file =>
+    fs.readFileSync(path.join(site, file)),
+  );
+  const textViewSum = measure => textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  console.log(
+    `The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum(bytes => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`,
+  );
+  const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map(file =>
+    fs.readFileSync(path.join(site, file)),
+  );
+  const sum = measure => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  console.log(
+    `The explorer adds ${kilobytes(sum(bytes => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`,
+  );
   await explorerTimes(url);
   await optimumTimes(url);
   await pasteTimes(url);
-  console.log('Explorer in the page, 10 searches a run: the worker\'s memory at its peak against the runs');
+  console.log("Explorer in the page, 10 searches a run: the worker's memory at its peak against the runs");
   for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
-    console.log(`  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`);
+    console.log(
+      `  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`,
+    );
   }
   const wanted = process.argv.indexOf('--screenshot');
-  if (wanted > 0) await deviceScreenshot(browser, url, process.argv[wanted + 1], { width: 1280, height: 640 });
+  if (wanted > 0)
+    await deviceScreenshot(browser, url, process.argv[wanted + 1], {
+      width: 1280,
+      height: 640,
+    });
   const explorerWanted = process.argv.indexOf('--explorer-screenshot');
   if (explorerWanted > 0) await explorerScreenshot(browser, url, process.argv[explorerWanted + 1]);
   const phoneWanted = process.argv.indexOf('--phone-screenshot');

@@ -13,7 +13,7 @@ function standardInput() {
   const chunks = [];
   let ended = false;
   let wake = () => {};
-  process.stdin.on('data', (chunk) => {
+  process.stdin.on('data', chunk => {
     chunks.push(chunk);
     wake();
   });
@@ -31,7 +31,7 @@ function standardInput() {
       if (chunk.length > limit) chunks.unshift(chunk.subarray(limit));
       return chunk.subarray(0, limit);
     },
-    waitUntilReady: () => new Promise((resolve) => (wake = resolve)),
+    waitUntilReady: () => new Promise(resolve => (wake = resolve)),
   };
 }
 
@@ -56,7 +56,7 @@ const module = await WebAssembly.compile(fs.readFileSync(program));
 process.exitCode = await runCommand(module, {
   input: standardInput(),
   write,
-  isTerminal: (descriptor) => tty.isatty(descriptor),
+  isTerminal: descriptor => tty.isatty(descriptor),
   name: 'transposition-search',
 });
 process.stdin.destroy();

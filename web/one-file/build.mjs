@@ -11,9 +11,9 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import esbuild from 'esbuild';
 
-const [site, output] = process.argv.slice(2).map((argument) => path.resolve(argument));
+const [site, output] = process.argv.slice(2).map(argument => path.resolve(argument));
 const here = path.dirname(new URL(import.meta.url).pathname);
-const read = (file) => fs.readFileSync(path.join(site, file), 'utf8');
+const read = file => fs.readFileSync(path.join(site, file), 'utf8');
 
 // The site's resources.js, wherever it is imported from, is this folder's.
 const oneFileResources = {
@@ -38,8 +38,8 @@ async function bundle(entry, format) {
   return built.outputFiles[0].text.replaceAll('</', '<\\/');
 }
 
-const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const packed = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
+const hash = text => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const packed = file => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
 const block = (id, type, text) => `<script type="${type}" id="${id}">\n${text.replace(/.{1,120}/g, '$&\n')}</script>`;
 
 const errors = read('page-errors.js');
@@ -58,10 +58,16 @@ const policy = [
 ].join('; ');
 
 let html = read('index.html')
-  .replace(/<meta http-equiv="Content-Security-Policy"\s+content="[^"]*">/, `<meta http-equiv="Content-Security-Policy"\n        content="${policy}">`)
+  .replace(
+    /<meta http-equiv="Content-Security-Policy"\s+content="[^"]*">/,
+    `<meta http-equiv="Content-Security-Policy"\n        content="${policy}">`,
+  )
   .replace(/\s*<!--[^>]*-->\s*(?=<link rel="preload")/, '\n  ')
   .replace(/\s*<link rel="(?:modulepreload|preload)"[^>]*>/g, '')
-  .replace(/<link rel="icon" href="favicon.svg"/, `<link rel="icon" href="data:image/svg+xml;base64,${Buffer.from(read('favicon.svg')).toString('base64')}"`)
+  .replace(
+    /<link rel="icon" href="favicon.svg"/,
+    `<link rel="icon" href="data:image/svg+xml;base64,${Buffer.from(read('favicon.svg')).toString('base64')}"`,
+  )
   .replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, file) => `<style>\n${read(file)}</style>`)
   .replace('<script src="page-errors.js"></script>', () => `<script>${errors}</script>`)
   .replace('<script type="module" src="app.js"></script>', () => `<script type="module">${app}</script>`)
@@ -71,7 +77,8 @@ let html = read('index.html')
       block('transposition-explore.wasm', 'application/octet-stream', packed('transposition-explore.wasm')),
       `<script type="text/plain" id="explore-worker.js">${worker}</script>`,
       '</body>',
-    ].join('\n'));
+    ].join('\n'),
+  );
 
 // Whatever still names a file would be fetched, and from disk would fail: none may be left.
 const leftOver = html.match(/\s(?:src|href)="(?!data:|#)[^"]*"/g);

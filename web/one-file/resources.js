@@ -9,14 +9,18 @@ const compiled = new Map();
 // The bytes kept in the block with this id.
 async function embedded(id) {
   const text = document.getElementById(id).textContent.trim();
-  const packed = Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
+  const packed = Uint8Array.from(atob(text), character => character.charCodeAt(0));
   const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   return new Response(unpacked).arrayBuffer();
 }
 
 // The compiled program `name` (such as 'transposition-search.wasm'), compiled once.
 export function program(name) {
-  if (!compiled.has(name)) compiled.set(name, embedded(name).then((bytes) => WebAssembly.compile(bytes)));
+  if (!compiled.has(name))
+    compiled.set(
+      name,
+      embedded(name).then(bytes => WebAssembly.compile(bytes)),
+    );
   return compiled.get(name);
 }
 

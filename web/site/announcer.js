@@ -8,7 +8,7 @@
 
 const TableLine = /(?:-\d+-)+/g;
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
-export const spokenTable = (line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
+export const spokenTable = line => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 // The most lines one announcement reads out: a long paste runs many turns at once, and a
 // listener wants where it ended, not thousands of lines read in a row.
@@ -55,7 +55,10 @@ export class Announcer {
     // Only the end of a long text is looked at: a long paste leaves thousands of lines.
     let at = this.#pending.length;
     for (let line = 0; line <= SaidAtMost && at > 0; line++) at = this.#pending.lastIndexOf('\n', at - 1);
-    let lines = this.#pending.slice(Math.max(at, 0)).split('\n').filter((line) => line.trim());
+    let lines = this.#pending
+      .slice(Math.max(at, 0))
+      .split('\n')
+      .filter(line => line.trim());
     const earlier = at > 0 && this.#pending.slice(0, at).trim();
     this.#pending = '';
     if (!lines.length) return;

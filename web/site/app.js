@@ -14,7 +14,7 @@ import { program as compiledProgram } from './resources.js';
 // Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
 const page = document.body;
-const element = (id) => document.getElementById(id);
+const element = id => document.getElementById(id);
 const status = element('status');
 const again = element('again');
 const table = new TableView({ cells: element('cells'), location: element('location') });
@@ -41,14 +41,14 @@ const terminal = new Terminal({
 // paste keys paste, as in any text box: xterm would send Ctrl+V to the program as a control
 // character and stop the browser's paste, whose text xterm then takes from its textarea.
 // The key is read as V by its label or, on a layout without a Latin V, by its place.
-const isPasteKey = (event) =>
+const isPasteKey = event =>
   (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'v' || event.code === 'KeyV');
-terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab' && !isPasteKey(event));
+terminal.attachCustomKeyEventHandler(event => event.key !== 'Tab' && !isPasteKey(event));
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
 // Named for what it is to the student, not for what it is to the page.
-terminal.textarea.setAttribute('aria-label', 'The program\'s input: type a number and press Enter');
+terminal.textarea.setAttribute('aria-label', "The program's input: type a number and press Enter");
 // The terminal fills its box, as a console window does; its width in columns is shown on
 // the element, for whoever needs to know where its lines wrap. A hidden box has no size.
 const fitToBox = () => {
@@ -73,9 +73,9 @@ const textView = new TextView({
   form: element('line-form'),
   field: element('line'),
   end: element('end-input'),
-  line: (text) => type(`${text}\r`),
+  line: text => type(`${text}\r`),
   // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
-  endInput: (text) => type(text ? `${text}\x04\x04` : '\x04'),
+  endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
 });
 
 // What the echo and the program wrote, held until it can go out in one piece: xterm draws
@@ -172,7 +172,7 @@ function announce(state, text) {
 const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
 // Whether the focus is in a view's input (its field and buttons, or the terminal), or in
 // either: a view's input, once hidden, may hold the focus until the browser takes it away.
-const inInput = (view) => element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
+const inInput = view => element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
 const inputHasFocus = () => inInput('text') || inInput('terminal');
 
 // What the status line says while the program waits: for a number, or, once searching has
@@ -248,10 +248,10 @@ async function run(program) {
   again.hidden = true;
   announce('running', 'Running.');
   input = lastInput = new CookedInput({
-    echo: (text) => (held += text),
+    echo: text => (held += text),
     entered: (line, ending) => (heldText += line + (ending ? '\n' : '')),
     // Told at each wait for keys, and at each pause in a long paste, with the reads since.
-    waiting: (reads) => {
+    waiting: reads => {
       const toGo = input.linesToGo();
       show(() => {
         const before = Number(page.dataset.reads ?? 0);
@@ -265,7 +265,10 @@ async function run(program) {
           // so that a screen reader is not kept busy with them.
           pasteToldAt = performance.now();
           const lines = toGo === 1 ? 'line is' : 'lines are';
-          announce('pasting', `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`);
+          announce(
+            'pasting',
+            `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`,
+          );
         }
       });
     },
@@ -321,7 +324,7 @@ function setView(view) {
   fitToBox();
   show();
   element('transcript').scrollTop = element('transcript').scrollHeight;
-  if (hadInputFocus && !inInput(view)) (again.hidden ? focusInput() : again.focus());
+  if (hadInputFocus && !inInput(view)) again.hidden ? focusInput() : again.focus();
 }
 
 // After a switch has changed the page's layout: the dialogue's newest lines and its input
@@ -361,7 +364,7 @@ addEventListener('resize', () => {
   setView(chosenView());
   keepInSightSoon();
 });
-element('skip').addEventListener('click', (event) => {
+element('skip').addEventListener('click', event => {
   event.preventDefault();
   focusInput();
 });

@@ -18,7 +18,7 @@ const EndOfFile = '\x04'; // Ctrl-D
 // white space (a row pasted from a spreadsheet is numbers parted by tabs). Other control
 // characters are dropped, the C1 ones (U+0080 to U+009F) too: echoed, a terminal would
 // act on them as on escape sequences.
-const Typed = (key) => key === '\t' || (key >= ' ' && !(key >= '\x7f' && key <= '\x9f'));
+const Typed = key => key === '\t' || (key >= ' ' && !(key >= '\x7f' && key <= '\x9f'));
 // Cursor keys and the like: ignored, as a line editor without history does. Sticky, so
 // that it is tried where the next key starts.
 const EscapeSequence = /\x1b(?:\[[0-9;?]*[ -/]*[@-~]|O.|.)?/y;
@@ -103,10 +103,13 @@ export class CookedInput {
   }
 
   waitUntilReady() {
-    const ready = new Promise((resolve) => (this.#wake = resolve));
+    const ready = new Promise(resolve => (this.#wake = resolve));
     this.#reads++;
-    if (this.#at < this.#raw.length && this.#sliceStart !== null &&
-        performance.now() - this.#sliceStart > SliceMilliseconds) {
+    if (
+      this.#at < this.#raw.length &&
+      this.#sliceStart !== null &&
+      performance.now() - this.#sliceStart > SliceMilliseconds
+    ) {
       this.#resuming = true;
       this.#told();
       nextTask(() => {

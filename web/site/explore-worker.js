@@ -38,8 +38,8 @@ self.onmessage = async ({ data }) => {
 };
 
 async function explore({ module, args, input }) {
-  const decoders = new Map([Table, Errors, Csv, Svg, Progress].map((fd) => [fd, new TextDecoder()]));
-  const texts = new Map([...decoders.keys()].map((fd) => [fd, '']));
+  const decoders = new Map([Table, Errors, Csv, Svg, Progress].map(fd => [fd, new TextDecoder()]));
+  const texts = new Map([...decoders.keys()].map(fd => [fd, '']));
   let reportedAt = -Infinity;
   const write = (descriptor, bytes) => {
     if (!decoders.has(descriptor)) return BadDescriptor;
@@ -61,7 +61,7 @@ async function explore({ module, args, input }) {
   };
   let memory = 0;
   const status = await runCommand(module, {
-    memoryUsed: (bytes) => (memory = bytes),
+    memoryUsed: bytes => (memory = bytes),
     args,
     input: givenInput(input ?? ''),
     write,

@@ -19,7 +19,7 @@ export const Settings = [
   { name: 'seed', patterns: ['zipf', 'uniform', 'geometric', 'phases'] },
   { name: 'x-axis', optional: true },
 ];
-const Known = new Set(Settings.map((setting) => setting.name));
+const Known = new Set(Settings.map(setting => setting.name));
 
 // The tool's tables are fixed-width text: a title, a blank line, a header of a line or two,
 // the rows, then after a blank line the notes. A cell holds at most single spaces ("3.156 ±
@@ -37,12 +37,12 @@ export function readTable(text) {
   let headerLines = 1;
   while (headerLines < block.length && /^ /.test(block[headerLines])) headerLines++;
   const body = block.slice(headerLines);
-  if (!body.length || body.some((line) => /^ /.test(line))) return null;
+  if (!body.length || body.some(line => /^ /.test(line))) return null;
 
   const columns = [];
   const width = body.reduce((widest, line) => Math.max(widest, line.length), 0);
   for (let at = 0, gap = 2; at < width; at++) {
-    if (body.every((line) => (line[at] ?? ' ') === ' ')) {
+    if (body.every(line => (line[at] ?? ' ') === ' ')) {
       gap++;
     } else {
       if (gap >= 2) columns.push({ start: at, end: at + 1 });
@@ -51,7 +51,7 @@ export function readTable(text) {
     }
   }
   if (columns.length < 2) return null;
-  const rows = body.map((line) => columns.map(({ start, end }) => line.slice(start, end).trim()));
+  const rows = body.map(line => columns.map(({ start, end }) => line.slice(start, end).trim()));
 
   // Each header line's names, placed over the columns they stand over.
   const header = [];
@@ -59,10 +59,11 @@ export function readTable(text) {
     const cells = columns.map(() => null);
     for (const name of line.matchAll(/\S+(?: \S+)*/g)) {
       const over = columns.flatMap(({ start, end }, index) =>
-        start < name.index + name[0].length && name.index < end ? [index] : []);
-      if (!over.length || over.some((index) => cells[index])) return null;
+        start < name.index + name[0].length && name.index < end ? [index] : [],
+      );
+      if (!over.length || over.some(index => cells[index])) return null;
       const cell = { text: name[0], span: over.length, rows: 1 };
-      over.forEach((index) => (cells[index] = cell));
+      over.forEach(index => (cells[index] = cell));
     }
     header.push(cells);
   }
@@ -155,8 +156,11 @@ function timeLeft() {
       const now = performance.now();
       if (!done || now - start < 500 || now - saidAt < 1000) return said;
       saidAt = now;
-      const seconds = ((now - start) / done) * (total - done) / 1000;
-      said = seconds < 90 ? `about ${Math.max(1, Math.round(seconds))} s left` : `about ${Math.round(seconds / 60)} min left`;
+      const seconds = (((now - start) / done) * (total - done)) / 1000;
+      said =
+        seconds < 90
+          ? `about ${Math.max(1, Math.round(seconds))} s left`
+          : `about ${Math.round(seconds / 60)} min left`;
       return said;
     },
   };
@@ -202,14 +206,14 @@ export function aboutTime(seconds) {
 // Whether `field` can show `value` as it stands: a menu one of its choices, a number field
 // a number as the page writes numbers ("12", "0.5", "1e3"), finite; any other field anything.
 function fieldHolds(field, value) {
-  if (field.tagName === 'SELECT') return [...field.options].some((option) => option.value === value);
+  if (field.tagName === 'SELECT') return [...field.options].some(option => option.value === value);
   if (field.type !== 'number') return true;
   return /^-?(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][-+]?\d+)?$/.test(value) && Number.isFinite(Number(value));
 }
 
 export function setUpExplorer({ typed }) {
   const form = document.getElementById('explorer');
-  const control = (name) => form.elements.namedItem(name);
+  const control = name => form.elements.namedItem(name);
   const shown = {
     status: document.getElementById('explore-status'),
     warnings: document.getElementById('explore-warnings'),
@@ -234,7 +238,7 @@ export function setUpExplorer({ typed }) {
   // its notes below, else as the text it is; in a box that slides sideways on a narrow
   // screen, its row labels kept in sight.
   const boxes = new Map(
-    [shown.table, shown.trace].map((place) => {
+    [shown.table, shown.trace].map(place => {
       const box = document.createElement('div');
       box.className = 'slides';
       box.dataset.label = place.dataset.label;
@@ -247,7 +251,7 @@ export function setUpExplorer({ typed }) {
       place.replaceChildren();
       return;
     }
-    const paragraph = (words) => {
+    const paragraph = words => {
       const made = document.createElement('p');
       made.textContent = words;
       return made;
@@ -278,8 +282,8 @@ export function setUpExplorer({ typed }) {
     }
   };
   const formSettings = () =>
-    Settings.filter(({ name, optional }) =>
-      !control(name).closest('label').hidden && !(optional && control(name).value === ''),
+    Settings.filter(
+      ({ name, optional }) => !control(name).closest('label').hidden && !(optional && control(name).value === ''),
     ).map(({ name }) => [name, control(name).value]);
 
   const say = (text, state) => {
@@ -288,7 +292,7 @@ export function setUpExplorer({ typed }) {
   };
 
   const forget = () => {
-    links.forEach((link) => URL.revokeObjectURL(link));
+    links.forEach(link => URL.revokeObjectURL(link));
     links = [];
   };
   const blobUrl = (text, type) => {
@@ -355,12 +359,12 @@ export function setUpExplorer({ typed }) {
       say(`The computation failed: ${message}`, 'failed');
       shown.cancel.hidden = true;
     }
-    worker.onerror = (event) => failed(event.message);
+    worker.onerror = event => failed(event.message);
     worker.onmessageerror = () => failed('a message from the computation could not be read');
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
     program('transposition-explore.wasm').then(
-      (module) => runner.postMessage({ module, args, input }),
-      (error) => failed(error.message),
+      module => runner.postMessage({ module, args, input }),
+      error => failed(error.message),
     );
   };
 
@@ -376,7 +380,7 @@ export function setUpExplorer({ typed }) {
     shown.csv.hidden = shown.svg.hidden = false;
   };
 
-  const runSettings = (settings) => {
+  const runSettings = settings => {
     showTable(shown.table, '');
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
     run(settings, { onDone: showResults });
@@ -391,11 +395,11 @@ export function setUpExplorer({ typed }) {
     shown.estimate.textContent = seconds >= SaidFrom ? `A run of these settings would take ${aboutTime(seconds)}.` : '';
   };
   form.addEventListener('input', sayEstimate);
-  form.addEventListener('change', (event) => {
+  form.addEventListener('change', event => {
     if (event.target === control('pattern')) showSettingsOf();
     sayEstimate();
   });
-  form.addEventListener('submit', (event) => {
+  form.addEventListener('submit', event => {
     event.preventDefault();
     const settings = formSettings();
     history.replaceState(null, '', `?${new URLSearchParams(settings)}#explorer`);
@@ -411,14 +415,15 @@ export function setUpExplorer({ typed }) {
   });
   // The searches typed here are not in the address: it is cleared of a simulation's
   // settings, so that no link from it claims to open this replay, and the page says so.
-  const ReplayDone = 'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
+  const ReplayDone =
+    'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
   document.getElementById('explore-replay').addEventListener('click', () => {
     const numbers = typed().join('\n');
     history.replaceState(null, '', `${location.pathname}#explorer`);
     run([['replay', '-']], {
       input: numbers,
       doneWords: ReplayDone,
-      onDone: (result) => {
+      onDone: result => {
         showResults(result);
         run(
           [
@@ -441,7 +446,7 @@ export function setUpExplorer({ typed }) {
     if (asked || form.dataset.warmUp) return;
     form.dataset.warmUp = 'running';
     const helper = explorerWorker();
-    const end = (state) => {
+    const end = state => {
       helper.terminate();
       form.dataset.warmUp = state;
     };
@@ -450,14 +455,14 @@ export function setUpExplorer({ typed }) {
     };
     helper.onerror = () => end('failed');
     program('transposition-explore.wasm').then(
-      (module) => helper.postMessage({ module, args: ['--runs', '2000'] }),
+      module => helper.postMessage({ module, args: ['--runs', '2000'] }),
       () => end('failed'),
     );
   };
-  const whenIdle = (task) =>
+  const whenIdle = task =>
     window.requestIdleCallback ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
   new IntersectionObserver((entries, observer) => {
-    if (!entries.some((entry) => entry.isIntersecting)) return;
+    if (!entries.some(entry => entry.isIntersecting)) return;
     observer.disconnect();
     whenIdle(warmUp);
   }).observe(form);
@@ -486,8 +491,11 @@ export function setUpExplorer({ typed }) {
     const readable = linked.every(([name, value]) => fieldHolds(control(name), value) && control(name).checkValidity());
     const seconds = estimatedSeconds(formSettings());
     if (readable && seconds >= LinkRunsUnasked) {
-      say(`This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
-          'Press Run to start it anyway, or ask for fewer runs or searches.', 'held');
+      say(
+        `This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
+          'Press Run to start it anyway, or ask for fewer runs or searches.',
+        'held',
+      );
       return;
     }
     runSettings(linked);

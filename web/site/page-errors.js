@@ -4,16 +4,20 @@
 window.pageErrors = [];
 // In the capture phase, to hear also of a script, style sheet or image that failed to load:
 // such an error event goes to its element and does not bubble.
-addEventListener('error', (event) => {
-  const failed = event.target !== window && (event.target.src || event.target.href);
-  const where = event.filename ? ` (${event.filename}:${event.lineno})` : '';
-  window.pageErrors.push(failed ? `could not load ${failed}` : `${event.message}${where}`);
-}, true);
-addEventListener('unhandledrejection', (event) => {
+addEventListener(
+  'error',
+  event => {
+    const failed = event.target !== window && (event.target.src || event.target.href);
+    const where = event.filename ? ` (${event.filename}:${event.lineno})` : '';
+    window.pageErrors.push(failed ? `could not load ${failed}` : `${event.message}${where}`);
+  },
+  true,
+);
+addEventListener('unhandledrejection', event => {
   window.pageErrors.push(`unhandled rejection: ${event.reason}`);
 });
 // Whatever the page's policy refused, a request to anywhere among it: the page asks for
 // nothing it does not have, so any refusal is a fault.
-addEventListener('securitypolicyviolation', (event) => {
+addEventListener('securitypolicyviolation', event => {
   window.pageErrors.push(`refused by the page's policy (${event.effectiveDirective}): ${event.blockedURI}`);
 });

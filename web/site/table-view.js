@@ -87,7 +87,7 @@ export class TableView {
 
   // Cells are kept per value, so a number's cell travels to its new place.
   #draw(values, found, moved) {
-    const old = new Map([...this.cells.children].map((cell) => [cell.dataset.value, cell]));
+    const old = new Map([...this.cells.children].map(cell => [cell.dataset.value, cell]));
     const from = new Map([...old].map(([value, cell]) => [value, cell.getBoundingClientRect()]));
     const cells = values.map((value, position) => {
       const cell = old.get(value) ?? newCell(value);

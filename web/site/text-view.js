@@ -38,13 +38,13 @@ export class TextView {
     this.transcript = transcript;
     this.field = field;
     this.endButton = end;
-    form.addEventListener('submit', (event) => {
+    form.addEventListener('submit', event => {
       event.preventDefault();
       this.#send();
     });
     // Enter in the field sends the line, unless it ends a composition (a word chosen in an
     // input method); Shift+Enter does too, as a single-line field would.
-    field.addEventListener('keydown', (event) => {
+    field.addEventListener('keydown', event => {
       if (event.key !== 'Enter' || event.isComposing) return;
       event.preventDefault();
       this.#send();
@@ -59,7 +59,7 @@ export class TextView {
     });
     // A paste of several lines is taken as it comes, without the field's own editing, which
     // some browsers make slower with every line.
-    field.addEventListener('paste', (event) => {
+    field.addEventListener('paste', event => {
       const text = event.clipboardData?.getData('text/plain') ?? '';
       if (!Newlines.test(text)) return;
       event.preventDefault();

@@ -54,7 +54,7 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
   const memory = () => new DataView(instance.exports.memory.buffer);
   const bytes = () => new Uint8Array(instance.exports.memory.buffer);
   const asyncifyData = () => instance.exports.TsAsyncifyData.value;
-  const commandLine = [name, ...args].map((argument) => new TextEncoder().encode(`${argument}\0`));
+  const commandLine = [name, ...args].map(argument => new TextEncoder().encode(`${argument}\0`));
 
   const system = {
     fd_read(descriptor, iovecs, count, readCount) {
@@ -136,7 +136,11 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     fd_prestat_get: () => Errno.BadDescriptor, // no folders are open to the program
     args_sizes_get(argumentCount, bufferSize) {
       memory().setUint32(argumentCount, commandLine.length, true);
-      memory().setUint32(bufferSize, commandLine.reduce((sum, part) => sum + part.length, 0), true);
+      memory().setUint32(
+        bufferSize,
+        commandLine.reduce((sum, part) => sum + part.length, 0),
+        true,
+      );
       return Errno.Success;
     },
     args_get(argumentPointers, buffer) {
@@ -174,7 +178,7 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     memory().setUint32(data + 4, data + AsyncifyDataSize, true);
   }
 
-  const exit = (status) => {
+  const exit = status => {
     memoryUsed?.(instance.exports.memory.buffer.byteLength);
     return status;
   };

@@ -36,21 +36,22 @@ async function openOn(viewport, { holdProgram = false } = {}) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error.message));
   const held = [];
   if (holdProgram) {
     // The program's .wasm is kept back, so the page stays as it is while it loads.
     await page.setRequestInterception(true);
-    page.on('request', (request) =>
-      request.url().endsWith('/transposition-search.wasm') ? held.push(request) : request.continue());
+    page.on('request', request =>
+      request.url().endsWith('/transposition-search.wasm') ? held.push(request) : request.continue(),
+    );
   }
-  const release = () => Promise.all(held.map((request) => request.continue()));
+  const release = () => Promise.all(held.map(request => request.continue()));
   return { page, errors, release, close: () => context.close() };
 }
 
 // A line entered where the page takes it: the terminal, or the plain text view's field.
 async function enter(page, line) {
-  if ((await page.$eval('body', (body) => body.dataset.view)) === 'text') {
+  if ((await page.$eval('body', body => body.dataset.view)) === 'text') {
     await page.focus('#line');
     await page.keyboard.type(line);
     await page.keyboard.press('Enter');
@@ -61,20 +62,25 @@ async function enter(page, line) {
 }
 
 const explorerState = (page, ...states) =>
-  page.waitForFunction((wanted) => wanted.includes(document.getElementById('explorer').dataset.state),
-                       { timeout: 15_000 }, states);
+  page.waitForFunction(
+    wanted => wanted.includes(document.getElementById('explorer').dataset.state),
+    { timeout: 15_000 },
+    states,
+  );
 
 // Each state: the link it opens and how the page is brought to it from there.
 const States = [
   {
     name: 'loading, the program not yet compiled',
     holdProgram: true,
-    reach: (page) =>
-      page.waitForFunction(() => document.body.dataset.state === 'loading' && document.querySelector('.xterm-helper-textarea')),
+    reach: page =>
+      page.waitForFunction(
+        () => document.body.dataset.state === 'loading' && document.querySelector('.xterm-helper-textarea'),
+      ),
   },
   {
     name: 'waiting at a prompt after two searches',
-    reach: async (page) => {
+    reach: async page => {
       await waitForRead(page, 1);
       await enter(page, '7');
       await waitForRead(page, 2);
@@ -85,7 +91,7 @@ const States = [
   },
   {
     name: 'ended, after 0 and Enter',
-    reach: async (page) => {
+    reach: async page => {
       await waitForRead(page, 1);
       await enter(page, '0');
       await waitForRead(page, 2);
@@ -96,11 +102,11 @@ const States = [
   {
     name: 'the explorer done, from a link',
     link: '?runs=200&accesses=100',
-    reach: (page) => explorerState(page, 'done'),
+    reach: page => explorerState(page, 'done'),
   },
   {
-    name: 'the explorer\'s replay of typed searches, with their trace',
-    reach: async (page) => {
+    name: "the explorer's replay of typed searches, with their trace",
+    reach: async page => {
       await waitForRead(page, 1);
       await enter(page, '7 7 12 3');
       await waitForRead(page, 2); // one line, so one wait
@@ -111,31 +117,33 @@ const States = [
   {
     name: 'the explorer refusing a link',
     link: '?size=1000000000',
-    reach: (page) => explorerState(page, 'refused'),
+    reach: page => explorerState(page, 'refused'),
   },
   {
-    name: 'the explorer holding a link\'s long run for Run',
+    name: "the explorer holding a link's long run for Run",
     link: '?runs=10000000&accesses=100000000',
-    reach: (page) => explorerState(page, 'held'),
+    reach: page => explorerState(page, 'held'),
   },
 ];
 
 // axe's violations, each with the elements it found them on.
 async function violations(page) {
   await page.evaluate(axeSource);
-  return page.evaluate(async (tags) => {
+  return page.evaluate(async tags => {
     const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
     return results.violations.map(({ id, impact, help, nodes }) => ({
       id,
       impact,
       help,
-      targets: nodes.map((node) => node.target.join(' ')),
+      targets: nodes.map(node => node.target.join(' ')),
     }));
   }, Tags);
 }
 
-const described = (found) =>
-  found.map(({ id, impact, help, targets }) => `  ${id} (${impact}): ${help}\n    ${targets.join('\n    ')}`).join('\n');
+const described = found =>
+  found
+    .map(({ id, impact, help, targets }) => `  ${id} (${impact}): ${help}\n    ${targets.join('\n    ')}`)
+    .join('\n');
 
 for (const [device, viewport] of Object.entries(Viewports)) {
   for (const { name, link = '', holdProgram, reach, keepTree } of States) {
@@ -147,7 +155,10 @@ for (const [device, viewport] of Object.entries(Viewports)) {
       await release();
       if (keepTree && process.env.TS_TREE) {
         const tree = await page.accessibility.snapshot({ interestingOnly: true });
-        fs.writeFileSync(process.env.TS_TREE.replace(/(\.json)?$/, `-${device}$1`), `${JSON.stringify(tree, null, 1)}\n`);
+        fs.writeFileSync(
+          process.env.TS_TREE.replace(/(\.json)?$/, `-${device}$1`),
+          `${JSON.stringify(tree, null, 1)}\n`,
+        );
       }
       assert.deepEqual(found, [], `axe found on the ${device}, ${name}:\n${described(found)}`);
       assert.deepEqual(errors, []);
@@ -167,34 +178,41 @@ const HeardOnce = [
 ];
 for (const { device, view, searchedIn = view } of HeardOnce) {
   const switched = searchedIn === view ? '' : `, switched to from the ${searchedIn} view`;
-  test(`${device}, the ${view} view${switched}: after two searches each reply is in the accessibility tree once`, TestTimeout, async () => {
-    const { page, errors, close } = await openOn(Viewports[device]);
-    await page.goto(site.url);
-    await waitForRead(page, 1);
-    assert.equal(await page.$eval('body', (body) => body.dataset.view), searchedIn);
-    for (const [turn, line] of ['7', '10'].entries()) {
-      await enter(page, line);
-      await waitForRead(page, turn + 2);
-    }
-    if (view !== searchedIn) {
-      await page.click('#switch-view');
-      await page.waitForFunction((wanted) => document.body.dataset.view === wanted, {}, view);
-    }
-    const everything = await page.accessibility.snapshot({ interestingOnly: false });
-    const texts = [];
-    const walk = (node) => {
-      if (node.role === 'StaticText') texts.push(node.name);
-      node.children?.forEach(walk);
-    };
-    walk(everything);
-    const times = (said) => texts.join('\n').split(said).length - 1;
-    for (const said of ['The Location of The Number In The Array Is: 2', 'The Location of The Number In The Array Is: 10',
-                        'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.']) {
-      assert.equal(times(said), 1, `"${said}" is read ${times(said)} times`);
-    }
-    assert.deepEqual(errors, []);
-    await close();
-  });
+  test(
+    `${device}, the ${view} view${switched}: after two searches each reply is in the accessibility tree once`,
+    TestTimeout,
+    async () => {
+      const { page, errors, close } = await openOn(Viewports[device]);
+      await page.goto(site.url);
+      await waitForRead(page, 1);
+      assert.equal(await page.$eval('body', body => body.dataset.view), searchedIn);
+      for (const [turn, line] of ['7', '10'].entries()) {
+        await enter(page, line);
+        await waitForRead(page, turn + 2);
+      }
+      if (view !== searchedIn) {
+        await page.click('#switch-view');
+        await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
+      }
+      const everything = await page.accessibility.snapshot({ interestingOnly: false });
+      const texts = [];
+      const walk = node => {
+        if (node.role === 'StaticText') texts.push(node.name);
+        node.children?.forEach(walk);
+      };
+      walk(everything);
+      const times = said => texts.join('\n').split(said).length - 1;
+      for (const said of [
+        'The Location of The Number In The Array Is: 2',
+        'The Location of The Number In The Array Is: 10',
+        'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.',
+      ]) {
+        assert.equal(times(said), 1, `"${said}" is read ${times(said)} times`);
+      }
+      assert.deepEqual(errors, []);
+      await close();
+    },
+  );
 }
 
 // Reflow: on a phone the page never slides sideways, and the explorer's form is one column.
@@ -213,34 +231,39 @@ for (const { device, formColumns, slides } of Reflow) {
     const boxes = ['#explore-picture .slides', '#explore-table .slides'];
     for (const selector of boxes) {
       // Slid as far as it goes, as the arrow keys would once it has focus.
-      await page.$eval(selector, (box) => (box.scrollLeft = box.scrollWidth));
+      await page.$eval(selector, box => (box.scrollLeft = box.scrollWidth));
     }
-    const shown = await page.evaluate((selectors) => {
-      const rect = (element) => element.getBoundingClientRect();
-      const visible = (element) => element.checkVisibility();
+    const shown = await page.evaluate(selectors => {
+      const rect = element => element.getBoundingClientRect();
+      const visible = element => element.checkVisibility();
       const chart = document.getElementById('explore-chart');
-      const [chartBox, figuresBox] = selectors.map((selector) => document.querySelector(selector));
+      const [chartBox, figuresBox] = selectors.map(selector => document.querySelector(selector));
       const labels = [...document.querySelectorAll('#explorer label')].filter(visible);
       return {
         pageSlides: document.scrollingElement.scrollWidth > innerWidth,
-        formColumns: new Set(labels.map((label) => Math.round(rect(label).left))).size,
+        formColumns: new Set(labels.map(label => Math.round(rect(label).left))).size,
         chartScale: rect(chart).width / chart.naturalWidth,
-        boxes: [chartBox, figuresBox].map((box) => ({
+        boxes: [chartBox, figuresBox].map(box => ({
           slides: box.scrollWidth > box.clientWidth,
           reachable: box.tabIndex === 0 && box.getAttribute('role') === 'region' && Boolean(box.ariaLabel),
         })),
         noteShown: visible(document.querySelector('#explore-picture .slide-note')),
         labelsInSight: [...figuresBox.querySelectorAll('tbody th')].every(
-          (label) => Math.abs(rect(label).left - rect(figuresBox).left) < 1),
+          label => Math.abs(rect(label).left - rect(figuresBox).left) < 1,
+        ),
         lastColumnInSight: [...figuresBox.querySelectorAll('tr > :last-child')].every(
-          (cell) => rect(cell).right <= rect(figuresBox).right + 1),
+          cell => rect(cell).right <= rect(figuresBox).right + 1,
+        ),
       };
     }, boxes);
     assert.deepEqual(shown, {
       ...shown,
       pageSlides: false,
       formColumns,
-      boxes: [{ slides, reachable: slides }, { slides, reachable: slides }],
+      boxes: [
+        { slides, reachable: slides },
+        { slides, reachable: slides },
+      ],
       noteShown: slides,
       labelsInSight: true,
       lastColumnInSight: true,
@@ -258,27 +281,38 @@ test('the figures reach a screen reader as a table, every figure under its heade
   const { page, errors, close } = await openOn(Viewports.phone);
   await page.goto(`${site.url}?runs=200&accesses=100`);
   await explorerState(page, 'done');
-  const title = await page.$eval('#explore-table .title', (paragraph) => paragraph.textContent);
+  const title = await page.$eval('#explore-table .title', paragraph => paragraph.textContent);
   const everything = await page.accessibility.snapshot({ interestingOnly: false });
   const nodes = [];
-  const walk = (node) => {
+  const walk = node => {
     nodes.push(node);
     node.children?.forEach(walk);
   };
   walk(everything);
-  const tables = nodes.filter((node) => node.role === 'table');
-  assert.deepEqual(tables.map((table) => table.name), [title]);
-  assert.equal(nodes.filter((node) => node.role === 'StaticText' && node.name === title).length, 1,
-               'the title is read more than once');
+  const tables = nodes.filter(node => node.role === 'table');
+  assert.deepEqual(
+    tables.map(table => table.name),
+    [title],
+  );
+  assert.equal(
+    nodes.filter(node => node.role === 'StaticText' && node.name === title).length,
+    1,
+    'the title is read more than once',
+  );
   const rows = [];
-  const rowsOf = (node) => (node.role === 'row' ? rows.push(node) : node.children?.forEach(rowsOf));
+  const rowsOf = node => (node.role === 'row' ? rows.push(node) : node.children?.forEach(rowsOf));
   rowsOf(tables[0]);
-  const roles = rows.map((row) => row.children.map((cell) => cell.role));
+  const roles = rows.map(row => row.children.map(cell => cell.role));
   assert.deepEqual(roles[0], Array(6).fill('columnheader'));
-  assert.deepEqual(rows[0].children.slice(1).map((cell) => cell.name),
-                   ['transposition', 'move-to-front', 'frequency count', 'start order', 'optimal order']);
+  assert.deepEqual(
+    rows[0].children.slice(1).map(cell => cell.name),
+    ['transposition', 'move-to-front', 'frequency count', 'start order', 'optimal order'],
+  );
   for (const row of roles.slice(1)) assert.deepEqual(row, ['rowheader', ...Array(5).fill('cell')]);
-  assert.ok(rows.flatMap((row) => row.children).every((cell) => cell.name), 'a blank cell');
+  assert.ok(
+    rows.flatMap(row => row.children).every(cell => cell.name),
+    'a blank cell',
+  );
   assert.deepEqual(errors, []);
   await close();
 });

@@ -7,8 +7,19 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  asShown, cellFaults, launch, open, outOfSight, paste, screen, pageUnderTest, tableCells, transcript, useView,
-  waitForEnd, waitForRead,
+  asShown,
+  cellFaults,
+  launch,
+  open,
+  outOfSight,
+  paste,
+  screen,
+  pageUnderTest,
+  tableCells,
+  transcript,
+  useView,
+  waitForEnd,
+  waitForRead,
 } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -43,7 +54,12 @@ function screensAfterEachLine(output, lines) {
   return screens;
 }
 
-const lastTableLine = (text) => text.match(/(?:-\d+-)+(?=\n|$)/g).at(-1).slice(1, -1).split('--');
+const lastTableLine = text =>
+  text
+    .match(/(?:-\d+-)+(?=\n|$)/g)
+    .at(-1)
+    .slice(1, -1)
+    .split('--');
 
 // The two ways of showing the dialogue, driven as a student drives each: keys at the
 // terminal, or the text field with its on-screen buttons.
@@ -71,12 +87,16 @@ const Views = {
     expected: async (page, text) => text,
     // Text that arrives in the field with no key events, as a paste or a drop does.
     async paste(page, text) {
-      await page.$eval('#line', (field, pasted) => {
-        field.focus();
-        document.execCommand('insertText', false, pasted);
-      }, text);
+      await page.$eval(
+        '#line',
+        (field, pasted) => {
+          field.focus();
+          document.execCommand('insertText', false, pasted);
+        },
+        text,
+      );
     },
-    endInput: (page) => page.click('#end-input'),
+    endInput: page => page.click('#end-input'),
   },
 };
 
@@ -90,29 +110,36 @@ async function openIn(view) {
 }
 
 for (const [view, drive] of Object.entries(Views)) {
-  test(`${view}: the console example line by line: each reply, the table and the next prompt are shown before every wait`, TurnTimeout, async () => {
-    const { page, errors } = await openIn(view);
-    const { lines, output } = recorded('console-example');
-    const screens = screensAfterEachLine(output, lines);
-    assert.equal(await drive.shown(page), await drive.expected(page, screens[0]));
-    for (const [turn, line] of lines.entries()) {
-      await drive.enter(page, line);
-      if (turn + 1 < lines.length) await waitForRead(page, turn + 2);
-      else assert.equal(await waitForEnd(page), 0);
-      const shown = await drive.shown(page);
-      assert.equal(shown, await drive.expected(page, screens[turn + 1]), `after typing ${JSON.stringify(line)}`);
-      if (turn + 1 === lines.length) break;
-      // The table view shows the table line just written, and marks the number found.
-      const cells = await tableCells(page);
-      assert.deepEqual(cells.map((cell) => cell.value), lastTableLine(screens[turn + 1]));
-      const found = cells.filter((cell) => cell.found).map((cell) => cell.value);
-      assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
-    }
-    assert.match(await page.$eval('#status', (status) => status.textContent), /exit status 0/);
-    await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `page-${engine}-${view}.png`) });
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+  test(
+    `${view}: the console example line by line: each reply, the table and the next prompt are shown before every wait`,
+    TurnTimeout,
+    async () => {
+      const { page, errors } = await openIn(view);
+      const { lines, output } = recorded('console-example');
+      const screens = screensAfterEachLine(output, lines);
+      assert.equal(await drive.shown(page), await drive.expected(page, screens[0]));
+      for (const [turn, line] of lines.entries()) {
+        await drive.enter(page, line);
+        if (turn + 1 < lines.length) await waitForRead(page, turn + 2);
+        else assert.equal(await waitForEnd(page), 0);
+        const shown = await drive.shown(page);
+        assert.equal(shown, await drive.expected(page, screens[turn + 1]), `after typing ${JSON.stringify(line)}`);
+        if (turn + 1 === lines.length) break;
+        // The table view shows the table line just written, and marks the number found.
+        const cells = await tableCells(page);
+        assert.deepEqual(
+          cells.map(cell => cell.value),
+          lastTableLine(screens[turn + 1]),
+        );
+        const found = cells.filter(cell => cell.found).map(cell => cell.value);
+        assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
+      }
+      assert.match(await page.$eval('#status', status => status.textContent), /exit status 0/);
+      await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `page-${engine}-${view}.png`) });
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
 
   test(`${view}: a pasted case of many lines runs as if typed line by line`, TurnTimeout, async () => {
     const { page, errors } = await openIn(view);
@@ -138,7 +165,10 @@ for (const [view, drive] of Object.entries(Views)) {
     await drive.endInput(page);
     assert.equal(await waitForEnd(page), 0);
     const { output } = recorded('end-of-input-after-line');
-    assert.equal(await drive.shown(page), await drive.expected(page, output.replace('To Exit: The', 'To Exit: 7\nThe')));
+    assert.equal(
+      await drive.shown(page),
+      await drive.expected(page, output.replace('To Exit: The', 'To Exit: 7\nThe')),
+    );
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -154,30 +184,37 @@ for (const [view, drive] of Object.entries(Views)) {
     await page.click('#again');
     await waitForRead(page, 4);
     assert.equal(await drive.shown(page), start);
-    assert.deepEqual((await tableCells(page)).map((cell) => cell.value), lastTableLine(start));
+    assert.deepEqual(
+      (await tableCells(page)).map(cell => cell.value),
+      lastTableLine(start),
+    );
     await drive.enter(page, '10'); // the input is the program's again
     await waitForRead(page, 5);
     const cells = await tableCells(page);
-    assert.deepEqual(cells.map((cell) => cell.value).slice(-2), ['10', '3']);
+    assert.deepEqual(cells.map(cell => cell.value).slice(-2), ['10', '3']);
     assert.deepEqual(errors, []);
     await page.close();
   });
 
   // The last wait is for Enter alone: the status line says so in plain words, and once the
   // program has ended, the input that had the focus is gone, so Start again takes it.
-  test(`${view}: the status line says what the program waits for at the end, and Start again takes the focus`, TurnTimeout, async () => {
-    const { page, errors } = await openIn(view);
-    const status = () => page.$eval('#status', (line) => line.textContent);
-    assert.equal(await status(), 'Waiting for you to type a number and press Enter.');
-    await drive.enter(page, '0');
-    await waitForRead(page, 2);
-    assert.equal(await status(), 'The program waits for you to press Enter to finish.');
-    await drive.enter(page, '');
-    assert.equal(await waitForEnd(page), 0);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+  test(
+    `${view}: the status line says what the program waits for at the end, and Start again takes the focus`,
+    TurnTimeout,
+    async () => {
+      const { page, errors } = await openIn(view);
+      const status = () => page.$eval('#status', line => line.textContent);
+      assert.equal(await status(), 'Waiting for you to type a number and press Enter.');
+      await drive.enter(page, '0');
+      await waitForRead(page, 2);
+      assert.equal(await status(), 'The program waits for you to press Enter to finish.');
+      await drive.enter(page, '');
+      assert.equal(await waitForEnd(page), 0);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
 
   // A short window, as a laptop's with the browser's bars or a phone's on its side: the
   // line typed on follows the text down, and the page scrolls to keep it in sight.
@@ -204,48 +241,58 @@ for (const [view, drive] of Object.entries(Views)) {
 
 // Large type in a window as narrow as a phone: the plain text view, each number inside its
 // own cell, no two cells overlapping, and a field wide enough for a few numbers.
-test('large type in a window 360 px wide: the numbers stay apart and the field keeps its width', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url, { width: 360, height: 740 });
-  await waitForRead(page, 1);
-  try {
-    await page.click('#large-type');
-    await page.waitForFunction(() => document.body.dataset.type === 'large');
-    assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
-    assert.deepEqual(await cellFaults(page), []);
-    const field = await page.$eval('#line', (line) => line.getBoundingClientRect().width);
-    assert.ok(field >= 150, `the field is ${field} px wide`);
-    assert.deepEqual(errors, []);
-  } finally {
-    // Normal type again, for the tests after this one, which open in the same profile.
-    await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
-    await page.close();
-  }
-});
+test(
+  'large type in a window 360 px wide: the numbers stay apart and the field keeps its width',
+  TurnTimeout,
+  async () => {
+    const { page, errors } = await open(browser, site.url, { width: 360, height: 740 });
+    await waitForRead(page, 1);
+    try {
+      await page.click('#large-type');
+      await page.waitForFunction(() => document.body.dataset.type === 'large');
+      assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
+      assert.deepEqual(await cellFaults(page), []);
+      const field = await page.$eval('#line', line => line.getBoundingClientRect().width);
+      assert.ok(field >= 150, `the field is ${field} px wide`);
+      assert.deepEqual(errors, []);
+    } finally {
+      // Normal type again, for the tests after this one, which open in the same profile.
+      await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+      await page.close();
+    }
+  },
+);
 
 // The line under the table after each turn, in plain words; the program's own lines stay
 // in the terminal.
-test('the table view says what each turn did: found and moved, found at the front, nothing found, searching ended', TurnTimeout, async () => {
-  const { page, errors } = await openIn('terminal');
-  const turns = [
-    ['3', '3 was found at position 9 and moved forward to position 8.'],
-    ['11', '11 was found at position 0, the front: it stays there.'],
-    ['12', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
-    ['word', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
-    ['3', '3 was found at position 8 and moved forward to position 7.'],
-    ['0', 'Searching ended.'],
-  ];
-  for (const [turn, [line, words]] of turns.entries()) {
-    await Views.terminal.enter(page, line);
-    await waitForRead(page, turn + 2);
-    assert.equal(await page.$eval('#location', (location) => location.textContent), words, `after ${line}`);
-  }
-  // Each cell is read as one phrase, the found one with where it came from.
-  const spoken = await page.$$eval('#cells .cell', (cells) => cells.map((cell) => cell.querySelector('.visually-hidden').textContent));
-  assert.equal(spoken[0], 'position 0: 11');
-  assert.equal(spoken[7], 'position 7: 3');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+test(
+  'the table view says what each turn did: found and moved, found at the front, nothing found, searching ended',
+  TurnTimeout,
+  async () => {
+    const { page, errors } = await openIn('terminal');
+    const turns = [
+      ['3', '3 was found at position 9 and moved forward to position 8.'],
+      ['11', '11 was found at position 0, the front: it stays there.'],
+      ['12', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
+      ['word', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
+      ['3', '3 was found at position 8 and moved forward to position 7.'],
+      ['0', 'Searching ended.'],
+    ];
+    for (const [turn, [line, words]] of turns.entries()) {
+      await Views.terminal.enter(page, line);
+      await waitForRead(page, turn + 2);
+      assert.equal(await page.$eval('#location', location => location.textContent), words, `after ${line}`);
+    }
+    // Each cell is read as one phrase, the found one with where it came from.
+    const spoken = await page.$$eval('#cells .cell', cells =>
+      cells.map(cell => cell.querySelector('.visually-hidden').textContent),
+    );
+    assert.equal(spoken[0], 'position 0: 11');
+    assert.equal(spoken[7], 'position 7: 3');
+    assert.deepEqual(errors, []);
+    await page.close();
+  },
+);
 
 // What a screen reader is given: the dialogue from one log, each reply and prompt once and
 // in order; no other live region repeats it; the terminal's rows, blank ones included,
@@ -257,19 +304,23 @@ test('a screen reader hears each reply and prompt once, in order', TurnTimeout, 
     await waitForRead(page, turn + 2);
   }
   const prompt = 'Enter a Number From <1...11> To Search For OR <0> To Exit:';
-  const log = await page.$$eval('#spoken > div', (said) => said.map((one) => [...one.children].map((line) => line.textContent.trim())));
+  const log = await page.$$eval('#spoken > div', said =>
+    said.map(one => [...one.children].map(line => line.textContent.trim())),
+  );
   assert.deepEqual(log, [
     ['The Numbers In The Array Are:', 'The table: 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
     ['The Location of The Number In The Array Is: 2', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
     ['The Location of The Number In The Array Is: 10', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 10, 3.', prompt],
   ]);
   // A region that is not shown (the plain text view's transcript, here) is not heard.
-  const live = await page.$$eval('[aria-live], [role=log], [role=status], [role=alert]', (regions) =>
-    regions.filter((region) => !region.closest('[aria-hidden=true]') && region.checkVisibility())
-      .map((region) => ({ id: region.id, text: region.textContent })));
+  const live = await page.$$eval('[aria-live], [role=log], [role=status], [role=alert]', regions =>
+    regions
+      .filter(region => !region.closest('[aria-hidden=true]') && region.checkVisibility())
+      .map(region => ({ id: region.id, text: region.textContent })),
+  );
   const repeating = live.filter(({ id, text }) => id !== 'spoken' && text.includes('The Location of The Number'));
   assert.deepEqual(repeating, []);
-  assert.equal(await page.$eval('.xterm-rows', (rows) => rows.closest('[aria-hidden=true]') !== null), true);
+  assert.equal(await page.$eval('.xterm-rows', rows => rows.closest('[aria-hidden=true]') !== null), true);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -278,15 +329,16 @@ test('a screen reader hears each reply and prompt once, in order', TurnTimeout, 
 // explorer; Shift+Tab comes back.
 test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, async () => {
   const { page, errors } = await openIn('terminal');
-  const focusIn = () => page.evaluate(() => {
-    const focused = document.activeElement;
-    if (focused.closest('#terminal')) return 'terminal';
-    if (focused.closest('.explore')) return 'explorer';
-    return focused.id || focused.tagName;
-  });
+  const focusIn = () =>
+    page.evaluate(() => {
+      const focused = document.activeElement;
+      if (focused.closest('#terminal')) return 'terminal';
+      if (focused.closest('.explore')) return 'explorer';
+      return focused.id || focused.tagName;
+    });
   await page.focus('.xterm-helper-textarea');
   assert.equal(await focusIn(), 'terminal');
-  assert.notEqual(await page.$eval('#terminal', (box) => getComputedStyle(box).outlineStyle), 'none');
+  assert.notEqual(await page.$eval('#terminal', box => getComputedStyle(box).outlineStyle), 'none');
   let presses = 0;
   for (; presses < 12 && (await focusIn()) !== 'explorer'; presses++) await page.keyboard.press('Tab');
   assert.equal(await focusIn(), 'explorer', 'Tab never reached the explorer');
@@ -296,7 +348,7 @@ test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, 
     await page.keyboard.up('Shift');
   }
   assert.equal(await focusIn(), 'terminal');
-  assert.equal(await page.$eval('#terminal', (box) => box.dataset.columns >= 60), true);
+  assert.equal(await page.$eval('#terminal', box => box.dataset.columns >= 60), true);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -308,10 +360,16 @@ test('a pasted tab parts numbers, and control characters are dropped', TurnTimeo
   await paste(page, '3\t5\n');
   await waitForRead(page, 2); // both turns run before the program waits again
   // 3 and 5 each searched and moved forward: two turns, not one of 35.
-  assert.deepEqual((await tableCells(page)).map((cell) => cell.value), ['11', '1', '5', '7', '8', '2', '9', '4', '3', '6', '10']);
+  assert.deepEqual(
+    (await tableCells(page)).map(cell => cell.value),
+    ['11', '1', '5', '7', '8', '2', '9', '4', '3', '6', '10'],
+  );
   await paste(page, '1\u009b0\n');
   await waitForRead(page, 3);
-  assert.equal(await page.$eval('#location', (line) => line.textContent), '10 was found at position 10 and moved forward to position 9.');
+  assert.equal(
+    await page.$eval('#location', line => line.textContent),
+    '10 was found at position 10 and moved forward to position 9.',
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -332,11 +390,14 @@ test('a program that traps ends with a message and Start again', TurnTimeout, as
   });
   await page.click('#again');
   await page.waitForFunction(() => document.body.dataset.state === 'failed');
-  assert.equal(await page.$eval('#again', (button) => button.hidden), false);
-  assert.match(await page.$eval('#status', (status) => status.textContent), /stopped on an error/);
+  assert.equal(await page.$eval('#again', button => button.hidden), false);
+  assert.match(await page.$eval('#status', status => status.textContent), /stopped on an error/);
   await page.evaluate(() => (WebAssembly.instantiate = window.realInstantiate));
   await page.click('#again');
   await waitForRead(page, 3);
-  assert.ok(errors.every((error) => /unreachable executed/.test(error)), errors.join('\n'));
+  assert.ok(
+    errors.every(error => /unreachable executed/.test(error)),
+    errors.join('\n'),
+  );
   await page.close();
 });

@@ -7,7 +7,15 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  cellFaults, launch, outOfSight, renderedLines, serve, tableCells, transcript, waitForEnd, waitForRead,
+  cellFaults,
+  launch,
+  outOfSight,
+  renderedLines,
+  serve,
+  tableCells,
+  transcript,
+  waitForEnd,
+  waitForRead,
 } from './page.mjs';
 
 const TestTimeout = { timeout: 20_000 };
@@ -31,15 +39,15 @@ async function openOn(viewport) {
   await page.setViewport(viewport);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   const errors = [];
-  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', message => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', error => errors.push(error.message));
   await page.goto(site.url);
   await waitForRead(page, 1);
   return { page, errors, close: () => context.close() };
 }
 
 // How the page lies on the screen: whether it scrolls sideways, and where the table is.
-const layout = (page) =>
+const layout = page =>
   page.evaluate(() => {
     const table = document.getElementById('table').getBoundingClientRect();
     return {
@@ -58,14 +66,17 @@ async function assertWrapsBetweenWords(page) {
   }
 }
 
-const recorded = (name) => ({
-  lines: fs.readFileSync(path.join(process.env.TS_CASES, `${name}.in`), 'utf8').split('\n').slice(0, -1),
+const recorded = name => ({
+  lines: fs
+    .readFileSync(path.join(process.env.TS_CASES, `${name}.in`), 'utf8')
+    .split('\n')
+    .slice(0, -1),
   output: fs.readFileSync(path.join(process.env.TS_CASES, `${name}.out`), 'utf8'),
 });
 
 test('a phone, upright: the console example through the text field and the on-screen Enter', TestTimeout, async () => {
   const { page, errors, close } = await openOn(Phone);
-  assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
+  assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
   const { lines, output } = recorded('console-example');
   for (const [turn, line] of lines.entries()) {
     await page.tap('#line');
@@ -77,60 +88,75 @@ test('a phone, upright: the console example through the text field and the on-sc
     await assertWrapsBetweenWords(page);
   }
   assert.equal(await waitForEnd(page), 0);
-  const typedIn = output.split(/(?<=To Exit: |Press <Enter> To Exit)/).map((piece, turn) => piece + (turn < lines.length ? `${lines[turn]}\n` : '')).join('');
+  const typedIn = output
+    .split(/(?<=To Exit: |Press <Enter> To Exit)/)
+    .map((piece, turn) => piece + (turn < lines.length ? `${lines[turn]}\n` : ''))
+    .join('');
   assert.equal(await transcript(page), typedIn);
   assert.deepEqual(errors, []);
   await close();
 });
 
-test('a phone, upright: text put in the field with no key events is the line sent, and End input ends it', TestTimeout, async () => {
-  const { page, errors, close } = await openOn(Phone);
-  // As voice input and a tapped suggestion do: the text arrives whole, with no key events.
-  await page.tap('#line');
-  await page.keyboard.sendCharacter('10');
-  await page.tap('#line-form [type=submit]');
-  await waitForRead(page, 2);
-  assert.deepEqual((await tableCells(page)).map((cell) => cell.value).slice(-2), ['10', '3']);
-  assert.match(await transcript(page), /To Exit: 10\nThe Location of The Number In The Array Is: 10\n/);
-  await page.tap('#end-input');
-  assert.equal(await waitForEnd(page), 0);
-  assert.match(await transcript(page), /Press <Enter> To Exit$/);
-  assert.equal(await page.$eval('#line', (field) => field.disabled), true);
-  assert.deepEqual(errors, []);
-  await close();
-});
+test(
+  'a phone, upright: text put in the field with no key events is the line sent, and End input ends it',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn(Phone);
+    // As voice input and a tapped suggestion do: the text arrives whole, with no key events.
+    await page.tap('#line');
+    await page.keyboard.sendCharacter('10');
+    await page.tap('#line-form [type=submit]');
+    await waitForRead(page, 2);
+    assert.deepEqual((await tableCells(page)).map(cell => cell.value).slice(-2), ['10', '3']);
+    assert.match(await transcript(page), /To Exit: 10\nThe Location of The Number In The Array Is: 10\n/);
+    await page.tap('#end-input');
+    assert.equal(await waitForEnd(page), 0);
+    assert.match(await transcript(page), /Press <Enter> To Exit$/);
+    assert.equal(await page.$eval('#line', field => field.disabled), true);
+    assert.deepEqual(errors, []);
+    await close();
+  },
+);
 
-test('dictation on a laptop: text put into the terminal with no key events is typed into the line', TestTimeout, async () => {
-  const { page, errors, close } = await openOn({ width: 1280, height: 900 });
-  assert.equal(await page.$eval('body', (body) => body.dataset.view), 'terminal');
-  await page.click('#terminal');
-  await page.keyboard.sendCharacter('10');
-  await page.keyboard.press('Enter');
-  await waitForRead(page, 2);
-  assert.deepEqual((await tableCells(page)).map((cell) => cell.value).slice(-2), ['10', '3']);
-  assert.deepEqual(errors, []);
-  await close();
-});
+test(
+  'dictation on a laptop: text put into the terminal with no key events is typed into the line',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn({ width: 1280, height: 900 });
+    assert.equal(await page.$eval('body', body => body.dataset.view), 'terminal');
+    await page.click('#terminal');
+    await page.keyboard.sendCharacter('10');
+    await page.keyboard.press('Enter');
+    await waitForRead(page, 2);
+    assert.deepEqual((await tableCells(page)).map(cell => cell.value).slice(-2), ['10', '3']);
+    assert.deepEqual(errors, []);
+    await close();
+  },
+);
 
-test('a phone, sideways: the text view, nothing wider than the screen, no word or number cut', TestTimeout, async () => {
-  const { page, errors, close } = await openOn(Sideways);
-  assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
-  // Three turns on one line: a prompt, a location line and a table line run on together.
-  await page.tap('#line');
-  await page.keyboard.type('3 5 10');
-  await page.keyboard.press('Enter');
-  await waitForRead(page, 2); // the program waits again only once all three are read
-  assert.equal((await layout(page)).scrollsSideways, false);
-  await assertWrapsBetweenWords(page);
-  assert.deepEqual(errors, []);
-  await close();
-});
+test(
+  'a phone, sideways: the text view, nothing wider than the screen, no word or number cut',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn(Sideways);
+    assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
+    // Three turns on one line: a prompt, a location line and a table line run on together.
+    await page.tap('#line');
+    await page.keyboard.type('3 5 10');
+    await page.keyboard.press('Enter');
+    await waitForRead(page, 2); // the program waits again only once all three are read
+    assert.equal((await layout(page)).scrollsSideways, false);
+    await assertWrapsBetweenWords(page);
+    assert.deepEqual(errors, []);
+    await close();
+  },
+);
 
 // Sizes read off the rendered page: the table's digits and positions, and where the table
 // stands against the terminal (beside it or above it, and on the screen).
-const projection = (page) =>
+const projection = page =>
   page.evaluate(() => {
-    const px = (selector) => parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
+    const px = selector => parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
     const table = document.getElementById('cells').getBoundingClientRect();
     const terminal = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
     return {
@@ -142,25 +168,29 @@ const projection = (page) =>
     };
   });
 
-test('a projector: large type makes the table readable from the back, beside or above the terminal', TestTimeout, async () => {
-  const { page, errors, close } = await openOn({ width: 1920, height: 1080 });
-  await page.click('#large-type');
-  await page.waitForFunction(() => document.body.dataset.type === 'large');
-  await page.click('#terminal');
-  await page.keyboard.type('7\n');
-  await waitForRead(page, 2);
-  const shown = await projection(page);
-  assert.ok(shown.digits >= 64, `digits of ${shown.digits} px`);
-  assert.ok(shown.positions >= 24, `positions of ${shown.positions} px`);
-  assert.deepEqual([shown.view, shown.besideOrAbove, shown.tableInView], ['terminal', true, true]);
-  assert.equal(await page.$eval('#large-type', (button) => button.getAttribute('aria-pressed')), 'true');
-  // Remembered: the next visit opens in large type.
-  await page.reload();
-  await waitForRead(page, 1);
-  assert.equal(await page.$eval('body', (body) => body.dataset.type), 'large');
-  assert.deepEqual(errors, []);
-  await close();
-});
+test(
+  'a projector: large type makes the table readable from the back, beside or above the terminal',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn({ width: 1920, height: 1080 });
+    await page.click('#large-type');
+    await page.waitForFunction(() => document.body.dataset.type === 'large');
+    await page.click('#terminal');
+    await page.keyboard.type('7\n');
+    await waitForRead(page, 2);
+    const shown = await projection(page);
+    assert.ok(shown.digits >= 64, `digits of ${shown.digits} px`);
+    assert.ok(shown.positions >= 24, `positions of ${shown.positions} px`);
+    assert.deepEqual([shown.view, shown.besideOrAbove, shown.tableInView], ['terminal', true, true]);
+    assert.equal(await page.$eval('#large-type', button => button.getAttribute('aria-pressed')), 'true');
+    // Remembered: the next visit opens in large type.
+    await page.reload();
+    await waitForRead(page, 1);
+    assert.equal(await page.$eval('body', body => body.dataset.type), 'large');
+    assert.deepEqual(errors, []);
+    await close();
+  },
+);
 
 test('a projector at 200% zoom: the table stays beside or above the terminal, both in view', TestTimeout, async () => {
   const { page, errors, close } = await openOn({ width: 960, height: 540, deviceScaleFactor: 2 });
@@ -172,8 +202,14 @@ test('a projector at 200% zoom: the table stays beside or above the terminal, bo
   const shown = await projection(page);
   assert.deepEqual([shown.view, shown.besideOrAbove, shown.tableInView], ['terminal', true, true]);
   // The prompt, on the terminal's last row in use, is on the screen too.
-  const promptRow = await page.$$eval('.xterm-rows > div', (rows) =>
-    rows.filter((row) => row.textContent.trim()).at(-1).getBoundingClientRect().bottom);
+  const promptRow = await page.$$eval(
+    '.xterm-rows > div',
+    rows =>
+      rows
+        .filter(row => row.textContent.trim())
+        .at(-1)
+        .getBoundingClientRect().bottom,
+  );
   assert.ok(promptRow <= 540, `the prompt's row ends at ${promptRow} px`);
   assert.deepEqual(errors, []);
   await close();
@@ -188,18 +224,22 @@ const LargeType = [
   { name: 'a projector', viewport: { width: 1920, height: 1080 } },
 ];
 for (const { name, viewport } of LargeType) {
-  test(`${name}, in large type: every number stays inside its cell, and the field keeps its width`, TestTimeout, async () => {
-    const { page, errors, close } = await openOn(viewport);
-    await page.click('#large-type');
-    await page.waitForFunction(() => document.body.dataset.type === 'large');
-    assert.deepEqual(await cellFaults(page), []);
-    if ((await page.$eval('body', (body) => body.dataset.view)) === 'text') {
-      const field = await page.$eval('#line', (line) => line.getBoundingClientRect().width);
-      assert.ok(field >= 150, `the field is ${field} px wide`);
-    }
-    assert.deepEqual(errors, []);
-    await close();
-  });
+  test(
+    `${name}, in large type: every number stays inside its cell, and the field keeps its width`,
+    TestTimeout,
+    async () => {
+      const { page, errors, close } = await openOn(viewport);
+      await page.click('#large-type');
+      await page.waitForFunction(() => document.body.dataset.type === 'large');
+      assert.deepEqual(await cellFaults(page), []);
+      if ((await page.$eval('body', body => body.dataset.view)) === 'text') {
+        const field = await page.$eval('#line', line => line.getBoundingClientRect().width);
+        assert.ok(field >= 150, `the field is ${field} px wide`);
+      }
+      assert.deepEqual(errors, []);
+      await close();
+    },
+  );
 }
 
 // Browser zoom shrinks the window's width and height in CSS pixels: 200% of a projector's
@@ -211,34 +251,42 @@ const Zoomed = [
   { width: 480, height: 270, deviceScaleFactor: 2 },
 ];
 for (const viewport of Zoomed) {
-  test(`${viewport.width} x ${viewport.height} at 200% zoom: large type keeps the newest output and the input in sight`, TestTimeout, async () => {
-    const { page, errors, close } = await openOn(viewport);
-    await page.focus('.xterm-helper-textarea');
-    for (const [turn, line] of ['7', '3', '10', '5', '9', '12'].entries()) {
-      await page.keyboard.type(`${line}\n`);
-      await waitForRead(page, turn + 2);
-    }
-    // Pressed or not, the button looks it, not only to a screen reader.
-    const looks = () => page.$eval('#large-type', (button) =>
-      ['', '::before', '::after'].map((part) => {
-        const style = getComputedStyle(button, part || null);
-        return [style.content, style.backgroundColor, style.color, style.borderColor].join(' ');
-      }).join(' | '));
-    const unpressed = await looks();
-    await page.click('#large-type');
-    await page.waitForFunction(() => document.body.dataset.type === 'large');
-    assert.notEqual(await looks(), unpressed, 'the Large type button looks the same pressed');
-    const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
-    await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
-    assert.deepEqual(await outOfSight(page), inSight, 'after large type was chosen');
-    assert.equal(await page.$eval('body', (body) => body.dataset.view), 'text');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'large-type');
-    await page.focus('#line');
-    await page.keyboard.type('4\n');
-    await waitForRead(page, 8);
-    await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
-    assert.deepEqual(await outOfSight(page), inSight, 'after the next search');
-    assert.deepEqual(errors, []);
-    await close();
-  });
+  test(
+    `${viewport.width} x ${viewport.height} at 200% zoom: large type keeps the newest output and the input in sight`,
+    TestTimeout,
+    async () => {
+      const { page, errors, close } = await openOn(viewport);
+      await page.focus('.xterm-helper-textarea');
+      for (const [turn, line] of ['7', '3', '10', '5', '9', '12'].entries()) {
+        await page.keyboard.type(`${line}\n`);
+        await waitForRead(page, turn + 2);
+      }
+      // Pressed or not, the button looks it, not only to a screen reader.
+      const looks = () =>
+        page.$eval('#large-type', button =>
+          ['', '::before', '::after']
+            .map(part => {
+              const style = getComputedStyle(button, part || null);
+              return [style.content, style.backgroundColor, style.color, style.borderColor].join(' ');
+            })
+            .join(' | '),
+        );
+      const unpressed = await looks();
+      await page.click('#large-type');
+      await page.waitForFunction(() => document.body.dataset.type === 'large');
+      assert.notEqual(await looks(), unpressed, 'the Large type button looks the same pressed');
+      const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
+      await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+      assert.deepEqual(await outOfSight(page), inSight, 'after large type was chosen');
+      assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'large-type');
+      await page.focus('#line');
+      await page.keyboard.type('4\n');
+      await waitForRead(page, 8);
+      await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+      assert.deepEqual(await outOfSight(page), inSight, 'after the next search');
+      assert.deepEqual(errors, []);
+      await close();
+    },
+  );
 }

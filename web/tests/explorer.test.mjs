@@ -44,11 +44,11 @@ async function pageCsv(page) {
   const file = path.join(folder, 'transposition-explore.csv');
   for (let waited = 0; !fs.existsSync(file); waited += 50) {
     assert.ok(waited < 20_000, 'the CSV was not downloaded');
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise(resolve => setTimeout(resolve, 50));
   }
   return fs.readFileSync(file, 'utf8');
 }
-const shownText = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
+const shownText = (page, id) => page.$eval(`#${id}`, element => element.textContent);
 
 test('the default run through the panel gives the native CSV, and the page stays responsive', NeedsNative, async () => {
   const { page, errors } = await open(browser, site.url);
@@ -56,7 +56,7 @@ test('the default run through the panel gives the native CSV, and the page stays
   // drawing of the results after it.
   await page.evaluate(() => {
     window.longTasks = [];
-    new PerformanceObserver((list) => {
+    new PerformanceObserver(list => {
       for (const entry of list.getEntries()) window.longTasks.push(entry);
     }).observe({ type: 'longtask' });
   });
@@ -72,17 +72,32 @@ test('the default run through the panel gives the native CSV, and the page stays
   assert.equal(await finished(page), 'done');
   const settings = new URLSearchParams(new URL(page.url()).search);
   const args = [...settings].flatMap(([name, value]) => [`--${name}`, value]);
-  assert.deepEqual(args, ['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '10000',
-                          '--accesses', '1000', '--seed', '20261215']);
+  assert.deepEqual(args, [
+    '--pattern',
+    'zipf',
+    '--exponent',
+    '1',
+    '--size',
+    '11',
+    '--runs',
+    '10000',
+    '--accesses',
+    '1000',
+    '--seed',
+    '20261215',
+  ]);
   assert.equal(await pageCsv(page), nativeRun(args).csv);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(args).table));
   // The computation on the page's thread would be one task of about the whole run. A
   // machine busy with other work stretches every task, the page's small ones too, so the
   // bound is a share of the run rather than a time.
   const { longest, run } = await page.evaluate(() => ({
-    longest: Math.max(0, ...window.longTasks
-      .filter((task) => task.startTime >= window.runAt && task.startTime < window.doneAt)
-      .map((task) => task.duration)),
+    longest: Math.max(
+      0,
+      ...window.longTasks
+        .filter(task => task.startTime >= window.runAt && task.startTime < window.doneAt)
+        .map(task => task.duration),
+    ),
     run: window.doneAt - window.runAt,
   }));
   assert.ok(longest < run / 4, `a task of ${longest} ms on the page's thread, in a run of ${run} ms`);
@@ -93,45 +108,82 @@ test('the default run through the panel gives the native CSV, and the page stays
 test('a phases run set in the panel gives the native CSV, and its link opens the same run', NeedsNative, async () => {
   const { page, errors } = await open(browser, site.url);
   await page.select('#explorer select[name=pattern]', 'phases');
-  assert.equal(await page.$eval('#explorer input[name=exponent]', (input) => input.closest('label').hidden), true);
-  for (const [name, value] of [['working-set', '4'], ['phase-length', '50'], ['runs', '2000']]) {
+  assert.equal(await page.$eval('#explorer input[name=exponent]', input => input.closest('label').hidden), true);
+  for (const [name, value] of [
+    ['working-set', '4'],
+    ['phase-length', '50'],
+    ['runs', '2000'],
+  ]) {
     await page.$eval(`#explorer input[name=${name}]`, (input, text) => (input.value = text), value);
   }
   await page.click('#explorer button[type=submit]');
   assert.equal(await finished(page), 'done');
   const csv = await pageCsv(page);
-  const native = nativeRun(['--pattern', 'phases', '--working-set', '4', '--phase-length', '50',
-                            '--size', '11', '--runs', '2000', '--accesses', '1000', '--seed', '20261215']);
+  const native = nativeRun([
+    '--pattern',
+    'phases',
+    '--working-set',
+    '4',
+    '--phase-length',
+    '50',
+    '--size',
+    '11',
+    '--runs',
+    '2000',
+    '--accesses',
+    '1000',
+    '--seed',
+    '20261215',
+  ]);
   assert.equal(csv, native.csv);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
   const shared = await open(browser, page.url());
   assert.equal(await finished(shared.page), 'done');
   assert.equal(await pageCsv(shared.page), csv);
-  assert.equal(await shared.page.$eval('#explorer select[name=pattern]', (select) => select.value), 'phases');
+  assert.equal(await shared.page.$eval('#explorer select[name=pattern]', select => select.value), 'phases');
   assert.deepEqual([...errors, ...shared.errors], []);
   await shared.page.close();
   await page.close();
 });
 
-test('the panel prepares its computation once in view, and a run made meanwhile keeps its own figures', NeedsNative, async () => {
-  const { page, errors } = await open(browser, site.url);
-  await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'running');
-  for (const [name, value] of [['runs', '300'], ['accesses', '100']]) {
-    await page.$eval(`#explorer input[name=${name}]`, (input, text) => (input.value = text), value);
-  }
-  await page.click('#explorer button[type=submit]');
-  assert.equal(await finished(page), 'done');
-  // The preparation ends unseen: the panel still shows the teacher's run, not its own.
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'done');
-  const native = nativeRun(['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '300',
-                            '--accesses', '100', '--seed', '20261215']);
-  assert.equal(await pageCsv(page), native.csv);
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
-  assert.equal(await shownText(page, 'explore-status'), 'Done.');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+test(
+  'the panel prepares its computation once in view, and a run made meanwhile keeps its own figures',
+  NeedsNative,
+  async () => {
+    const { page, errors } = await open(browser, site.url);
+    await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
+    await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'running');
+    for (const [name, value] of [
+      ['runs', '300'],
+      ['accesses', '100'],
+    ]) {
+      await page.$eval(`#explorer input[name=${name}]`, (input, text) => (input.value = text), value);
+    }
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'done');
+    // The preparation ends unseen: the panel still shows the teacher's run, not its own.
+    await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'done');
+    const native = nativeRun([
+      '--pattern',
+      'zipf',
+      '--exponent',
+      '1',
+      '--size',
+      '11',
+      '--runs',
+      '300',
+      '--accesses',
+      '100',
+      '--seed',
+      '20261215',
+    ]);
+    assert.equal(await pageCsv(page), native.csv);
+    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
+    assert.equal(await shownText(page, 'explore-status'), 'Done.');
+    assert.deepEqual(errors, []);
+    await page.close();
+  },
+);
 
 // Links the command line would refuse too, each refused in the page's words: the field's
 // label and what it takes; the menu left on a pattern it has.
@@ -146,15 +198,18 @@ const RefusedLinks = [
   ['?x-axis=lin', 'Time axis: log or linear, not "lin"'],
 ];
 
-test('a refused link gets the page\'s words, and nothing is computed', RunTimeout, async () => {
+test("a refused link gets the page's words, and nothing is computed", RunTimeout, async () => {
   for (const [link, words] of RefusedLinks) {
     const { page, errors } = await open(browser, site.url + link);
     assert.equal(await finished(page), 'refused', link);
     assert.equal(await shownText(page, 'explore-status'), words, link);
     assert.equal(await shownText(page, 'explore-table'), '', link);
     const pattern = new URLSearchParams(link).get('pattern');
-    assert.equal(await page.$eval('#explorer select[name=pattern]', (select) => select.value),
-                 pattern === 'bogus' ? 'zipf' : pattern ?? 'zipf', link);
+    assert.equal(
+      await page.$eval('#explorer select[name=pattern]', select => select.value),
+      pattern === 'bogus' ? 'zipf' : (pattern ?? 'zipf'),
+      link,
+    );
     assert.deepEqual(errors, [], link);
     await page.close();
   }
@@ -162,10 +217,12 @@ test('a refused link gets the page\'s words, and nothing is computed', RunTimeou
 
 // The form and the links hold to the explorer's own table of settings, which the
 // computation prints: the same settings, labels, ranges, defaults, words and patterns.
-test('the form and the links are the explorer\'s table of settings', RunTimeout, async () => {
+test("the form and the links are the explorer's table of settings", RunTimeout, async () => {
   const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
   const { Settings } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
-  const module = await WebAssembly.compile(fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')));
+  const module = await WebAssembly.compile(
+    fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')),
+  );
   const printed = [];
   const status = await runCommand(module, {
     args: ['--settings'],
@@ -175,35 +232,42 @@ test('the form and the links are the explorer\'s table of settings', RunTimeout,
     name: 'transposition-explore',
   });
   assert.equal(status, 0);
-  const table = JSON.parse(Buffer.concat(printed).toString()).filter((setting) => setting.page === 'field');
-  const byName = (list) => [...list].sort((one, other) => one.name.localeCompare(other.name));
-  assert.deepEqual(byName(Settings).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
-                   byName(table).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })));
+  const table = JSON.parse(Buffer.concat(printed).toString()).filter(setting => setting.page === 'field');
+  const byName = list => [...list].sort((one, other) => one.name.localeCompare(other.name));
+  assert.deepEqual(
+    byName(Settings).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
+    byName(table).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
+  );
 
   const { page, errors } = await open(browser, site.url);
-  const fields = await page.$$eval('#explorer input, #explorer select', (controls) => controls.map((control) => ({
-    name: control.name,
-    label: control.closest('label').firstChild.textContent.trim(),
-    hint: document.getElementById(control.getAttribute('aria-describedby'))?.textContent,
-    value: control.value,
-    min: control.min === undefined ? undefined : Number(control.min),
-    max: control.max === undefined ? undefined : Number(control.max),
-    step: control.step,
-    words: control.options ? [...control.options].map((option) => option.value).filter(Boolean) : [],
-  })));
-  assert.deepEqual(byName(fields), byName(table).map((setting) => ({
-    name: setting.name,
-    label: setting.label,
-    hint: setting.hint,
-    value: setting.default,
-    // A menu has no range: what comes back from the page leaves it out.
-    ...(setting.words.length ? {} : { min: setting.min, max: setting.max, step: setting.whole ? '' : 'any' }),
-    words: setting.words,
-  })));
+  const fields = await page.$$eval('#explorer input, #explorer select', controls =>
+    controls.map(control => ({
+      name: control.name,
+      label: control.closest('label').firstChild.textContent.trim(),
+      hint: document.getElementById(control.getAttribute('aria-describedby'))?.textContent,
+      value: control.value,
+      min: control.min === undefined ? undefined : Number(control.min),
+      max: control.max === undefined ? undefined : Number(control.max),
+      step: control.step,
+      words: control.options ? [...control.options].map(option => option.value).filter(Boolean) : [],
+    })),
+  );
+  assert.deepEqual(
+    byName(fields),
+    byName(table).map(setting => ({
+      name: setting.name,
+      label: setting.label,
+      hint: setting.hint,
+      value: setting.default,
+      // A menu has no range: what comes back from the page leaves it out.
+      ...(setting.words.length ? {} : { min: setting.min, max: setting.max, step: setting.whole ? '' : 'any' }),
+      words: setting.words,
+    })),
+  );
   // A link may hold the time axis, which the form has.
   const linked = await open(browser, `${site.url}?pattern=alternate&x-axis=log`);
   assert.equal(await finished(linked.page), 'done');
-  assert.equal(await linked.page.$eval('#explorer select[name=x-axis]', (select) => select.value), 'log');
+  assert.equal(await linked.page.$eval('#explorer select[name=x-axis]', select => select.value), 'log');
   assert.deepEqual([...errors, ...linked.errors], []);
   await linked.page.close();
   await page.close();
@@ -223,7 +287,12 @@ test('text that is no fixed-width table is left as text', async () => {
   for (const text of NotTables) assert.equal(readTable(text), null, text);
   assert.deepEqual(readTable('title\n\nstep          a b\nlong run    2 ± 1\n\nnote\n  goes on\nnext'), {
     title: 'title',
-    header: [[{ text: 'step', span: 1, rows: 1 }, { text: 'a b', span: 1, rows: 1 }]],
+    header: [
+      [
+        { text: 'step', span: 1, rows: 1 },
+        { text: 'a b', span: 1, rows: 1 },
+      ],
+    ],
     rows: [['long run', '2 ± 1']],
     notes: ['note goes on', 'next'],
   });
@@ -238,16 +307,20 @@ const UnreadableLinks = [
   ['?seed=0x10', 'seed', '20261215', 'Seed: a whole number from 0 to 18446744073709551615, not "0x10"'],
 ];
 
-test('a link\'s value that a field cannot hold is left out of it, and the page names the setting', RunTimeout, async () => {
-  for (const [link, name, kept, words] of UnreadableLinks) {
-    const { page, errors, warnings } = await open(browser, site.url + link);
-    assert.equal(await finished(page), 'refused', link);
-    assert.deepEqual({ errors, warnings }, { errors: [], warnings: [] }, link);
-    assert.equal(await shownText(page, 'explore-status'), words, link);
-    assert.equal(await page.$eval(`#explorer [name=${name}]`, (field) => field.value), kept, link);
-    await page.close();
-  }
-});
+test(
+  "a link's value that a field cannot hold is left out of it, and the page names the setting",
+  RunTimeout,
+  async () => {
+    for (const [link, name, kept, words] of UnreadableLinks) {
+      const { page, errors, warnings } = await open(browser, site.url + link);
+      assert.equal(await finished(page), 'refused', link);
+      assert.deepEqual({ errors, warnings }, { errors: [], warnings: [] }, link);
+      assert.equal(await shownText(page, 'explore-status'), words, link);
+      assert.equal(await page.$eval(`#explorer [name=${name}]`, field => field.value), kept, link);
+      await page.close();
+    }
+  },
+);
 
 // Links anyone could send: each refused with a message on the page, and no script run.
 const HostileLinks = [
@@ -271,7 +344,7 @@ test('hostile links are refused with a message, and no script runs', RunTimeout,
     // is what shows no link reaches the page as HTML: text keeps its "<" escaped.
     const markup = await page.evaluate(() => document.documentElement.innerHTML);
     assert.ok(!/<script>window\.hacked|<img src="x"/.test(markup), `${link}: the link's markup is in the page`);
-    assert.equal(await page.$$eval('img', (images) => images.filter((image) => !image.hidden).length), 0, link);
+    assert.equal(await page.$$eval('img', images => images.filter(image => !image.hidden).length), 0, link);
     assert.deepEqual(errors, [], link);
     await page.close();
   }
@@ -301,11 +374,13 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
   const { page, errors } = await open(browser, `${site.url}?runs=1000000&accesses=1000`);
   await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'held');
   await page.click('#explorer button[type=submit]');
-  await page.waitForFunction(() => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
-                             { timeout: 20_000 });
+  await page.waitForFunction(
+    () => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
+    { timeout: 20_000 },
+  );
   await page.click('#explore-cancel');
-  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'cancelled');
-  assert.equal(await page.$eval('#explore-estimate', (estimate) => estimate.textContent), '');
+  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'cancelled');
+  assert.equal(await page.$eval('#explore-estimate', estimate => estimate.textContent), '');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -315,12 +390,15 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
 test('a link to a long run waits for Run, saying how long it would take', RunTimeout, async () => {
   const { page, errors } = await open(browser, `${site.url}?runs=10000000&accesses=100000000`);
   await page.waitForFunction(() => document.getElementById('explorer').dataset.state !== 'idle');
-  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'held');
-  assert.match(await shownText(page, 'explore-status'), /^This run is long: it would take about [\d,]+ years on a typical computer/);
-  assert.equal(await page.$eval('#explorer input[name=runs]', (input) => input.value), '10000000');
-  assert.equal(await page.$eval('#explore-progress', (progress) => progress.value), 0);
+  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'held');
+  assert.match(
+    await shownText(page, 'explore-status'),
+    /^This run is long: it would take about [\d,]+ years on a typical computer/,
+  );
+  assert.equal(await page.$eval('#explorer input[name=runs]', input => input.value), '10000000');
+  assert.equal(await page.$eval('#explore-progress', progress => progress.value), 0);
   await page.click('#explorer button[type=submit]');
-  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'running');
+  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'running');
   await page.click('#explore-cancel');
   assert.deepEqual(errors, []);
   await page.close();
@@ -329,17 +407,27 @@ test('a link to a long run waits for Run, saying how long it would take', RunTim
 test('settings changed in the panel say how long their run would take', RunTimeout, async () => {
   const { page, errors } = await open(browser, site.url);
   assert.equal(await shownText(page, 'explore-estimate'), '');
-  for (const [runs, said] of [['10000000', /^A run of these settings would take about \d+ (?:minutes|hours)\.$/], ['100', /^$/]]) {
+  for (const [runs, said] of [
+    ['10000000', /^A run of these settings would take about \d+ (?:minutes|hours)\.$/],
+    ['100', /^$/],
+  ]) {
     await page.click('#explorer input[name=runs]', { clickCount: 3 });
     await page.keyboard.type(runs);
     assert.match(await shownText(page, 'explore-estimate'), said, runs);
   }
-  assert.equal(await page.$eval('#explorer', (form) => form.dataset.state), 'idle');
-  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
+  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'idle');
+  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = await import(
+    pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js'))
+  );
   // The default run, and five times as many runs, start by themselves.
   for (const small of [[], [['runs', '50000']]]) assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
-  const Words = [[0.2, 'about 1 second'], [40, 'about 40 seconds'], [150, 'about 3 minutes'], [3 * 3600, 'about 3 hours'],
-                 [4e8, 'about 13 years']];
+  const Words = [
+    [0.2, 'about 1 second'],
+    [40, 'about 40 seconds'],
+    [150, 'about 3 minutes'],
+    [3 * 3600, 'about 3 hours'],
+    [4e8, 'about 13 years'],
+  ];
   for (const [seconds, words] of Words) assert.equal(aboutTime(seconds), words);
   assert.deepEqual(errors, []);
   await page.close();
@@ -347,28 +435,42 @@ test('settings changed in the panel say how long their run would take', RunTimeo
 
 // At a projector, in large type, the chart's smallest type is drawn no smaller than the
 // page's text in large type; where the screen is narrower the chart slides sideways.
-test('in large type the chart\'s type is as large as the page\'s text', RunTimeout, async () => {
+test("in large type the chart's type is as large as the page's text", RunTimeout, async () => {
   const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
   assert.equal(await finished(page), 'done');
   // The chart's smallest type, read off the chart the computation makes for the same run.
   const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
-  const module = await WebAssembly.compile(fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')));
+  const module = await WebAssembly.compile(
+    fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')),
+  );
   const svg = [];
-  assert.equal(await runCommand(module, {
-    args: ['--runs', '200', '--accesses', '100'],
-    input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
-    write: (descriptor, bytes) => (descriptor === 4 && svg.push(Buffer.from(bytes)), 0),
-    isTerminal: () => false,
-    name: 'transposition-explore',
-  }), 0);
-  const smallest = Math.min(...[...Buffer.concat(svg).toString().matchAll(/font-size="([\d.]+)"/g)].map((size) => Number(size[1])));
+  assert.equal(
+    await runCommand(module, {
+      args: ['--runs', '200', '--accesses', '100'],
+      input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
+      write: (descriptor, bytes) => (descriptor === 4 && svg.push(Buffer.from(bytes)), 0),
+      isTerminal: () => false,
+      name: 'transposition-explore',
+    }),
+    0,
+  );
+  const smallest = Math.min(
+    ...[
+      ...Buffer.concat(svg)
+        .toString()
+        .matchAll(/font-size="([\d.]+)"/g),
+    ].map(size => Number(size[1])),
+  );
   await page.click('#large-type');
-  for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
     await page.setViewport({ width, height });
     await page.waitForFunction(() => document.getElementById('explore-chart').complete);
-    const shown = await page.evaluate(async (smallest) => {
+    const shown = await page.evaluate(async smallest => {
       const chart = document.getElementById('explore-chart');
-      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       const box = chart.parentElement;
       return {
         label: (smallest * chart.getBoundingClientRect().width) / chart.naturalWidth,
@@ -388,7 +490,10 @@ test('in large type the chart\'s type is as large as the page\'s text', RunTimeo
 // drawing of the text: the chart of a million searches replayed, whose best possible is
 // given between two bounds, and the charts of the README.
 test('every word of the chart lies inside the picture', NeedsNative, async () => {
-  const searches = Array.from({ length: 1_000_000 }, (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`).join('');
+  const searches = Array.from(
+    { length: 1_000_000 },
+    (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`,
+  ).join('');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-chart-'));
   const Charts = [
     [['--replay', '-'], searches],
@@ -402,13 +507,18 @@ test('every word of the chart lies inside the picture', NeedsNative, async () =>
     const run = spawnSync(native, [...args, '--svg', file], { input, encoding: 'utf8', timeout: 25_000 });
     assert.equal(run.status, 0, run.stderr);
     await page.setContent(fs.readFileSync(file, 'utf8'));
-    const outside = await page.$eval('svg', (svg) => {
+    const outside = await page.$eval('svg', svg => {
       const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
       const frame = svg.getBoundingClientRect();
-      return [...svg.querySelectorAll('text')].flatMap((text) => {
+      return [...svg.querySelectorAll('text')].flatMap(text => {
         const { left, right, top, bottom } = text.getBoundingClientRect();
-        const inside = left >= frame.left && right <= frame.left + width && top >= frame.top && bottom <= frame.top + height;
-        return inside ? [] : [`"${text.textContent}" at ${Math.round(left - frame.left)} to ${Math.round(right - frame.left)} of ${width}`];
+        const inside =
+          left >= frame.left && right <= frame.left + width && top >= frame.top && bottom <= frame.top + height;
+        return inside
+          ? []
+          : [
+              `"${text.textContent}" at ${Math.round(left - frame.left)} to ${Math.round(right - frame.left)} of ${width}`,
+            ];
       });
     });
     assert.deepEqual(outside, [], args.join(' '));
@@ -421,7 +531,7 @@ if (!process.env.TS_PAGE) {
   test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
     const page = await browser.newPage();
     // The connection lost: neither the worker's own script nor the program arrives.
-    const offline = (request) =>
+    const offline = request =>
       /\/(explore-worker\.js|transposition-explore\.wasm)$/.test(request.url()) ? request.abort() : request.continue();
     await page.setRequestInterception(true);
     page.on('request', offline);
@@ -455,18 +565,24 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(asThePageNamesIt(expected.table)));
-  assert.match(await page.$eval('#explore-table caption', (caption) => caption.textContent),
-               /replay of the searches typed on this page \(3 numbers read, up to its first 0\)/);
+  assert.match(
+    await page.$eval('#explore-table caption', caption => caption.textContent),
+    /replay of the searches typed on this page \(3 numbers read, up to its first 0\)/,
+  );
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
-  assert.deepEqual(await shownFigures(page, 'explore-trace'),
-                   figuresOf(asThePageNamesIt(nativeRun(['--replay', '-', '--trace', '1000000'], input).table)));
+  assert.deepEqual(
+    await shownFigures(page, 'explore-trace'),
+    figuresOf(asThePageNamesIt(nativeRun(['--replay', '-', '--trace', '1000000'], input).table)),
+  );
   // The address no longer holds the simulation, and the page says the replay is not in it;
   // what the replay skipped is said under the results.
   assert.equal(new URL(page.url()).search, '');
   assert.match(await shownText(page, 'explore-status'), /the address does not hold them/);
-  assert.equal(await shownText(page, 'explore-warnings'),
-               'the searches typed on this page: line 2: "x" is not a number from 1 to 11; skipped\n' +
-               'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped');
+  assert.equal(
+    await shownText(page, 'explore-warnings'),
+    'the searches typed on this page: line 2: "x" is not a number from 1 to 11; skipped\n' +
+      'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped',
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });

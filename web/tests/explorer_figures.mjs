@@ -37,7 +37,7 @@ for (const settings of Cases) {
     name: 'transposition-explore',
   });
   assert.equal(status, 0, args.join(' '));
-  const [csv, svg] = ['figures.csv', 'chart.svg'].map((name) => path.join(folder, name));
+  const [csv, svg] = ['figures.csv', 'chart.svg'].map(name => path.join(folder, name));
   const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg], { timeout: 60_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
   assert.ok(Buffer.concat(written[1]).equals(run.stdout), `${args.join(' ')}: the table differs`);

@@ -16,7 +16,8 @@ const file = path.resolve(process.env.TS_PAGE);
 const TestTimeout = { timeout: 60_000 };
 
 // The policy a careful host sends with the page, and the one the page holds itself.
-const pagePolicy = () => fs.readFileSync(file, 'utf8').match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
+const pagePolicy = () =>
+  fs.readFileSync(file, 'utf8').match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
 
 let browser;
 let host;
@@ -30,7 +31,7 @@ before(async () => {
     });
     response.end(fs.readFileSync(file));
   });
-  await new Promise((resolve) => host.listen(0, '127.0.0.1', resolve));
+  await new Promise(resolve => host.listen(0, '127.0.0.1', resolve));
 });
 after(async () => {
   await browser?.close();
@@ -46,14 +47,14 @@ async function openNoting(url) {
   const requests = [];
   const errors = [];
   if (engine !== 'webkit') {
-    page.on('request', (request) => requests.push(request.url()));
-    page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+    page.on('request', request => requests.push(request.url()));
+    page.on('console', message => message.type() === 'error' && errors.push(message.text()));
   }
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error.message));
   await page.goto(url);
   const resources = async () => [
     ...requests,
-    ...(await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name))),
+    ...(await page.evaluate(() => performance.getEntriesByType('resource').map(entry => entry.name))),
   ];
   return { page, errors, resources };
 }
@@ -70,33 +71,62 @@ async function consoleExample(page) {
   }
   assert.equal(await waitForEnd(page), 0);
   const lines = typed.split('\n').slice(0, -1);
-  const shown = output.split(/(?<=To Exit: |Press <Enter> To Exit)/).map((piece, turn) => piece + (turn < lines.length ? `${lines[turn]}\n` : '')).join('');
+  const shown = output
+    .split(/(?<=To Exit: |Press <Enter> To Exit)/)
+    .map((piece, turn) => piece + (turn < lines.length ? `${lines[turn]}\n` : ''))
+    .join('');
   assert.equal(await screen(page), await asShown(page, shown));
 }
 
-const settings = ['--pattern', 'zipf', '--exponent', '1', '--size', '11', '--runs', '10000', '--accesses', '1000', '--seed', '20261215'];
+const settings = [
+  '--pattern',
+  'zipf',
+  '--exponent',
+  '1',
+  '--size',
+  '11',
+  '--runs',
+  '10000',
+  '--accesses',
+  '1000',
+  '--seed',
+  '20261215',
+];
 
-test(`${engine}: opened from disk, the program, the explorer's default run and a replay fetch nothing`, TestTimeout, async () => {
-  const { page, errors, resources } = await openNoting(pathToFileURL(file).href);
-  await consoleExample(page);
-  await page.click('#explorer button[type=submit]');
-  assert.equal(await finished(page), 'done');
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings).table));
-  await page.click('#explore-replay');
-  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(asThePageNamesIt(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n').table)));
-  const elsewhere = (await resources()).filter((url) => url !== pathToFileURL(file).href && !/^(?:blob|data):/.test(url));
-  assert.deepEqual(elsewhere, []);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+test(
+  `${engine}: opened from disk, the program, the explorer's default run and a replay fetch nothing`,
+  TestTimeout,
+  async () => {
+    const { page, errors, resources } = await openNoting(pathToFileURL(file).href);
+    await consoleExample(page);
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'done');
+    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings).table));
+    await page.click('#explore-replay');
+    await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
+    assert.deepEqual(
+      await shownFigures(page, 'explore-table'),
+      figuresOf(asThePageNamesIt(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n').table)),
+    );
+    const elsewhere = (await resources()).filter(
+      url => url !== pathToFileURL(file).href && !/^(?:blob|data):/.test(url),
+    );
+    assert.deepEqual(elsewhere, []);
+    assert.deepEqual(errors, []);
+    await page.close();
+  },
+);
 
 test(`${engine}: served with a strict policy and nosniff, the page runs as from disk`, TestTimeout, async () => {
-  const { page, errors, resources } = await openNoting(`http://127.0.0.1:${host.address().port}/transposition-search.html`);
+  const { page, errors, resources } = await openNoting(
+    `http://127.0.0.1:${host.address().port}/transposition-search.html`,
+  );
   await consoleExample(page);
   await page.click('#explorer button[type=submit]');
   assert.equal(await finished(page), 'done');
-  const elsewhere = (await resources()).filter((url) => !url.startsWith('http://127.0.0.1') && !/^(?:blob|data):/.test(url));
+  const elsewhere = (await resources()).filter(
+    url => !url.startsWith('http://127.0.0.1') && !/^(?:blob|data):/.test(url),
+  );
   assert.deepEqual(elsewhere, []);
   assert.deepEqual(errors, []);
   await page.close();

@@ -30,7 +30,7 @@ export async function serve(folder) {
     response.writeHead(200, { 'Content-Type': ContentTypes[path.extname(file)] ?? 'application/octet-stream' });
     response.end(fs.readFileSync(file));
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
@@ -62,8 +62,15 @@ export async function launch(engine, { onDisplay = false } = {}) {
     executablePath: '/usr/bin/chromium',
     headless: !onDisplay,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
 }
 
@@ -77,11 +84,11 @@ export async function open(browser, url, viewport = { width: 1280, height: 900 }
   await page.setViewport(viewport);
   const errors = [];
   const warnings = [];
-  page.on('console', (message) => {
+  page.on('console', message => {
     if (message.type() === 'error') errors.push(message.text());
     if (['warn', 'warning'].includes(message.type())) warnings.push(message.text());
   });
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error.message));
   await page.goto(url);
   return { page, errors, warnings };
 }
@@ -89,8 +96,8 @@ export async function open(browser, url, viewport = { width: 1280, height: 900 }
 // The terminal's text as drawn: its rows, with the blank ones at the bottom left out and
 // no row's trailing blanks.
 export async function screen(page) {
-  const rows = await page.$$eval('.xterm-rows > div', (divs) => divs.map((div) => div.textContent));
-  const lines = rows.map((row) => row.replace(/\u00a0/g, ' ').trimEnd());
+  const rows = await page.$$eval('.xterm-rows > div', divs => divs.map(div => div.textContent));
+  const lines = rows.map(row => row.replace(/\u00a0/g, ' ').trimEnd());
   while (lines.length && !lines.at(-1)) lines.pop();
   return lines.join('\n');
 }
@@ -99,45 +106,55 @@ export async function screen(page) {
 // Text as the terminal shows it: each line cut into rows of the terminal's width, blanks
 // at the ends of rows and blank rows at the bottom left out.
 export async function asShown(page, text) {
-  const columns = await page.$eval('#terminal', (element) => Number(element.dataset.columns));
-  const rows = text.split('\n').flatMap((line) => line.match(new RegExp(`.{1,${columns}}`, 'g')) ?? ['']);
-  return rows.map((row) => row.trimEnd()).join('\n').replace(/\n+$/, '');
+  const columns = await page.$eval('#terminal', element => Number(element.dataset.columns));
+  const rows = text.split('\n').flatMap(line => line.match(new RegExp(`.{1,${columns}}`, 'g')) ?? ['']);
+  return rows
+    .map(row => row.trimEnd())
+    .join('\n')
+    .replace(/\n+$/, '');
 }
 
 export async function waitForRead(page, count) {
-  await page.waitForFunction((n) => Number(document.body.dataset.reads ?? 0) >= n, {}, count);
+  await page.waitForFunction(n => Number(document.body.dataset.reads ?? 0) >= n, {}, count);
 }
 
 export async function waitForEnd(page) {
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
-  return page.$eval('body', (body) => Number(body.dataset.exitStatus));
+  return page.$eval('body', body => Number(body.dataset.exitStatus));
 }
 
 export async function tableCells(page) {
-  return page.$$eval('#cells .cell', (cells) =>
-    cells.map((cell) => ({
+  return page.$$eval('#cells .cell', cells =>
+    cells.map(cell => ({
       value: cell.querySelector('.value').textContent,
       found: cell.classList.contains('found'),
-    })));
+    })),
+  );
 }
 
 // Pastes text into the terminal as the clipboard would. The data goes in after the event
 // is made: Firefox empties a DataTransfer handed to the event's constructor.
 export async function paste(page, text) {
-  await page.$eval('.xterm-helper-textarea', (area, pasted) => {
-    const event = new ClipboardEvent('paste', {
-      clipboardData: new DataTransfer(), bubbles: true, cancelable: true,
-    });
-    event.clipboardData.setData('text/plain', pasted);
-    area.dispatchEvent(event);
-  }, text);
+  await page.$eval(
+    '.xterm-helper-textarea',
+    (area, pasted) => {
+      const event = new ClipboardEvent('paste', {
+        clipboardData: new DataTransfer(),
+        bubbles: true,
+        cancelable: true,
+      });
+      event.clipboardData.setData('text/plain', pasted);
+      area.dispatchEvent(event);
+    },
+    text,
+  );
 }
 
 // The plain text view's transcript, as shown: what is there only for a screen reader left out.
 export async function transcript(page) {
-  return page.$eval('#transcript', (element) => {
+  return page.$eval('#transcript', element => {
     const shown = element.cloneNode(true);
-    shown.querySelectorAll('.visually-hidden').forEach((hidden) => hidden.remove());
+    shown.querySelectorAll('.visually-hidden').forEach(hidden => hidden.remove());
     return shown.textContent;
   });
 }
@@ -145,20 +162,21 @@ export async function transcript(page) {
 // Shows the dialogue in `view` ('terminal' or 'text') by the page's own switch, as a
 // student would; the page remembers the choice for the pages opened after it.
 export async function useView(page, view) {
-  if ((await page.$eval('body', (body) => body.dataset.view)) !== view) await page.click('#switch-view');
-  await page.waitForFunction((wanted) => document.body.dataset.view === wanted, {}, view);
+  if ((await page.$eval('body', body => body.dataset.view)) !== view) await page.click('#switch-view');
+  await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
 }
 
 // The transcript's lines as rendered: the characters that share a line box, each line with
 // the offset in the transcript's text at which it starts. Where the text wraps is read off
 // the layout itself, not worked out.
 export async function renderedLines(page) {
-  return page.$eval('#transcript', (element) => {
+  return page.$eval('#transcript', element => {
     const lines = [];
     let top = null;
     let offset = 0;
-    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, (node) =>
-      node.parentElement.closest('.visually-hidden') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT);
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, node =>
+      node.parentElement.closest('.visually-hidden') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT,
+    );
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       for (let index = 0; index < node.length; index++) {
         const character = node.data[index];
@@ -185,13 +203,17 @@ export async function renderedLines(page) {
 // out of its box (the text's own rendered extent, from a Range, against the cell's), and
 // two cells that overlap. Empty when every cell stands clear.
 export async function cellFaults(page) {
-  return page.$$eval('#cells .cell', (cells) => {
+  return page.$$eval('#cells .cell', cells => {
     const faults = [];
-    const boxes = cells.map((cell) => cell.getBoundingClientRect());
-    const px = (value) => value.toFixed(1);
-    const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
-      inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
-    const overlap = (one, two) => one.left < two.right && two.left < one.right && one.top < two.bottom && two.top < one.bottom;
+    const boxes = cells.map(cell => cell.getBoundingClientRect());
+    const px = value => value.toFixed(1);
+    const within = (inner, outer) =>
+      inner.left >= outer.left - 0.5 &&
+      inner.right <= outer.right + 0.5 &&
+      inner.top >= outer.top - 0.5 &&
+      inner.bottom <= outer.bottom + 0.5;
+    const overlap = (one, two) =>
+      one.left < two.right && two.left < one.right && one.top < two.bottom && two.top < one.bottom;
     for (const [index, cell] of cells.entries()) {
       const box = boxes[index];
       for (const part of cell.querySelectorAll('.value, .position')) {
@@ -199,8 +221,10 @@ export async function cellFaults(page) {
         range.selectNodeContents(part);
         const text = range.getBoundingClientRect();
         if (!within(text, box)) {
-          faults.push(`${part.className} ${part.textContent} runs from ${px(text.left)} to ${px(text.right)} px ` +
-                      `in a cell from ${px(box.left)} to ${px(box.right)} px`);
+          faults.push(
+            `${part.className} ${part.textContent} runs from ${px(text.left)} to ${px(text.right)} px ` +
+              `in a cell from ${px(box.left)} to ${px(box.right)} px`,
+          );
         }
       }
       for (const [other, second] of boxes.entries()) {
@@ -221,19 +245,22 @@ export async function outOfSight(page) {
   return page.evaluate(() => {
     const top = window.visualViewport?.offsetTop ?? 0;
     const bottom = top + (window.visualViewport?.height ?? innerHeight);
-    const against = (box, upper = top, lower = bottom) =>
-      ({ above: Math.max(0, Math.round(upper - box.top)), below: Math.max(0, Math.round(box.bottom - lower)) });
+    const against = (box, upper = top, lower = bottom) => ({
+      above: Math.max(0, Math.round(upper - box.top)),
+      below: Math.max(0, Math.round(box.bottom - lower)),
+    });
     if (document.body.dataset.view === 'terminal') {
-      const row = [...document.querySelectorAll('.xterm-rows > div')].filter((one) => one.textContent.trim()).at(-1);
+      const row = [...document.querySelectorAll('.xterm-rows > div')].filter(one => one.textContent.trim()).at(-1);
       const shown = against(row.getBoundingClientRect());
       // Two objects: Firefox's driver gives back an object returned twice as undefined.
       return { input: shown, newest: { ...shown } };
     }
     const transcript = document.getElementById('transcript');
     // Its last character shown, what is there only for a screen reader left out.
-    const shown = (node) => !node.parentElement.closest('.visually-hidden') && node.data.trim();
-    const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT, (node) =>
-      shown(node) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT);
+    const shown = node => !node.parentElement.closest('.visually-hidden') && node.data.trim();
+    const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT, node =>
+      shown(node) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT,
+    );
     let node = null;
     for (let next = walker.nextNode(); next; next = walker.nextNode()) node = next;
     const end = node.data.trimEnd().length;

@@ -27,34 +27,40 @@ export async function finished(page) {
     () => ['done', 'refused', 'failed', 'cancelled'].includes(document.getElementById('explorer').dataset.state),
     { timeout: 25_000 },
   );
-  return page.$eval('#explorer', (form) => form.dataset.state);
+  return page.$eval('#explorer', form => form.dataset.state);
 }
 
 // A table the tool wrote, as a reader takes it in: every word in order, and the lines of
 // its table cell by cell. The native text is read the plain way, a line's cells parted
 // where two blanks or more stand between them.
-export const figuresOf = (text) => ({
+export const figuresOf = text => ({
   title: text.split('\n')[0],
   caption: text.split('\n')[0],
   words: text.split(/\s+/).filter(Boolean),
-  lines: text.split('\n').map((line) => line.trim().split(/ {2,}/)).filter((cells) => cells.length > 2),
+  lines: text
+    .split('\n')
+    .map(line => line.trim().split(/ {2,}/))
+    .filter(cells => cells.length > 2),
 });
 // The same, read off the page: the table's caption and cells, then the notes below it; the
 // title shown above the table, which a screen reader gets as the caption.
 export const shownFigures = (page, id) =>
-  page.$eval(`#${id}`, (place) => {
+  page.$eval(`#${id}`, place => {
     const table = place.querySelector('table');
     if (!table) return { shownAs: 'text' };
-    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
-    const notes = [...place.querySelectorAll(':scope > p:not(.title)')].map((note) => note.textContent);
+    const cells = row => [...row.cells].map(cell => cell.textContent);
+    const notes = [...place.querySelectorAll(':scope > p:not(.title)')].map(note => note.textContent);
     return {
       title: place.querySelector('.title').textContent,
       caption: table.caption.textContent,
-      words: [table.caption.textContent, ...[...table.rows].flatMap(cells), ...notes].join(' ').split(/\s+/).filter(Boolean),
+      words: [table.caption.textContent, ...[...table.rows].flatMap(cells), ...notes]
+        .join(' ')
+        .split(/\s+/)
+        .filter(Boolean),
       lines: [...table.rows].map(cells),
     };
   });
 
 // The native tool's text for a replay of standard input, as the page names that replay: the
 // searches typed on the page.
-export const asThePageNamesIt = (text) => text.replaceAll('replay of - (', 'replay of the searches typed on this page (');
+export const asThePageNamesIt = text => text.replaceAll('replay of - (', 'replay of the searches typed on this page (');

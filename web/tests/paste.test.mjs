@@ -11,7 +11,16 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import {
-  asShown, launch, open, screen, serve, tableCells, transcript, useView, waitForEnd, waitForRead,
+  asShown,
+  launch,
+  open,
+  screen,
+  serve,
+  tableCells,
+  transcript,
+  useView,
+  waitForEnd,
+  waitForRead,
 } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -34,7 +43,9 @@ const typed = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.i
 const output = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.out'), 'utf8');
 const lines = typed.split('\n');
 const pieces = output.split(/(?<=To Exit: |Press <Enter> To Exit)/);
-const finalScreen = pieces.map((piece, index) => (index < pieces.length - 1 ? `${piece}${lines[index]}\n` : piece)).join('');
+const finalScreen = pieces
+  .map((piece, index) => (index < pieces.length - 1 ? `${piece}${lines[index]}\n` : piece))
+  .join('');
 
 async function chord(page, keys) {
   for (const key of keys) await page.keyboard.down(key);
@@ -44,7 +55,7 @@ async function chord(page, keys) {
 // Puts text on the clipboard as a student does: selected in a field of the page and copied
 // with Ctrl+C, which each engine copies to its own clipboard. The field goes again after.
 async function copy(page, text) {
-  await page.evaluate((copied) => {
+  await page.evaluate(copied => {
     const field = document.createElement('textarea');
     field.id = 'to-copy';
     field.value = copied;
@@ -62,46 +73,56 @@ const PasteKeys = {
 };
 
 for (const [name, keys] of Object.entries(PasteKeys)) {
-  test(`${name} pastes the clipboard into the terminal, and the program runs every pasted line`, TurnTimeout, async () => {
-    const { page, errors } = await open(browser, site.url);
-    await waitForRead(page, 1);
-    await copy(page, typed);
-    await page.click('#terminal');
-    await chord(page, keys);
-    assert.equal(await waitForEnd(page), 0);
-    // Nothing but the pasted lines reached the program: no control character from the
-    // keys, and the text once.
-    assert.equal(await screen(page), await asShown(page, finalScreen));
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+  test(
+    `${name} pastes the clipboard into the terminal, and the program runs every pasted line`,
+    TurnTimeout,
+    async () => {
+      const { page, errors } = await open(browser, site.url);
+      await waitForRead(page, 1);
+      await copy(page, typed);
+      await page.click('#terminal');
+      await chord(page, keys);
+      assert.equal(await waitForEnd(page), 0);
+      // Nothing but the pasted lines reached the program: no control character from the
+      // keys, and the text once.
+      assert.equal(await screen(page), await asShown(page, finalScreen));
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
 }
 
 // The browser's own menu is outside the page, where no driver reaches: it is opened and its
 // Paste chosen through the X server, as a user's mouse and keyboard do (context_menu.py).
 // The menu is drawn on the real screen, so the terminal is found in the real window rather
 // than in an emulated viewport.
-test('Paste in the browser\'s own menu, opened by a right click on the terminal, pastes the clipboard and the program runs it', TurnTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
-  await waitForRead(page, 1);
-  await page.setViewport(null);
-  await copy(page, typed);
-  const [x, y] = await page.$eval('.xterm-screen', (terminal) => {
-    // In sight first, as a student sees what they click: copying may have scrolled the page.
-    terminal.scrollIntoView({ block: 'center' });
-    const box = terminal.getBoundingClientRect();
-    // No window manager under xvfb-run: the window has no frame, and its toolbar is above
-    // the page.
-    return [screenX + box.x + box.width / 2, screenY + outerHeight - innerHeight + box.y + box.height / 2].map(Math.round);
-  });
-  // P: the access key of Paste in each engine's menu.
-  const chooser = fileURLToPath(new URL('context_menu.py', import.meta.url));
-  await promisify(execFile)('python3', [chooser, String(x), String(y), 'p'], { timeout: 20_000 });
-  assert.equal(await waitForEnd(page), 0);
-  assert.equal(await screen(page), await asShown(page, finalScreen));
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+test(
+  "Paste in the browser's own menu, opened by a right click on the terminal, pastes the clipboard and the program runs it",
+  TurnTimeout,
+  async () => {
+    const { page, errors } = await open(browser, site.url);
+    await waitForRead(page, 1);
+    await page.setViewport(null);
+    await copy(page, typed);
+    const [x, y] = await page.$eval('.xterm-screen', terminal => {
+      // In sight first, as a student sees what they click: copying may have scrolled the page.
+      terminal.scrollIntoView({ block: 'center' });
+      const box = terminal.getBoundingClientRect();
+      // No window manager under xvfb-run: the window has no frame, and its toolbar is above
+      // the page.
+      return [screenX + box.x + box.width / 2, screenY + outerHeight - innerHeight + box.y + box.height / 2].map(
+        Math.round,
+      );
+    });
+    // P: the access key of Paste in each engine's menu.
+    const chooser = fileURLToPath(new URL('context_menu.py', import.meta.url));
+    await promisify(execFile)('python3', [chooser, String(x), String(y), 'p'], { timeout: 20_000 });
+    assert.equal(await waitForEnd(page), 0);
+    assert.equal(await screen(page), await asShown(page, finalScreen));
+    assert.deepEqual(errors, []);
+    await page.close();
+  },
+);
 
 // A column of numbers copied from a spreadsheet (CR LF line ends), thousands long, pasted
 // with Ctrl+V into each view: the program answers every number, in order, as the Node entry
@@ -110,7 +131,12 @@ test('Paste in the browser\'s own menu, opened by a right click on the terminal,
 // words how many lines are still to go.
 const PastedNumbers = 2000;
 const nodeEntry = new URL('../transposition-search.mjs', import.meta.url);
-const lastTableLine = (text) => text.match(/(?:-\d+-)+(?=\n|$)/g).at(-1).slice(1, -1).split('--');
+const lastTableLine = text =>
+  text
+    .match(/(?:-\d+-)+(?=\n|$)/g)
+    .at(-1)
+    .slice(1, -1)
+    .split('--');
 function pastedColumn() {
   let state = 1;
   const numbers = [];
@@ -122,50 +148,69 @@ function pastedColumn() {
 }
 // The dialogue after every line: each typed line echoed behind the prompt that read it.
 const dialogue = (output, lines) =>
-  output.split(/(?<=To Exit: |Press <Enter> To Exit)/).map((piece, index) => `${piece}${index < lines.length ? `${lines[index]}\n` : ''}`).join('');
+  output
+    .split(/(?<=To Exit: |Press <Enter> To Exit)/)
+    .map((piece, index) => `${piece}${index < lines.length ? `${lines[index]}\n` : ''}`)
+    .join('');
 
 const Into = {
   terminal: { field: '#terminal' },
   text: { field: '#line' },
 };
 for (const [view, { field }] of Object.entries(Into)) {
-  test(`the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`, { timeout: 60_000 }, async () => {
-    const { page, errors } = await open(browser, site.url);
-    await waitForRead(page, 1);
-    await useView(page, view);
-    const lines = pastedColumn();
-    const ended = (ending) => lines.map((line) => `${line}${ending}`).join('');
-    const output = spawnSync(process.execPath, [fileURLToPath(nodeEntry)], { input: ended('\n'), encoding: 'utf8' }).stdout;
-    await copy(page, ended('\r\n'));
-    // Watched in the page: the longest a timer waited past its time, and the status line's words.
-    await page.evaluate(() => {
-      window.pasteWatch = { lag: 0, words: [] };
-      const tick = (due) => setTimeout(() => {
-        window.pasteWatch.lag = Math.max(window.pasteWatch.lag, performance.now() - due);
-        if (document.body.dataset.state !== 'ended') tick(performance.now() + 20);
-      }, 20);
-      tick(performance.now() + 20);
-      new MutationObserver(() => window.pasteWatch.words.push(document.getElementById('status').textContent))
-        .observe(document.getElementById('status'), { subtree: true, childList: true, characterData: true });
-    });
-    await page.click(field);
-    await chord(page, PasteKeys['Ctrl+V']);
-    assert.equal(await waitForEnd(page), 0);
-    const watch = await page.evaluate(() => window.pasteWatch);
-    assert.ok(watch.lag < 5000, `a timer waited ${Math.round(watch.lag)} ms while the paste was worked through`);
-    assert.ok(watch.words.some((words) => / still to go\.$/.test(words)), `the status line said only: ${[...new Set(watch.words)].join(' | ')}`);
-    const expected = dialogue(output, lines);
-    if (view === 'text') {
-      assert.equal(await transcript(page), expected);
-    } else {
-      // The terminal keeps the end in sight: its rows are the dialogue's last.
-      const shown = (await screen(page)).split('\n');
-      const all = (await asShown(page, expected)).split('\n');
-      assert.ok(shown.length > 10);
-      assert.deepEqual(shown, all.slice(-shown.length));
-    }
-    assert.deepEqual((await tableCells(page)).map((cell) => cell.value), lastTableLine(output));
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+  test(
+    `the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`,
+    { timeout: 60_000 },
+    async () => {
+      const { page, errors } = await open(browser, site.url);
+      await waitForRead(page, 1);
+      await useView(page, view);
+      const lines = pastedColumn();
+      const ended = ending => lines.map(line => `${line}${ending}`).join('');
+      const output = spawnSync(process.execPath, [fileURLToPath(nodeEntry)], {
+        input: ended('\n'),
+        encoding: 'utf8',
+      }).stdout;
+      await copy(page, ended('\r\n'));
+      // Watched in the page: the longest a timer waited past its time, and the status line's words.
+      await page.evaluate(() => {
+        window.pasteWatch = { lag: 0, words: [] };
+        const tick = due =>
+          setTimeout(() => {
+            window.pasteWatch.lag = Math.max(window.pasteWatch.lag, performance.now() - due);
+            if (document.body.dataset.state !== 'ended') tick(performance.now() + 20);
+          }, 20);
+        tick(performance.now() + 20);
+        new MutationObserver(() => window.pasteWatch.words.push(document.getElementById('status').textContent)).observe(
+          document.getElementById('status'),
+          { subtree: true, childList: true, characterData: true },
+        );
+      });
+      await page.click(field);
+      await chord(page, PasteKeys['Ctrl+V']);
+      assert.equal(await waitForEnd(page), 0);
+      const watch = await page.evaluate(() => window.pasteWatch);
+      assert.ok(watch.lag < 5000, `a timer waited ${Math.round(watch.lag)} ms while the paste was worked through`);
+      assert.ok(
+        watch.words.some(words => / still to go\.$/.test(words)),
+        `the status line said only: ${[...new Set(watch.words)].join(' | ')}`,
+      );
+      const expected = dialogue(output, lines);
+      if (view === 'text') {
+        assert.equal(await transcript(page), expected);
+      } else {
+        // The terminal keeps the end in sight: its rows are the dialogue's last.
+        const shown = (await screen(page)).split('\n');
+        const all = (await asShown(page, expected)).split('\n');
+        assert.ok(shown.length > 10);
+        assert.deepEqual(shown, all.slice(-shown.length));
+      }
+      assert.deepEqual(
+        (await tableCells(page)).map(cell => cell.value),
+        lastTableLine(output),
+      );
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
 }

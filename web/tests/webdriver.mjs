@@ -7,19 +7,30 @@ import net from 'node:net';
 
 // WebDriver's code points for the keys the tests press by name.
 const Keys = {
-  Backspace: '\uE003', Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009',
-  Alt: '\uE00A', Escape: '\uE00C', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
-  ArrowDown: '\uE015', Insert: '\uE016', Delete: '\uE017', Meta: '\uE03D',
+  Backspace: '\uE003',
+  Tab: '\uE004',
+  Enter: '\uE007',
+  Shift: '\uE008',
+  Control: '\uE009',
+  Alt: '\uE00A',
+  Escape: '\uE00C',
+  ArrowLeft: '\uE012',
+  ArrowUp: '\uE013',
+  ArrowRight: '\uE014',
+  ArrowDown: '\uE015',
+  Insert: '\uE016',
+  Delete: '\uE017',
+  Meta: '\uE03D',
 };
-const keyValue = (key) => Keys[key] ?? (key === '\n' || key === '\r' ? Keys.Enter : key);
+const keyValue = key => Keys[key] ?? (key === '\n' || key === '\r' ? Keys.Enter : key);
 
 // The driver takes its port on the command line and cannot be asked for a free one, so the
 // system picks one here first.
 async function freePort() {
   const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
+  await new Promise(resolve => server.close(resolve));
   return port;
 }
 
@@ -82,7 +93,10 @@ class Keyboard {
   }
 
   press(key) {
-    return this.#perform([{ type: 'keyDown', value: keyValue(key) }, { type: 'keyUp', value: keyValue(key) }]);
+    return this.#perform([
+      { type: 'keyDown', value: keyValue(key) },
+      { type: 'keyUp', value: keyValue(key) },
+    ]);
   }
 
   // All the text in one sequence, paused between keys as a typist would.
@@ -155,22 +169,30 @@ class Page {
   }
 
   $eval(selector, fn, ...args) {
-    return this.evaluate(`(wanted, ...rest) => {
+    return this.evaluate(
+      `(wanted, ...rest) => {
       const found = document.querySelector(wanted);
       if (!found) throw new Error('no element matches ' + wanted);
       return (${fn})(found, ...rest);
-    }`, selector, ...args);
+    }`,
+      selector,
+      ...args,
+    );
   }
 
   $$eval(selector, fn, ...args) {
-    return this.evaluate(`(wanted, ...rest) => (${fn})([...document.querySelectorAll(wanted)], ...rest)`,
-                         selector, ...args);
+    return this.evaluate(
+      `(wanted, ...rest) => (${fn})([...document.querySelectorAll(wanted)], ...rest)`,
+      selector,
+      ...args,
+    );
   }
 
   // Polled in the page at every frame, as puppeteer polls by default; the session's script
   // timeout bounds the wait, in place of puppeteer's options.
   waitForFunction(fn, options, ...args) {
-    return this.evaluate(`(...args) => new Promise((resolve, reject) => {
+    return this.evaluate(
+      `(...args) => new Promise((resolve, reject) => {
       const poll = () => {
         try {
           const value = (${fn})(...args);
@@ -181,7 +203,9 @@ class Page {
         }
       };
       poll();
-    })`, ...args);
+    })`,
+      ...args,
+    );
   }
 
   async #element(selector) {
@@ -199,18 +223,22 @@ class Page {
       return;
     }
     const pressed = { middle: 1, right: 2 }[button];
-    await this.perform([{
-      type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-      actions: [
-        { type: 'pointerMove', origin: { [ElementKey]: element }, x: 0, y: 0 },
-        { type: 'pointerDown', button: pressed },
-        { type: 'pointerUp', button: pressed },
-      ],
-    }]);
+    await this.perform([
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', origin: { [ElementKey]: element }, x: 0, y: 0 },
+          { type: 'pointerDown', button: pressed },
+          { type: 'pointerUp', button: pressed },
+        ],
+      },
+    ]);
   }
 
   focus(selector) {
-    return this.$eval(selector, (element) => element.focus());
+    return this.$eval(selector, element => element.focus());
   }
 
   async type(selector, text, options) {
@@ -274,14 +302,19 @@ class Browser {
 // of errors.
 export async function launch({ errorsIn = 'pageErrors', scriptTimeout = 30_000 } = {}) {
   if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
-    throw new Error('WebKit\'s MiniBrowser needs a display: run under xvfb-run -a');
+    throw new Error("WebKit's MiniBrowser needs a display: run under xvfb-run -a");
   }
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
   const exited = new Promise((resolve, reject) => {
-    driver.on('error', (error) => reject(error.code === 'ENOENT'
-      ? new Error('WebKitWebDriver is missing: it comes with Debian\'s webkit2gtk-driver') : error));
-    driver.on('exit', (code) => reject(new Error(`WebKitWebDriver exited (${code}) before it answered`)));
+    driver.on('error', error =>
+      reject(
+        error.code === 'ENOENT'
+          ? new Error("WebKitWebDriver is missing: it comes with Debian's webkit2gtk-driver")
+          : error,
+      ),
+    );
+    driver.on('exit', code => reject(new Error(`WebKitWebDriver exited (${code}) before it answered`)));
   });
   const session = new Session(`http://127.0.0.1:${port}`);
   // The driver cannot say when it listens, so it is asked until it answers; a refused
@@ -292,14 +325,16 @@ export async function launch({ errorsIn = 'pageErrors', scriptTimeout = 30_000 }
         return await session.command('GET', '/status');
       } catch (error) {
         if (Date.now() > deadline || error instanceof WebDriverError) throw error;
-        await new Promise((resolve) => setTimeout(resolve, 10));
+        await new Promise(resolve => setTimeout(resolve, 10));
       }
     }
   })();
   try {
     await Promise.race([ready, exited]);
     const created = await session.command('POST', '/session', {
-      capabilities: { alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { args: ['--automation'] } } },
+      capabilities: {
+        alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { args: ['--automation'] } },
+      },
     });
     session.id = created.sessionId;
     await session.command('POST', '/timeouts', { script: scriptTimeout });
