@@ -300,12 +300,14 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
   WriteTable(Sinks.Table, Reported);
   bool Written = static_cast<bool>(Sinks.Table.flush());
   if (!Simulation.CsvFile.empty()) {
-    Written = Sinks.File(Simulation.CsvFile, [&](std::ostream &Out) { WriteCsv(Out, Reported); }) &&
-              Written;
+    Written = Sinks.File(ReportFile::Csv, Simulation.CsvFile, [&](std::ostream &Out) {
+      WriteCsv(Out, Reported);
+    }) && Written;
   }
   if (!Simulation.SvgFile.empty()) {
-    Written = Sinks.File(Simulation.SvgFile, [&](std::ostream &Out) { WriteSvg(Out, Reported); }) &&
-              Written;
+    Written = Sinks.File(ReportFile::Svg, Simulation.SvgFile, [&](std::ostream &Out) {
+      WriteSvg(Out, Reported);
+    }) && Written;
   }
   return Written ? 0 : 1;
 }

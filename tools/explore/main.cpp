@@ -113,7 +113,8 @@ std::function<void(std::size_t, std::size_t)> ProgressReport() {
       };
 }
 
-bool WriteReportFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
+bool WriteReportFile(ReportFile /*Kind*/, const std::string &Path,
+                     const std::function<void(std::ostream &)> &Write) {
   std::ofstream File(Path);
   Write(File);
   File.close();

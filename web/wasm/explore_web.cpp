@@ -19,6 +19,16 @@ constexpr int CsvDescriptor = 3;
 constexpr int SvgDescriptor = 4;
 constexpr int ProgressDescriptor = 5;
 
+int DescriptorOf(ReportFile Kind) {
+  switch (Kind) {
+  case ReportFile::Csv:
+    return CsvDescriptor;
+  case ReportFile::Svg:
+    return SvgDescriptor;
+  }
+  return SvgDescriptor;
+}
+
 bool WriteAll(int Descriptor, std::string_view Bytes) {
   while (!Bytes.empty()) {
     const ssize_t Written = write(Descriptor, Bytes.data(), Bytes.size());
@@ -43,10 +53,11 @@ int main(int Count, char **Arguments) {
     std::cerr << Ended->Errors;
     return Ended->Status;
   }
-  const auto File = [](const std::string &Name, const std::function<void(std::ostream &)> &Write) {
+  const auto File = [](ReportFile Kind, const std::string & /*Name*/,
+                       const std::function<void(std::ostream &)> &Write) {
     std::ostringstream Document;
     Write(Document);
-    return WriteAll(Name == "csv" ? CsvDescriptor : SvgDescriptor, Document.str());
+    return WriteAll(DescriptorOf(Kind), Document.str());
   };
   // In thousandths: a long run's first report, from which the page tells the time left,
   // comes within a thousandth of the run, not a hundredth.
