@@ -85,29 +85,63 @@ struct Sums {
   }
 };
 
-// What every run shares: its source of searches, resolved once.
+// The long-run values of a source of searches: only independent draws have them.
+const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source) {
+  static const PerRule<std::optional<double>> None;
+  const auto *Draws = std::get_if<IndependentDraws>(&Source);
+  return Draws != nullptr ? Draws->LongRunValues : None;
+}
+
+// The seed drawn runs are seeded from; fixed searches draw nothing.
+std::uint64_t SeedOf(const SearchSource &Source) {
+  if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
+    return Draws->Draws.Seed;
+  }
+  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
+    return Phases->Draws.Seed;
+  }
+  return 0;
+}
+
+// What every run shares: its source of searches, and what is worked out from it once.
 struct RunContext {
   const SimulationSettings &Settings;
+  const SearchSource &Source;
   std::size_t Accesses;
-  Probabilities Chances;                        // what the optimal order follows
-  std::optional<NumberSampler> Sampler;         // independent draws only
-  std::optional<Locality> Phases;               // phases only
-  const std::vector<std::int32_t> *Fixed;       // fixed searches only
-  PerRule<std::optional<double>> LongRunValues; // independent draws only
-  std::uint64_t Seed = 0;
+  Probabilities Chances; // what the optimal order follows, and independent draws draw by
+  NumberSampler Sampler; // by Chances; only independent draws draw from it
+  const PerRule<std::optional<double>> &LongRunValues;
+  std::uint64_t Seed;
   std::vector<std::size_t> Steps; // the steps measured, rising
   // Each drawn run's best possible is sought over every arrangement where this is there.
   std::optional<ArrangementGraph> Graph;
 
+  explicit RunContext(const SimulationSettings &Settings)
+      : Settings(Settings), Source(Settings.Source), Accesses(AccessesOf(Source)),
+        Chances(OverallChances(Source, Settings.Start.size())), Sampler(Chances),
+        LongRunValues(LongRunValuesOf(Source)), Seed(SeedOf(Source)) {
+    if (SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
+      Graph.emplace(Settings.Start.size());
+    }
+  }
+
   // Whether a search's expected position given the arrangement is known: only under
   // independent draws, where it has the same mean as the position drawn and far less
   // spread.
-  [[nodiscard]] bool Independent() const { return Sampler.has_value(); }
+  [[nodiscard]] bool Independent() const {
+    return std::holds_alternative<IndependentDraws>(Source);
+  }
 
   // Whether each run is measured against its own best possible: drawn runs only. One run's
   // searches are measured by the whole exploration, which may take its time over them;
   // drawn runs each get what costs about as much as the run itself.
-  [[nodiscard]] bool SeeksBest() const { return Fixed == nullptr; }
+  [[nodiscard]] bool SeeksBest() const { return !std::holds_alternative<FixedSearches>(Source); }
+
+  // The phases the searches come in; none for other searches.
+  [[nodiscard]] const Locality *Phases() const {
+    const auto *Draws = std::get_if<PhaseDraws>(&Source);
+    return Draws != nullptr ? &Draws->Phases : nullptr;
+  }
 };
 
 // The searches of run Run, one at a time.
@@ -115,21 +149,25 @@ class RunSearches {
 public:
   RunSearches(const RunContext &Context, std::size_t Run)
       : Context(Context), Random(RunSource(Context.Seed, Run)),
-        Phases(Context.Phases ? std::optional(PhaseStream(*Context.Phases,
-                                                          Context.Settings.Start.size(), Random))
-                              : std::nullopt) {}
+        Phases(Context.Phases() != nullptr
+                   ? std::optional(
+                         PhaseStream(*Context.Phases(), Context.Settings.Start.size(), Random))
+                   : std::nullopt) {}
 
   std::int32_t Next(std::size_t Step) {
-    if (Context.Fixed != nullptr) {
-      return (*Context.Fixed)[Step - 1];
+    if (Phases) {
+      return Phases->Next();
     }
-    return Phases ? Phases->Next() : Context.Sampler->Draw(Random);
+    if (const auto *Fixed = std::get_if<FixedSearches>(&Context.Source)) {
+      return Fixed->Numbers[Step - 1];
+    }
+    return Context.Sampler.Draw(Random);
   }
 
 private:
   const RunContext &Context;
   RandomSource Random;
-  std::optional<PhaseStream> Phases;
+  std::optional<PhaseStream> Phases; // this run's phases, where the searches come in phases
 };
 
 // How the expected position given the arrangement changed when Number, found at From, moved
@@ -169,9 +207,10 @@ struct RunShape {
 
 RunShape ShapeOf(const RunContext &Context) {
   const std::size_t Accesses = Context.Accesses;
-  const std::size_t PhaseLength = Context.Phases ? Context.Phases->PhaseLength : 0;
-  return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1, PhaseLength,
-          Context.Phases ? PhaseStartLength(*Context.Phases) : 0};
+  const Locality *Phases = Context.Phases();
+  return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1,
+          Phases != nullptr ? Phases->PhaseLength : 0,
+          Phases != nullptr ? PhaseStartLength(*Phases) : 0};
 }
 
 // Adds a finished run's figures to the sums.
@@ -321,34 +360,6 @@ Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
   return Total;
 }
 
-// Resolves the source of searches once, for every run.
-RunContext ContextFor(const SimulationSettings &Settings) {
-  RunContext Context{Settings,
-                     AccessesOf(Settings.Source),
-                     OverallChances(Settings.Source, Settings.Start.size()),
-                     std::nullopt,
-                     std::nullopt,
-                     nullptr,
-                     {},
-                     0,
-                     {},
-                     std::nullopt};
-  if (const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source)) {
-    Context.Sampler.emplace(Draws->Chances);
-    Context.LongRunValues = Draws->LongRunValues;
-    Context.Seed = Draws->Draws.Seed;
-  } else if (const auto *Phases = std::get_if<PhaseDraws>(&Settings.Source)) {
-    Context.Phases = Phases->Phases;
-    Context.Seed = Phases->Draws.Seed;
-  } else {
-    Context.Fixed = &std::get<FixedSearches>(Settings.Source).Numbers;
-  }
-  if (Context.SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
-    Context.Graph.emplace(Settings.Start.size());
-  }
-  return Context;
-}
-
 } // namespace
 
 std::size_t AccessesOf(const SearchSource &Source) {
@@ -436,7 +447,7 @@ std::vector<std::size_t> CurveSteps(std::size_t Accesses, Spacing Curve) {
 
 SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress) {
-  RunContext Context = ContextFor(Settings);
+  RunContext Context(Settings);
   const std::size_t Runs = RunsOf(Settings.Source);
   SimulationResult Result;
   Result.Checkpoints = Checkpoints(Context.Accesses);
@@ -454,7 +465,7 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       Result.Overwork[Kind] = FromSums(Figures.Overwork, Runs);
       Result.LastTenth[Kind] = FromSums(Figures.LastTenthMean, Runs);
     }
-    if (Context.Phases) {
+    if (Context.Phases() != nullptr) {
       Result.PhaseStart[Kind] = FromSums(Figures.PhaseStartMean, Runs);
       Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
     }
