@@ -1,4 +1,5 @@
-// The simulation: runs shared among threads in blocks, whose sums are combined in order.
+// The simulation: every rule run on each run's searches, the runs shared among threads in
+// blocks whose sums are combined in order.
 #include "simulation.h"
 
 #include "exact.h"
@@ -18,28 +19,6 @@ namespace {
 // kept only until it is added: the memory kept is some blocks a thread, however many runs.
 constexpr std::size_t BlockRuns = 256;
 constexpr std::size_t BlocksPerThread = 4;
-
-// A sum over runs of one figure per run, and of its square; and its least and greatest
-// value, which tell a figure that varies from one that every run shares.
-struct RunSums {
-  double Sum = 0;
-  double SumOfSquares = 0;
-  double Least = std::numeric_limits<double>::infinity();
-  double Greatest = -std::numeric_limits<double>::infinity();
-
-  void Add(double Value) {
-    Sum += Value;
-    SumOfSquares += Value * Value;
-    Least = std::min(Least, Value);
-    Greatest = std::max(Greatest, Value);
-  }
-  void Add(const RunSums &Other) {
-    Sum += Other.Sum;
-    SumOfSquares += Other.SumOfSquares;
-    Least = std::min(Least, Other.Least);
-    Greatest = std::max(Greatest, Other.Greatest);
-  }
-};
 
 // The per-run figures of one rule, besides those at the measured steps.
 struct RuleSums {
@@ -84,24 +63,6 @@ struct Sums {
     }
   }
 };
-
-// The long-run values of a source of searches: only independent draws have them.
-const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source) {
-  static const PerRule<std::optional<double>> None;
-  const auto *Draws = std::get_if<IndependentDraws>(&Source);
-  return Draws != nullptr ? Draws->LongRunValues : None;
-}
-
-// The seed drawn runs are seeded from; fixed searches draw nothing.
-std::uint64_t SeedOf(const SearchSource &Source) {
-  if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
-    return Draws->Draws.Seed;
-  }
-  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
-    return Phases->Draws.Seed;
-  }
-  return 0;
-}
 
 // What every run shares: its source of searches, and what is worked out from it once.
 struct RunContext {
@@ -301,17 +262,6 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   AddRunFigures(Context, Shape, Totals, Best, Into);
 }
 
-Estimate FromSums(const RunSums &Runs, std::size_t Count) {
-  const auto Samples = static_cast<double>(Count);
-  const double Mean = Runs.Sum / Samples;
-  if (Count < 2 || Runs.Least == Runs.Greatest) {
-    return {Mean, std::nullopt};
-  }
-  const double Variance =
-      std::max(0.0, (Runs.SumOfSquares - Samples * Mean * Mean) / (Samples - 1));
-  return {Mean, 1.96 * std::sqrt(Variance / Samples)};
-}
-
 // The estimates at Wanted, each of which is among Steps.
 PerRule<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wanted,
                                            const std::vector<std::size_t> &Steps, const Sums &Total,
@@ -362,40 +312,6 @@ Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
 
 } // namespace
 
-std::size_t AccessesOf(const SearchSource &Source) {
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    return Fixed->Numbers.size();
-  }
-  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
-    return Phases->Draws.Accesses;
-  }
-  return std::get<IndependentDraws>(Source).Draws.Accesses;
-}
-
-std::size_t RunsOf(const SearchSource &Source) {
-  if (std::holds_alternative<FixedSearches>(Source)) {
-    return 1;
-  }
-  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
-    return Phases->Draws.Runs;
-  }
-  return std::get<IndependentDraws>(Source).Draws.Runs;
-}
-
-Probabilities OverallChances(const SearchSource &Source, std::size_t Size) {
-  if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
-    return Draws->Chances;
-  }
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    return ObservedProbabilities(Size, Fixed->Numbers);
-  }
-  return UniformProbabilities(Size);
-}
-
-std::size_t PhaseStartLength(const Locality &Phases) {
-  return std::max<std::size_t>(1, Phases.PhaseLength / 10);
-}
-
 bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<double>> &Values,
                Rule Kind) {
   const std::optional<Estimate> &Last = Result.LastTenth[Kind];
@@ -407,42 +323,6 @@ bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<doubl
   constexpr double Shown = 5e-4;
   const double StandardError = Last->HalfWidth.value_or(0) / 1.96;
   return std::abs(Last->Mean - *Values[Kind]) > std::max(3 * StandardError, Shown);
-}
-
-std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
-  std::vector<std::size_t> Marks;
-  for (std::size_t Decade = 1; Decade <= Accesses; Decade *= 10) {
-    for (const std::size_t Step : {1, 2, 5}) {
-      if (Decade * Step <= Accesses) {
-        Marks.push_back(Decade * Step);
-      }
-    }
-  }
-  if (Marks.back() != Accesses) {
-    Marks.push_back(Accesses);
-  }
-  return Marks;
-}
-
-std::vector<std::size_t> CurveSteps(std::size_t Accesses, Spacing Curve) {
-  std::vector<std::size_t> Steps;
-  const std::size_t Points = Curve == Spacing::Linear ? std::min(Accesses, MaxLinearSteps) : 0;
-  for (std::size_t Point = Curve == Spacing::Linear ? 1 : 0;; ++Point) {
-    const auto Step = Curve == Spacing::Linear
-                          ? (Point * Accesses + Points - 1) / Points
-                          : static_cast<std::size_t>(std::llround(
-                                std::pow(10.0, static_cast<double>(Point) / CurvePointsPerDecade)));
-    if (Step > Accesses || (Curve == Spacing::Linear && Point > Points)) {
-      break;
-    }
-    if (Steps.empty() || Step > Steps.back()) {
-      Steps.push_back(Step);
-    }
-  }
-  if (Steps.back() != Accesses) {
-    Steps.push_back(Accesses);
-  }
-  return Steps;
 }
 
 SimulationResult Simulate(const SimulationSettings &Settings,
@@ -476,36 +356,4 @@ SimulationResult Simulate(const SimulationSettings &Settings,
   }
   Result.RatioAtMost = !Context.Graph;
   return Result;
-}
-
-std::vector<std::int32_t> OneRunsSearches(const SearchSource &Source, std::size_t Size,
-                                          std::size_t Count) {
-  std::vector<std::int32_t> Searches;
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    Searches.assign(Fixed->Numbers.begin(),
-                    Fixed->Numbers.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(Count, Fixed->Numbers.size())));
-  } else if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
-    const NumberSampler Sampler(Draws->Chances);
-    RandomSource Random = RunSource(Draws->Draws.Seed, 0);
-    std::generate_n(std::back_inserter(Searches), Count, [&] { return Sampler.Draw(Random); });
-  } else {
-    const auto &Phases = std::get<PhaseDraws>(Source);
-    PhaseStream Stream(Phases.Phases, Size, RunSource(Phases.Draws.Seed, 0));
-    std::generate_n(std::back_inserter(Searches), Count, [&] { return Stream.Next(); });
-  }
-  return Searches;
-}
-
-PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
-                                                 const std::vector<std::int32_t> &Start,
-                                                 const Probabilities &Chances) {
-  PerRule<RuleTable> Tables = MakeRuleTables(Start, Chances);
-  PerRule<std::vector<std::size_t>> Positions;
-  for (const std::int32_t Number : Searches) {
-    for (const Rule Kind : AllRules) {
-      Positions[Kind].push_back(Access(Tables[Kind], Number));
-    }
-  }
-  return Positions;
 }
