@@ -1,6 +1,7 @@
 // The best possible against a brute force over every arrangement, and its bounds.
 #include "optimum.h"
 #include "random.h"
+#include "report.h"
 #include "rules.h"
 #include "simulation.h"
 
@@ -184,12 +185,46 @@ TEST(BestPossibleCost, HugeInputGivesItsBoundsAndSaysWhy) {
   const BestPossible Long = BestPossibleCost(StartOrder(11), Mixed(1'000'000, 11));
   const auto *Bounded = std::get_if<BoundedBest>(&Long);
   ASSERT_NE(Bounded, nullptr);
-  EXPECT_NE(Bounded->Why.find("1000000 searches of 11 numbers"), std::string::npos) << Bounded->Why;
+  EXPECT_EQ(Bounded->Why, BoundedBecause::BeyondLimits);
+  const std::string Why = WhyBounded(*Bounded, 11, 1'000'000);
+  EXPECT_NE(Why.find("1000000 searches of 11 numbers"), std::string::npos) << Why;
   EXPECT_LT(Bounded->Lower, Bounded->Upper.Cost);
 
   const BestPossible Wide = BestPossibleCost(StartOrder(1000), Mixed(50, 1000));
   ASSERT_TRUE(std::holds_alternative<BoundedBest>(Wide));
-  EXPECT_NE(std::get<BoundedBest>(Wide).Why.find("50 searches of 1000 numbers"), std::string::npos);
+  EXPECT_EQ(std::get<BoundedBest>(Wide).Why, BoundedBecause::BeyondLimits);
+  EXPECT_NE(WhyBounded(std::get<BoundedBest>(Wide), 1000, 50).find("50 searches of 1000 numbers"),
+            std::string::npos);
+}
+
+TEST(BestPossibleCost, SaysWhyAndByWhatWhereThePairsCannotAgree) {
+  // The four numbers whose pairs cannot agree, in a table too large to go over every
+  // arrangement: only the bounds are known, and the cheapest strategy known pays the upper.
+  const Arrangement Start{1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const Searches Searched{4, 2, 3, 3, 4, 4, 1};
+  const BestPossible Best = BestPossibleCost(Start, Searched);
+  const auto *Bounded = std::get_if<BoundedBest>(&Best);
+  ASSERT_NE(Bounded, nullptr);
+  EXPECT_EQ(Bounded->Lower, 10U);
+  EXPECT_EQ(Bounded->Why, BoundedBecause::PairsDisagree);
+  EXPECT_EQ(WhyBounded(*Bounded, Start.size(), Searched.size()),
+            "the pairs' own optima could not be made to agree on one arrangement at every search");
+  const UpperBound Upper = CheapestKnownStrategy(Start, Searched);
+  EXPECT_EQ(Bounded->Upper.Cost, Upper.Cost);
+  EXPECT_EQ(StrategyName(Bounded->Upper), StrategyName(Upper));
+
+  const struct {
+    UpperBound Bound;
+    const char *Named = "";
+  } Names[] = {
+      {{12, SortedBySearches{}},
+       "the numbers in order of how often they are searched, arranged so first"},
+      {{12, Rule::MoveToFront}, "move-to-front"},
+      {{12, Rule::StartOrder}, "start order"},
+  };
+  for (const auto &Case : Names) {
+    EXPECT_EQ(StrategyName(Case.Bound), Case.Named);
+  }
 }
 
 TEST(BestPossibleCost, IsExactWhereItsBoundsMeet) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,39 @@ TEST(Settings, RefusalsSayWhatTheSettingTakes) {
 
 // Each setting's default, given, changes nothing: the help and the page's form show the
 // tool's own defaults.
+TEST(Settings, ThePageGetsEachReportAsTheCommandLineWritesIt) {
+  // Each report by its kind, as the page's computation hands it to its own descriptor.
+  std::map<ReportFile, std::string> ByKind;
+  std::map<std::string, std::string> ByName;
+  std::ostringstream PageTable;
+  std::ostringstream ToolTable;
+  const auto Keep = [](auto &Into, const auto &Key,
+                       const std::function<void(std::ostream &)> &Write) {
+    std::ostringstream Document;
+    Write(Document);
+    Into[Key] = Document.str();
+    return true;
+  };
+  const Arguments Given{"--pattern", "phases", "--runs", "20", "--accesses", "60"};
+  const ReportSinks Page{PageTable,
+                         [&](ReportFile Kind, const std::string &, const auto &Write) {
+                           return Keep(ByKind, Kind, Write);
+                         },
+                         {}};
+  ASSERT_EQ(Explore(std::get<Plan>(PagePlan(Given)), Page), 0);
+  const ReportSinks Tool{ToolTable,
+                         [&](ReportFile, const std::string &Name, const auto &Write) {
+                           return Keep(ByName, Name, Write);
+                         },
+                         {}};
+  ASSERT_EQ(Explore(std::get<Plan>(ReadByCommandLine(Given)), Tool), 0);
+  EXPECT_EQ(PageTable.str(), ToolTable.str());
+  EXPECT_EQ(ByKind[ReportFile::Csv], ByName["csv"]);
+  EXPECT_EQ(ByKind[ReportFile::Svg], ByName["svg"]);
+  EXPECT_TRUE(ByName["csv"].starts_with("series,")) << ByName["csv"].substr(0, 80);
+  EXPECT_TRUE(ByName["svg"].starts_with("<svg")) << ByName["svg"].substr(0, 80);
+}
+
 TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
   for (const SettingInfo &Info : SettingsTable()) {
     if (Info.Default.empty()) {

@@ -298,7 +298,7 @@ int Trace(const Plan &Planned, const TracePlan &Traced, const Exploration &Found
   WriteTrace(Sinks.Table, Start, Searches, Positions, Best);
   bool Written = static_cast<bool>(Sinks.Table.flush());
   if (!Planned.JsonFile.empty()) {
-    Written = Sinks.File(Planned.JsonFile, [&](std::ostream &Out) {
+    Written = Sinks.File(ReportFile::Json, Planned.JsonFile, [&](std::ostream &Out) {
       WriteTraceJson(Out, ContextOf(Planned, Found), Start, Searches, Positions, Best);
     }) && Written;
   }
@@ -333,15 +333,17 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
   WriteTable(Sinks.Table, Reported);
   bool Written = static_cast<bool>(Sinks.Table.flush());
   if (!Simulation.CsvFile.empty()) {
-    Written = Sinks.File(Simulation.CsvFile, [&](std::ostream &Out) { WriteCsv(Out, Reported); }) &&
-              Written;
+    Written = Sinks.File(ReportFile::Csv, Simulation.CsvFile, [&](std::ostream &Out) {
+      WriteCsv(Out, Reported);
+    }) && Written;
   }
   if (!Simulation.SvgFile.empty()) {
-    Written = Sinks.File(Simulation.SvgFile, [&](std::ostream &Out) { WriteSvg(Out, Reported); }) &&
-              Written;
+    Written = Sinks.File(ReportFile::Svg, Simulation.SvgFile, [&](std::ostream &Out) {
+      WriteSvg(Out, Reported);
+    }) && Written;
   }
   if (!Planned.JsonFile.empty()) {
-    Written = Sinks.File(Planned.JsonFile, [&](std::ostream &Out) {
+    Written = Sinks.File(ReportFile::Json, Planned.JsonFile, [&](std::ostream &Out) {
       WriteFindingsJson(Out, Reported, ContextOf(Planned, *Found));
     }) && Written;
   }

@@ -75,11 +75,15 @@ struct Plan {
 std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Names,
                                        const Wording &Words);
 
-// Where the reports go: the table to a stream, the CSV and the SVG through File (the name
-// given for each, and what writes it; false when it could not be written).
+// The reports written as files of their own, besides the table.
+enum class ReportFile { Csv, Svg, Json };
+
+// Where the reports go: the table to a stream, the CSV, the SVG and the JSON through File (which
+// report, the name given for it, and what writes it; false when it could not be written).
 struct ReportSinks {
   std::ostream &Table;
-  std::function<bool(const std::string &Name, const std::function<void(std::ostream &)> &Write)>
+  std::function<bool(ReportFile Kind, const std::string &Name,
+                     const std::function<void(std::ostream &)> &Write)>
       File;
   std::function<void(std::size_t, std::size_t)> Progress;
 };

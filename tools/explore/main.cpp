@@ -117,7 +117,8 @@ std::function<void(std::size_t, std::size_t)> ProgressReport() {
 
 // A file that cannot be written is named with the system's reason: a missing folder, a
 // full disk, a file that may not be written.
-bool WriteReportFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
+bool WriteReportFile(ReportFile /*Kind*/, const std::string &Path,
+                     const std::function<void(std::ostream &)> &Write) {
   errno = 0;
   std::ofstream File(Path);
   if (File) {

@@ -22,14 +22,6 @@ std::uint64_t PairWork(std::size_t Size, std::size_t Searches) {
   return static_cast<std::uint64_t>(Size) * (Size - 1) / 2 * Searches;
 }
 
-std::string WhyOutOfReach(std::size_t Size, std::size_t Searches) {
-  return "not sought for " + std::to_string(Searches) + " searches of " + std::to_string(Size) +
-         " numbers: it is sought over every arrangement for up to " +
-         std::to_string(MaxArrangedSize) + " numbers, and by making the pairs agree for up to " +
-         std::to_string(MaxAgreeingSize) + " numbers and " + std::to_string(MaxPairWork) +
-         " pairs times searches";
-}
-
 } // namespace
 
 std::uint64_t ExchangeDistance(const Arrangement &From, const Arrangement &To) {
@@ -71,8 +63,7 @@ UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::
       ByFrequency.begin(), ByFrequency.end(), [&](std::int32_t Left, std::int32_t Right) {
         return Searched[static_cast<std::size_t>(Left)] > Searched[static_cast<std::size_t>(Right)];
       });
-  UpperBound Best{ExchangeDistance(Start, ByFrequency),
-                  "the numbers in order of how often they are searched, arranged so first"};
+  UpperBound Best{ExchangeDistance(Start, ByFrequency), SortedBySearches{}};
   for (const std::int32_t Number : Searches) {
     Best.Cost += PositionIn(ByFrequency, Number);
   }
@@ -84,7 +75,7 @@ UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::
       Cost += Access(Table, Number);
     }
     if (Cost <= Best.Cost) {
-      Best = {Cost, std::string(RuleName(Kind))};
+      Best = {Cost, Kind};
     }
   }
   return Best;
@@ -103,14 +94,13 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
     return ExactBest{ExactOptimum(Graph, Start, Searches), ExactBy::AllArrangements, {}};
   }
   BoundedBest Bounds{PairwiseLowerBound(Start, Searches), CheapestKnownStrategy(Start, Searches),
-                     WhyOutOfReach(Size, Searches.size())};
+                     BoundedBecause::BeyondLimits};
   if (Size <= MaxAgreeingSize && PairWork(Size, Searches.size()) <= MaxPairWork) {
     if (std::optional<std::vector<Arrangement>> Agreed = AgreeingArrangements(Start, Searches)) {
       return ExactBest{Bounds.Lower, ExactBy::AgreeingPairs,
                        WithStrategy ? std::move(*Agreed) : std::vector<Arrangement>{}};
     }
-    Bounds.Why = "the pairs' own optima could not be made to agree on one arrangement at "
-                 "every search";
+    Bounds.Why = BoundedBecause::PairsDisagree;
   }
   if (Bounds.Lower == Bounds.Upper.Cost) {
     return ExactBest{Bounds.Lower, ExactBy::BoundsMeet, {}};

@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -107,11 +106,14 @@ private:
 std::optional<std::vector<Arrangement>>
 AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches);
 
-// A strategy that is always there: one of the rules from the start order, or the numbers
-// sorted by how often they are searched (ties in the start order) and arranged so first.
+// The numbers sorted by how often they are searched (ties in the start order), arranged so
+// before the first search.
+struct SortedBySearches {};
+// A strategy that is always there, and what it pays: one of the rules from the start order,
+// or the numbers sorted by how often they are searched.
 struct UpperBound {
   std::uint64_t Cost = 0;
-  std::string By;
+  std::variant<SortedBySearches, Rule> By;
 };
 UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::int32_t> Searches);
 
@@ -122,11 +124,14 @@ struct ExactBest {
   ExactBy Method = ExactBy::AllArrangements;
   std::vector<Arrangement> Arrangements; // one optimal strategy, where asked for
 };
+// Why it was not found: the searches are beyond the limits it is sought within, or the
+// pairs' own optima could not be made to agree on one arrangement at every search.
+enum class BoundedBecause { BeyondLimits, PairsDisagree };
 // Where it is out of reach: between two bounds, and why it was not found.
 struct BoundedBest {
   std::uint64_t Lower = 0;
   UpperBound Upper;
-  std::string Why;
+  BoundedBecause Why = BoundedBecause::BeyondLimits;
 };
 using BestPossible = std::variant<ExactBest, BoundedBest>;
 

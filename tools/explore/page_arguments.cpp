@@ -47,9 +47,11 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     }
     TakeValue(Chosen, Info->Id, *Value);
   }
+  // The page takes each report through a descriptor of its own, by its kind; the names are
+  // only for a message, which the page never gets.
   if (!Given.contains(Setting::Trace)) {
-    Chosen.CsvFile = "csv";
-    Chosen.SvgFile = "svg";
+    Chosen.CsvFile = "the chart's figures";
+    Chosen.SvgFile = "the chart";
     Given.insert({Setting::Csv, Setting::Svg});
   }
   // The page draws its tables, notes and warnings from the findings as data.

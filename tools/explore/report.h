@@ -40,6 +40,10 @@ std::string RatioCell(const Findings &Found, Rule Kind);
 std::string RatioNote(const Findings &Found);
 // The best possible in a few words: "502, exact", "between 40 and 48".
 std::string BestPossibleSummary(const BestPossible &Best);
+// The strategy that pays an upper bound, named: "move-to-front".
+std::string StrategyName(const UpperBound &Bound);
+// Why the best possible of Searches searches among Size numbers is given between bounds.
+std::string WhyBounded(const BoundedBest &Bounded, std::size_t Size, std::size_t Searches);
 
 // The same data in long form: series,accesses,rule,mean,ci_low,ci_high.
 void WriteCsv(std::ostream &Output, const Findings &Found);

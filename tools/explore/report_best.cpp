@@ -25,6 +25,27 @@ constexpr const char *BestMeans =
 
 } // namespace
 
+std::string StrategyName(const UpperBound &Bound) {
+  if (const auto *Kind = std::get_if<Rule>(&Bound.By)) {
+    return std::string(RuleName(*Kind));
+  }
+  return "the numbers in order of how often they are searched, arranged so first";
+}
+
+std::string WhyBounded(const BoundedBest &Bounded, std::size_t Size, std::size_t Searches) {
+  switch (Bounded.Why) {
+  case BoundedBecause::BeyondLimits:
+    return "not sought for " + std::to_string(Searches) + " searches of " + std::to_string(Size) +
+           " numbers: it is sought over every arrangement for up to " +
+           std::to_string(MaxArrangedSize) + " numbers, and by making the pairs agree for up to " +
+           std::to_string(MaxAgreeingSize) + " numbers and " + std::to_string(MaxPairWork) +
+           " pairs times searches";
+  case BoundedBecause::PairsDisagree:
+    return "the pairs' own optima could not be made to agree on one arrangement at every search";
+  }
+  return "";
+}
+
 std::string BestPossibleSummary(const BestPossible &Best) {
   if (const auto *Exact = std::get_if<ExactBest>(&Best)) {
     return std::to_string(Exact->Cost) + ", exact";
@@ -66,8 +87,10 @@ std::string RatioNote(const Findings &Found) {
       const auto &Bounded = std::get<BoundedBest>(*Found.Best);
       Note += ". Here it lies between " + std::to_string(Bounded.Lower) +
               " (the sum over every pair of numbers of the pair's own optimum) and " +
-              std::to_string(Bounded.Upper.Cost) + " (" + Bounded.Upper.By +
-              "), so each ratio lies between the two shown: " + Bounded.Why + ".";
+              std::to_string(Bounded.Upper.Cost) + " (" + StrategyName(Bounded.Upper) +
+              "), so each ratio lies between the two shown: " +
+              WhyBounded(Bounded, Found.Settings.Start.size(), AccessesOf(Found.Settings.Source)) +
+              ".";
     }
   } else if (Found.Measured.RatioAtMost) {
     Note += "; the mean over the runs, with 95% confidence. At most (≤): each run's best "

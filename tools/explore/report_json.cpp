@@ -113,18 +113,21 @@ std::string_view ExactByKey(ExactBy Method) {
 }
 
 // The strategy that gives the upper bound, and why the best possible was not found, as
-// keys: the bound holds them in words, the rule's name or the order by frequency, and
-// whether the optimum was not sought or was sought and the pairs did not agree.
+// keys.
 std::string UpperByKey(const UpperBound &Upper) {
-  for (const Rule Kind : AllRules) {
-    if (Upper.By == RuleName(Kind)) {
-      return RuleKey(Kind);
-    }
+  if (const auto *Kind = std::get_if<Rule>(&Upper.By)) {
+    return RuleKey(*Kind);
   }
   return "by-frequency";
 }
 std::string_view WhyBoundedKey(const BoundedBest &Bounded) {
-  return Bounded.Why.starts_with("not sought") ? "not-sought" : "pairs-disagree";
+  switch (Bounded.Why) {
+  case BoundedBecause::BeyondLimits:
+    return "not-sought";
+  case BoundedBecause::PairsDisagree:
+    return "pairs-disagree";
+  }
+  return "";
 }
 
 void WriteBest(JsonWriter &Json, const BestPossible &Best) {

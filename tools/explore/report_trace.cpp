@@ -78,8 +78,8 @@ void WriteTrace(std::ostream &Output, const Arrangement &Start,
     Output << ": one optimal strategy, which before each search exchanges neighbours (1\n"
               "       each) into the arrangement shown and searches there.\n";
   } else if (const auto *Bounded = std::get_if<BoundedBest>(&Best)) {
-    Output << " (" << Bounded->Upper.By << "); not found search by search:\n       " << Bounded->Why
-           << ".\n";
+    Output << " (" << StrategyName(Bounded->Upper) << "); not found search by search:\n       "
+           << WhyBounded(*Bounded, Start.size(), Searches.size()) << ".\n";
   } else {
     Output << ".\n";
   }

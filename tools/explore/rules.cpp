@@ -113,3 +113,16 @@ std::size_t Access(RuleTable &Table, std::int32_t Number) {
   }
   return 0;
 }
+
+PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
+                                                 const std::vector<std::int32_t> &Start,
+                                                 const Probabilities &Chances) {
+  PerRule<RuleTable> Tables = MakeRuleTables(Start, Chances);
+  PerRule<std::vector<std::size_t>> Positions;
+  for (const std::int32_t Number : Searches) {
+    for (const Rule Kind : AllRules) {
+      Positions[Kind].push_back(Access(Tables[Kind], Number));
+    }
+  }
+  return Positions;
+}

@@ -73,3 +73,8 @@ PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
 // returns the 0-based position the number stood at. Performance-critical: the simulation
 // calls it for every access under every rule; benchmark any change (bench/).
 std::size_t Access(RuleTable &Table, std::int32_t Number);
+
+// One sequence of searches under every rule: per search, where each rule found the number.
+PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
+                                                 const std::vector<std::int32_t> &Start,
+                                                 const Probabilities &Chances);

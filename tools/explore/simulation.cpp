@@ -1,4 +1,5 @@
-// The simulation: runs shared among threads in blocks, whose sums are combined in order.
+// The simulation: every rule run on each run's searches, the runs shared among threads in
+// blocks whose sums are combined in order.
 #include "simulation.h"
 
 #include "exact.h"
@@ -18,28 +19,6 @@ namespace {
 // kept only until it is added: the memory kept is some blocks a thread, however many runs.
 constexpr std::size_t BlockRuns = 256;
 constexpr std::size_t BlocksPerThread = 4;
-
-// A sum over runs of one figure per run, and of its square; and its least and greatest
-// value, which tell a figure that varies from one that every run shares.
-struct RunSums {
-  double Sum = 0;
-  double SumOfSquares = 0;
-  double Least = std::numeric_limits<double>::infinity();
-  double Greatest = -std::numeric_limits<double>::infinity();
-
-  void Add(double Value) {
-    Sum += Value;
-    SumOfSquares += Value * Value;
-    Least = std::min(Least, Value);
-    Greatest = std::max(Greatest, Value);
-  }
-  void Add(const RunSums &Other) {
-    Sum += Other.Sum;
-    SumOfSquares += Other.SumOfSquares;
-    Least = std::min(Least, Other.Least);
-    Greatest = std::max(Greatest, Other.Greatest);
-  }
-};
 
 // The per-run figures of one rule, besides those at the measured steps.
 struct RuleSums {
@@ -85,29 +64,45 @@ struct Sums {
   }
 };
 
-// What every run shares: its source of searches, resolved once.
+// What every run shares: its source of searches, and what is worked out from it once.
 struct RunContext {
   const SimulationSettings &Settings;
+  const SearchSource &Source;
   std::size_t Accesses;
-  Probabilities Chances;                        // what the optimal order follows
-  std::optional<NumberSampler> Sampler;         // independent draws only
-  std::optional<Locality> Phases;               // phases only
-  const std::vector<std::int32_t> *Fixed;       // fixed searches only
-  PerRule<std::optional<double>> LongRunValues; // independent draws only
-  std::uint64_t Seed = 0;
+  Probabilities Chances; // what the optimal order follows, and independent draws draw by
+  NumberSampler Sampler; // by Chances; only independent draws draw from it
+  const PerRule<std::optional<double>> &LongRunValues;
+  std::uint64_t Seed;
   std::vector<std::size_t> Steps; // the steps measured, rising
   // Each drawn run's best possible is sought over every arrangement where this is there.
   std::optional<ArrangementGraph> Graph;
 
+  explicit RunContext(const SimulationSettings &Settings)
+      : Settings(Settings), Source(Settings.Source), Accesses(AccessesOf(Source)),
+        Chances(OverallChances(Source, Settings.Start.size())), Sampler(Chances),
+        LongRunValues(LongRunValuesOf(Source)), Seed(SeedOf(Source)) {
+    if (SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
+      Graph.emplace(Settings.Start.size());
+    }
+  }
+
   // Whether a search's expected position given the arrangement is known: only under
   // independent draws, where it has the same mean as the position drawn and far less
   // spread.
-  [[nodiscard]] bool Independent() const { return Sampler.has_value(); }
+  [[nodiscard]] bool Independent() const {
+    return std::holds_alternative<IndependentDraws>(Source);
+  }
 
   // Whether each run is measured against its own best possible: drawn runs only. One run's
   // searches are measured by the whole exploration, which may take its time over them;
   // drawn runs each get what costs about as much as the run itself.
-  [[nodiscard]] bool SeeksBest() const { return Fixed == nullptr; }
+  [[nodiscard]] bool SeeksBest() const { return !std::holds_alternative<FixedSearches>(Source); }
+
+  // The phases the searches come in; none for other searches.
+  [[nodiscard]] const Locality *Phases() const {
+    const auto *Draws = std::get_if<PhaseDraws>(&Source);
+    return Draws != nullptr ? &Draws->Phases : nullptr;
+  }
 };
 
 // The searches of run Run, one at a time.
@@ -115,21 +110,25 @@ class RunSearches {
 public:
   RunSearches(const RunContext &Context, std::size_t Run)
       : Context(Context), Random(RunSource(Context.Seed, Run)),
-        Phases(Context.Phases ? std::optional(PhaseStream(*Context.Phases,
-                                                          Context.Settings.Start.size(), Random))
-                              : std::nullopt) {}
+        Phases(Context.Phases() != nullptr
+                   ? std::optional(
+                         PhaseStream(*Context.Phases(), Context.Settings.Start.size(), Random))
+                   : std::nullopt) {}
 
   std::int32_t Next(std::size_t Step) {
-    if (Context.Fixed != nullptr) {
-      return (*Context.Fixed)[Step - 1];
+    if (Phases) {
+      return Phases->Next();
     }
-    return Phases ? Phases->Next() : Context.Sampler->Draw(Random);
+    if (const auto *Fixed = std::get_if<FixedSearches>(&Context.Source)) {
+      return Fixed->Numbers[Step - 1];
+    }
+    return Context.Sampler.Draw(Random);
   }
 
 private:
   const RunContext &Context;
   RandomSource Random;
-  std::optional<PhaseStream> Phases;
+  std::optional<PhaseStream> Phases; // this run's phases, where the searches come in phases
 };
 
 // How the expected position given the arrangement changed when Number, found at From, moved
@@ -169,9 +168,10 @@ struct RunShape {
 
 RunShape ShapeOf(const RunContext &Context) {
   const std::size_t Accesses = Context.Accesses;
-  const std::size_t PhaseLength = Context.Phases ? Context.Phases->PhaseLength : 0;
-  return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1, PhaseLength,
-          Context.Phases ? PhaseStartLength(*Context.Phases) : 0};
+  const Locality *Phases = Context.Phases();
+  return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1,
+          Phases != nullptr ? Phases->PhaseLength : 0,
+          Phases != nullptr ? PhaseStartLength(*Phases) : 0};
 }
 
 // Adds a finished run's figures to the sums.
@@ -262,17 +262,6 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   AddRunFigures(Context, Shape, Totals, Best, Into);
 }
 
-Estimate FromSums(const RunSums &Runs, std::size_t Count) {
-  const auto Samples = static_cast<double>(Count);
-  const double Mean = Runs.Sum / Samples;
-  if (Count < 2 || Runs.Least == Runs.Greatest) {
-    return {Mean, std::nullopt};
-  }
-  const double Variance =
-      std::max(0.0, (Runs.SumOfSquares - Samples * Mean * Mean) / (Samples - 1));
-  return {Mean, 1.96 * std::sqrt(Variance / Samples)};
-}
-
 // The estimates at Wanted, each of which is among Steps.
 PerRule<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wanted,
                                            const std::vector<std::size_t> &Steps, const Sums &Total,
@@ -321,69 +310,7 @@ Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
   return Total;
 }
 
-// Resolves the source of searches once, for every run.
-RunContext ContextFor(const SimulationSettings &Settings) {
-  RunContext Context{Settings,
-                     AccessesOf(Settings.Source),
-                     OverallChances(Settings.Source, Settings.Start.size()),
-                     std::nullopt,
-                     std::nullopt,
-                     nullptr,
-                     {},
-                     0,
-                     {},
-                     std::nullopt};
-  if (const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source)) {
-    Context.Sampler.emplace(Draws->Chances);
-    Context.LongRunValues = Draws->LongRunValues;
-    Context.Seed = Draws->Draws.Seed;
-  } else if (const auto *Phases = std::get_if<PhaseDraws>(&Settings.Source)) {
-    Context.Phases = Phases->Phases;
-    Context.Seed = Phases->Draws.Seed;
-  } else {
-    Context.Fixed = &std::get<FixedSearches>(Settings.Source).Numbers;
-  }
-  if (Context.SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
-    Context.Graph.emplace(Settings.Start.size());
-  }
-  return Context;
-}
-
 } // namespace
-
-std::size_t AccessesOf(const SearchSource &Source) {
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    return Fixed->Numbers.size();
-  }
-  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
-    return Phases->Draws.Accesses;
-  }
-  return std::get<IndependentDraws>(Source).Draws.Accesses;
-}
-
-std::size_t RunsOf(const SearchSource &Source) {
-  if (std::holds_alternative<FixedSearches>(Source)) {
-    return 1;
-  }
-  if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
-    return Phases->Draws.Runs;
-  }
-  return std::get<IndependentDraws>(Source).Draws.Runs;
-}
-
-Probabilities OverallChances(const SearchSource &Source, std::size_t Size) {
-  if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
-    return Draws->Chances;
-  }
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    return ObservedProbabilities(Size, Fixed->Numbers);
-  }
-  return UniformProbabilities(Size);
-}
-
-std::size_t PhaseStartLength(const Locality &Phases) {
-  return std::max<std::size_t>(1, Phases.PhaseLength / 10);
-}
 
 bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<double>> &Values,
                Rule Kind) {
@@ -398,45 +325,9 @@ bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<doubl
   return std::abs(Last->Mean - *Values[Kind]) > std::max(3 * StandardError, Shown);
 }
 
-std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
-  std::vector<std::size_t> Marks;
-  for (std::size_t Decade = 1; Decade <= Accesses; Decade *= 10) {
-    for (const std::size_t Step : {1, 2, 5}) {
-      if (Decade * Step <= Accesses) {
-        Marks.push_back(Decade * Step);
-      }
-    }
-  }
-  if (Marks.back() != Accesses) {
-    Marks.push_back(Accesses);
-  }
-  return Marks;
-}
-
-std::vector<std::size_t> CurveSteps(std::size_t Accesses, Spacing Curve) {
-  std::vector<std::size_t> Steps;
-  const std::size_t Points = Curve == Spacing::Linear ? std::min(Accesses, MaxLinearSteps) : 0;
-  for (std::size_t Point = Curve == Spacing::Linear ? 1 : 0;; ++Point) {
-    const auto Step = Curve == Spacing::Linear
-                          ? (Point * Accesses + Points - 1) / Points
-                          : static_cast<std::size_t>(std::llround(
-                                std::pow(10.0, static_cast<double>(Point) / CurvePointsPerDecade)));
-    if (Step > Accesses || (Curve == Spacing::Linear && Point > Points)) {
-      break;
-    }
-    if (Steps.empty() || Step > Steps.back()) {
-      Steps.push_back(Step);
-    }
-  }
-  if (Steps.back() != Accesses) {
-    Steps.push_back(Accesses);
-  }
-  return Steps;
-}
-
 SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress) {
-  RunContext Context = ContextFor(Settings);
+  RunContext Context(Settings);
   const std::size_t Runs = RunsOf(Settings.Source);
   SimulationResult Result;
   Result.Checkpoints = Checkpoints(Context.Accesses);
@@ -454,7 +345,7 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       Result.Overwork[Kind] = FromSums(Figures.Overwork, Runs);
       Result.LastTenth[Kind] = FromSums(Figures.LastTenthMean, Runs);
     }
-    if (Context.Phases) {
+    if (Context.Phases() != nullptr) {
       Result.PhaseStart[Kind] = FromSums(Figures.PhaseStartMean, Runs);
       Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
     }
@@ -465,36 +356,4 @@ SimulationResult Simulate(const SimulationSettings &Settings,
   }
   Result.RatioAtMost = !Context.Graph;
   return Result;
-}
-
-std::vector<std::int32_t> OneRunsSearches(const SearchSource &Source, std::size_t Size,
-                                          std::size_t Count) {
-  std::vector<std::int32_t> Searches;
-  if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
-    Searches.assign(Fixed->Numbers.begin(),
-                    Fixed->Numbers.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(Count, Fixed->Numbers.size())));
-  } else if (const auto *Draws = std::get_if<IndependentDraws>(&Source)) {
-    const NumberSampler Sampler(Draws->Chances);
-    RandomSource Random = RunSource(Draws->Draws.Seed, 0);
-    std::generate_n(std::back_inserter(Searches), Count, [&] { return Sampler.Draw(Random); });
-  } else {
-    const auto &Phases = std::get<PhaseDraws>(Source);
-    PhaseStream Stream(Phases.Phases, Size, RunSource(Phases.Draws.Seed, 0));
-    std::generate_n(std::back_inserter(Searches), Count, [&] { return Stream.Next(); });
-  }
-  return Searches;
-}
-
-PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
-                                                 const std::vector<std::int32_t> &Start,
-                                                 const Probabilities &Chances) {
-  PerRule<RuleTable> Tables = MakeRuleTables(Start, Chances);
-  PerRule<std::vector<std::size_t>> Positions;
-  for (const std::int32_t Number : Searches) {
-    for (const Rule Kind : AllRules) {
-      Positions[Kind].push_back(Access(Tables[Kind], Number));
-    }
-  }
-  return Positions;
 }

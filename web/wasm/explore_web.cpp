@@ -21,6 +21,18 @@ constexpr int SvgDescriptor = 4;
 constexpr int ProgressDescriptor = 5;
 constexpr int JsonDescriptor = 6;
 
+int DescriptorOf(ReportFile Kind) {
+  switch (Kind) {
+  case ReportFile::Csv:
+    return CsvDescriptor;
+  case ReportFile::Svg:
+    return SvgDescriptor;
+  case ReportFile::Json:
+    return JsonDescriptor;
+  }
+  return JsonDescriptor;
+}
+
 bool WriteAll(int Descriptor, std::string_view Bytes) {
   while (!Bytes.empty()) {
     const ssize_t Written = write(Descriptor, Bytes.data(), Bytes.size());
@@ -45,13 +57,11 @@ int main(int Count, char **Arguments) {
     std::cerr << Ended->Errors;
     return Ended->Status;
   }
-  const auto File = [](const std::string &Name, const std::function<void(std::ostream &)> &Write) {
+  const auto File = [](ReportFile Kind, const std::string & /*Name*/,
+                       const std::function<void(std::ostream &)> &Write) {
     std::ostringstream Document;
     Write(Document);
-    const int Descriptor = Name == "csv"   ? CsvDescriptor
-                           : Name == "svg" ? SvgDescriptor
-                                           : JsonDescriptor;
-    return WriteAll(Descriptor, Document.str());
+    return WriteAll(DescriptorOf(Kind), Document.str());
   };
   // In thousandths: a long run's first report, from which the page tells the time left,
   // comes within a thousandth of the run, not a hundredth.

@@ -1,0 +1,19 @@
+// Where the runs are measured: the table's checkpoints and the steps of the chart's curve.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// How the curve's steps are spaced: evenly on a logarithmic axis, or every step (evenly
+// spread where there are too many) on a linear one.
+enum class Spacing { Logarithmic, Linear };
+
+// The checkpoints 1, 2, 5, 10, 20, 50, ... below Accesses, and Accesses itself.
+std::vector<std::size_t> Checkpoints(std::size_t Accesses);
+
+// Logarithmic: steps spaced evenly on a logarithmic axis, CurvePointsPerDecade to a decade
+// (every step while they are closer than that), from 1 to Accesses. Linear: every step, or
+// at most MaxLinearSteps spread evenly, ending at Accesses.
+inline constexpr double CurvePointsPerDecade = 200;
+inline constexpr std::size_t MaxLinearSteps = 2000;
+std::vector<std::size_t> CurveSteps(std::size_t Accesses, Spacing Curve = Spacing::Logarithmic);
