@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Whole-program batch benchmark: the program against the floor of its own output.
 
-Usage: batch_bench.py BUILD-DIR [--turns N] [--runs N]
+Usage: batch_bench.py BUILD-DIR [--turns N] [--runs N] [--doc DOCUMENT --command COMMAND]
 
 Generates a deterministic input of N turns (hits and misses, then a final 0), runs the built
 program on it through pipes, and beside it the floor: a tiny program that writes the same
 bytes with one write call per location line and one at the end, copying each chunk; and,
 for comparison, a plain straightforward version of the dialogue. Prints wall time (median
 of interleaved runs), turns per second, write calls, user-space instructions (callgrind)
-at start-up and per turn, and max RSS, with each one's ratio to the floor.
+at start-up and per turn, and max RSS, with each one's ratio to the floor. With --doc, the
+table goes into the performance document too, naming COMMAND as what wrote it.
 """
 import argparse
 import os
@@ -21,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import report
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "end_to_end"))
 from dialogue_texts import LOCATION  # noqa: E402  (found through the path just set)
@@ -97,6 +100,8 @@ def main():
     parser.add_argument("build", help="the build folder, e.g. build/default")
     parser.add_argument("--turns", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=7, help="timed runs of each, interleaved")
+    parser.add_argument("--doc", help="the performance document to write the table into")
+    parser.add_argument("--command", default="scripts/bench", help="what to name as the table's writer")
     arguments = parser.parse_args()
     for tool in ("strace", "valgrind"):
         if not shutil.which(tool):
@@ -166,6 +171,21 @@ def main():
         print(f"{label:38}{cells}{values['program'] / values['floor']:>15.2f}"
               f"{values['plain'] / values['floor']:>13.2f}")
     print(f"mandated minimum of write calls: {location_lines + 1:,}")
+    if arguments.doc:
+        names = ("program", "plain", "floor")
+        table = {"header": ["", "program", "plain version", "floor"], "numeric": [False, True, True, True],
+                 "rows": [[label, *(form.format(values[name]) for name in names)]
+                          for label, values, form in rows]}
+        table["rows"].append(["write calls mandated (one per location line + 1)", *[f"{location_lines + 1:,}"] * 3])
+        text = report.section_text(
+            "batch", f"The program through a pipe: {turns:,} turns", arguments.command,
+            report.machine(arguments.build), table,
+            f"Three in four turns are hits, one number a line. Wall time is the median of "
+            f"{arguments.runs} runs of each, interleaved; instructions are user-space instructions "
+            f"counted by callgrind: start-up to exit on \"0\" and Enter, and per turn from a "
+            f"20,000-turn run less the \"0\" run. The three outputs are identical: "
+            f"{'yes' if identical else 'NO'}.")
+        report.write_section(arguments.doc, "batch", text)
     return 0 if identical else 1
 
 

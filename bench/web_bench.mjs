@@ -10,9 +10,11 @@
 //   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
 //   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
 //   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
+//   node build/web/bench/web_bench.mjs --bytes-only      # what the page transfers alone
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
+//   ... --doc docs/performance.md   # each table measured goes into the performance document too
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -28,6 +30,46 @@ const Turns = 50;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kilobytes = bytes => `${(bytes / 1024).toFixed(1)} KiB`;
 const gzipped = bytes => zlib.gzipSync(bytes, { level: 6 }).length;
+
+// With --doc DOCUMENT, each table measured is written into the performance document as well,
+// by bench/report.py (copied beside this file), which adds the date, the machine and this
+// very command, so that a figure there changes by measuring it again.
+const docWanted = process.argv.indexOf('--doc');
+const performanceDocument = docWanted > 0 ? path.resolve(process.argv[docWanted + 1]) : null;
+/**
+ * @param {string} section
+ * @param {string} title
+ * @param {{ header: string[], numeric: boolean[], rows: string[][] }} table
+ * @param {string} note
+ */
+function report(section, title, table, note) {
+  if (!performanceDocument) return;
+  const file = path.join(os.tmpdir(), `web-bench-${process.pid}-${section}.json`);
+  fs.writeFileSync(file, JSON.stringify(table));
+  const command = ['node', 'build/web/bench/web_bench.mjs', ...process.argv.slice(2)].join(' ');
+  try {
+    execFileSync(
+      'python3',
+      [path.join(root, 'bench', 'report.py'), performanceDocument, '--section', section, '--title', title].concat([
+        '--table',
+        file,
+        '--command',
+        command,
+        '--build',
+        root,
+        '--also',
+        `Node ${process.version}`,
+        '--note',
+        note,
+      ]),
+      { stdio: 'inherit' },
+    );
+  } finally {
+    fs.rmSync(file);
+  }
+}
+/** @param {number} milliseconds */
+const inSeconds = milliseconds => (milliseconds / 1000).toFixed(2);
 
 // Records, in the page, when the program's waits are on screen: the page counts a wait
 // only once xterm has drawn all that came before it.
@@ -187,10 +229,13 @@ async function explorerRuns(engine, url) {
     }
   }
   const native = median(times.native);
+  const cells = runs => [inSeconds(median(runs)), (median(runs) / native).toFixed(2)];
+  const row = [engine, ...cells(times.atOnce), ...cells(times[1000]), ...cells(times[3000]), ...cells(times.after)];
   const figure = runs => `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
   return {
     native,
     memory,
+    row: [...row, inSeconds(native), (memory / 1048576).toFixed(1)],
     line:
       `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second after the panel shows ` +
       `${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
@@ -313,9 +358,11 @@ async function optimumTimes(url) {
     `Exact best possible, ${OptimumSize} numbers, ${OptimumSearches.toLocaleString('en')} searches (1/k skew), ` +
       `in the page's worker, postMessage to done; target under ${OptimumTarget / 1000} s in the page:`,
   );
+  const rows = [];
   try {
     for (const engine of Engines) {
       const { first, page, native } = await optimumRuns(engine, url, input, file);
+      rows.push([engine, inSeconds(first), inSeconds(page), inSeconds(native)]);
       const seconds = milliseconds => `${(milliseconds / 1000).toFixed(2)} s`;
       const verdict = milliseconds => (milliseconds < OptimumTarget ? 'under' : 'OVER');
       console.log(
@@ -328,6 +375,16 @@ async function optimumTimes(url) {
   } finally {
     fs.rmSync(file);
   }
+  report(
+    'web-optimum',
+    `The exact best possible of ${OptimumSearches.toLocaleString('en')} searches among ${OptimumSize} numbers, in the page's worker`,
+    {
+      header: ['engine', 'first run (s)', `later runs, median of ${OptimumRuns} (s)`, 'native (s)'],
+      numeric: [false, true, true, true],
+      rows,
+    },
+    `Timed from the message to the worker to its answer, the searches skewed 1/k; each run in the page is followed by a native run. The target is under ${OptimumTarget / 1000} s in the page.`,
+  );
 }
 
 // The explorer's memory in the page at 10^3, 10^5 and 10^7 runs of 10 searches, from a link
@@ -386,6 +443,7 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
 async function typingTimes(url, browser) {
   const own = !browser;
   browser ??= await launch('chromium');
+  const rows = [];
   try {
     for (const view of Object.keys(Views)) {
       const { page, times, context } = await firstPrompts(browser, url, view);
@@ -393,11 +451,27 @@ async function typingTimes(url, browser) {
         `${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
       );
       const replies = await turns(page);
+      const spread = values => [median(values), Math.min(...values), Math.max(...values)].map(ms => ms.toFixed(1));
+      rows.push([
+        view === 'text' ? 'plain text (a phone, 360 x 740)' : 'terminal (1280 x 900)',
+        ...spread(times),
+        ...spread(replies),
+      ]);
       console.log(
         `${view} view: Enter to the reply and next prompt on screen: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`,
       );
       await context.close();
     }
+    report(
+      'web-typing',
+      `The page in ${await browser.version()}: the first prompt, and Enter to the reply`,
+      {
+        header: ['view', 'first prompt (ms)', 'least', 'most', 'Enter to reply (ms)', 'least', 'most'],
+        numeric: [false, true, true, true, true, true, true],
+        rows,
+      },
+      `Served from 127.0.0.1. The first prompt on screen after navigation in a warm browser, median of ${Loads} loads; Enter to the reply and the next prompt on screen, median of ${Turns} turns.`,
+    );
   } finally {
     if (own) await browser.close();
   }
@@ -558,15 +632,43 @@ async function pasteTimes(url) {
   console.log(
     'Long pastes in Chromium: paste to the last reply on screen, the longest task and frame gap meanwhile, against the Node entry through a pipe:',
   );
+  const rows = [];
   try {
     for (const { name, view, lines } of cases) {
       const node = nodeRun(lines);
       const { total, longest, longTasks, gap } = await timedPaste(browser, url, view, lines);
+      rows.push([
+        name,
+        inSeconds(total),
+        inSeconds(node),
+        (total / node).toFixed(1),
+        longest.toFixed(0),
+        String(longTasks),
+        gap.toFixed(0),
+      ]);
       console.log(
         `  ${name}: ${(total / 1000).toFixed(2)} s (${(total / node).toFixed(1)}x Node's ${(node / 1000).toFixed(2)} s); ` +
           `longest task ${longest.toFixed(0)} ms, ${longTasks} over 50 ms; longest gap between frames ${gap.toFixed(0)} ms`,
       );
     }
+    report(
+      'web-paste',
+      `Long pastes in ${await browser.version()}`,
+      {
+        header: [
+          'pasted',
+          'to the last reply (s)',
+          "Node's time (s)",
+          'ratio',
+          'longest task (ms)',
+          'tasks over 50 ms',
+          'longest gap between frames (ms)',
+        ],
+        numeric: [false, true, true, true, true, true, true],
+        rows,
+      },
+      'A made-up paste event; the time from the paste to the last reply on screen, against the Node entry given the same lines through a pipe. The pasted text is handed to the page ahead of the paste. The target: within 5 times Node, no task over 100 ms.',
+    );
   } finally {
     await browser.close();
   }
@@ -576,11 +678,71 @@ async function explorerTimes(url) {
   console.log(
     "Explorer's default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:",
   );
+  const rows = [];
   for (const engine of Engines) {
-    const { native, memory, line } = await explorerRuns(engine, url);
+    const { native, memory, line, row } = await explorerRuns(engine, url);
+    rows.push(row);
     console.log(
       `  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`,
     );
+  }
+  const against = when => [`${when} (s)`, 'x native'];
+  report(
+    'web-explorer',
+    "The explorer's default run in the page, click to chart, against native",
+    {
+      header: [
+        'engine',
+        ...against('first run, clicked at once'),
+        ...against('a second after the panel shows'),
+        ...against('three seconds after'),
+        ...against('later runs'),
+        'native, one thread (s)',
+        'memory at its peak (MiB)',
+      ],
+      numeric: [false, true, true, true, true, true, true, true, true, true, true],
+      rows,
+    },
+    `10,000 runs of 1,000 searches. A fresh browser for each first run, clicked at its first prompt, or scrolled to the panel and clicked later; medians of ${FreshPages}; later runs are medians of ${LaterRuns} on one page. Each run in the page is followed by a native run, and the ratio is against their median.`,
+  );
+}
+
+// What the page transfers before the explorer comes into view, file by file.
+async function bytesTransferred(url, browser) {
+  const own = !browser;
+  browser ??= await launch('chromium');
+  try {
+    const files = await transfers(browser, url);
+    console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
+    for (const { file, raw, gzip } of files)
+      console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
+    const total = key => files.reduce((sum, file) => sum + file[key], 0);
+    console.log(
+      `  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`,
+    );
+    const inKiB = bytes => (bytes / 1024).toFixed(1);
+    const [plain, asyncified] = asyncifyCost();
+    const oneFileSize = fs.readFileSync(path.join(root, 'transposition-search.html'));
+    report(
+      'web-bytes',
+      'What the page transfers before the explorer comes into view',
+      {
+        header: ['file', 'KiB', 'KiB gzip-compressed'],
+        numeric: [false, true, true],
+        rows: [
+          ...files.map(({ file, raw, gzip }) => [`\`${file}\``, inKiB(raw), inKiB(gzip)]),
+          ['all', inKiB(total('raw')), inKiB(total('gzip'))],
+          ["the program's `.wasm` without Asyncify (not served)", inKiB(plain.raw), inKiB(plain.gzip)],
+          ['the page in one file (not served)', inKiB(oneFileSize.length), inKiB(gzipped(oneFileSize))],
+        ],
+      },
+      "Compressed with gzip -6, as a static host compresses them. The explorer's files are fetched once its panel comes into view.",
+    );
+    console.log(
+      `.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`,
+    );
+  } finally {
+    if (own) await browser.close();
   }
 }
 
@@ -602,6 +764,7 @@ for (const [flag, section] of [
   ['--optimum-only', optimumTimes],
   ['--paste-only', pasteTimes],
   ['--typing-only', typingTimes],
+  ['--bytes-only', bytesTransferred],
 ]) {
   if (!process.argv.includes(flag)) continue;
   try {
@@ -613,16 +776,7 @@ for (const [flag, section] of [
 }
 const browser = await launch('chromium');
 try {
-  const files = await transfers(browser, url);
-  console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
-  for (const { file, raw, gzip } of files)
-    console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
-  const total = key => files.reduce((sum, file) => sum + file[key], 0);
-  console.log(`  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`);
-  const [plain, asyncified] = asyncifyCost();
-  console.log(
-    `.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`,
-  );
+  await bytesTransferred(url, browser);
   await typingTimes(url, browser);
   const oneFile = path.join(root, 'transposition-search.html');
   const oneFileBytes = fs.readFileSync(oneFile);
@@ -651,7 +805,22 @@ try {
   await optimumTimes(url);
   await pasteTimes(url);
   console.log("Explorer in the page, 10 searches a run: the worker's memory at its peak against the runs");
-  for (const { runs, memory, seconds } of await explorerMemory(browser, url)) {
+  const peaks = await explorerMemory(browser, url);
+  report(
+    'web-explore-memory',
+    "The explorer's memory in the page against its runs, 10 searches a run",
+    {
+      header: ['runs', 'wall time (s)', "the worker's memory at its peak (MiB)"],
+      numeric: [true, true, true],
+      rows: peaks.map(({ runs, memory, seconds }) => [
+        runs.toLocaleString('en'),
+        seconds.toFixed(2),
+        (memory / 1048576).toFixed(1),
+      ]),
+    },
+    "Each run opened from a link; the worker reports the computation's memory at its end, the most it had.",
+  );
+  for (const { runs, memory, seconds } of peaks) {
     console.log(
       `  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`,
     );

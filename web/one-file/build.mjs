@@ -81,6 +81,7 @@ let html = read('index.html')
   );
 
 // Whatever still names a file would be fetched, and from disk would fail: none may be left.
-const leftOver = html.match(/\s(?:src|href)="(?!data:|#)[^"]*"/g);
+// A link to a part of the page (#...) or to the page itself with settings (?...) names none.
+const leftOver = html.match(/\s(?:src|href)="(?!data:|#|\?)[^"]*"/g);
 if (leftOver) throw new Error(`the page still names files: ${leftOver.join(', ')}`);
 fs.writeFileSync(output, html);

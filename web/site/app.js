@@ -364,6 +364,12 @@ addEventListener('resize', () => {
   setView(chosenView());
   keepInSightSoon();
 });
+// A printed page shows the dialogue as the transcript's text (print.css), whichever view is
+// on screen: the transcript, written to only when shown, is brought up to date first.
+addEventListener('beforeprint', () => {
+  textView.write(heldText);
+  heldText = '';
+});
 element('skip').addEventListener('click', event => {
   event.preventDefault();
   focusInput();

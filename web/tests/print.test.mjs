@@ -1,0 +1,146 @@
+// The page printed to PDF in Chromium, as a teacher prints a handout: the table and the whole
+// dialogue so far, and where the explorer ran, its chart, figures and searches one by one
+// across the page, black on white, with none of the controls; a long table breaks between
+// its rows. The PDF is read back with poppler's pdfinfo and pdftotext. Served from TS_SITE,
+// or the one file TS_PAGE from disk; the PDFs are left in TS_PRINTS where it is set.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
+import { finished } from './panel.mjs';
+
+const TestTimeout = { timeout: 90_000 };
+const folder = process.env.TS_PRINTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 'ts-print-'));
+
+// What is only for working the page, none of which belongs on paper.
+const Controls = [
+  "Skip to the program's input",
+  'Show as plain text',
+  'Large type',
+  'End input',
+  'Replay my searches',
+  'Download the figures (CSV)',
+  'Download the chart (SVG)',
+  'Searches per run',
+  'How each run chooses the numbers it searches for.',
+  'For teachers',
+];
+
+let browser;
+let pageUnder;
+before(async () => {
+  browser = await launch('chromium');
+  pageUnder = await pageUnderTest();
+});
+after(async () => {
+  await browser?.close();
+  pageUnder?.close();
+});
+
+const oneLine = text => text.replace(/\s+/g, ' ').trim();
+
+// Prints the page to an A4 PDF, once the table's cells have slid into place, as they have
+// by the time anyone prints; returns its page count and its text, laid out as printed.
+async function printed(page, name) {
+  await page.$eval('#cells', cells => Promise.all(cells.getAnimations({ subtree: true }).map(slide => slide.finished)));
+  const file = path.join(folder, `${name}.pdf`);
+  await page.pdf({ path: file, format: 'A4', timeout: 60_000 });
+  const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+  const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  return { pages: Number(/^Pages:\s+(\d+)/m.exec(info)[1]), text, file };
+}
+
+// Types a line of numbers at the terminal and waits for the program to answer them all and
+// wait again.
+async function typeLine(page, line) {
+  const reads = await page.$eval('body', body => Number(body.dataset.reads));
+  await page.focus('.xterm-helper-textarea');
+  await page.keyboard.type(`${line}\n`);
+  await waitForRead(page, reads + 1);
+}
+
+// Under print styles, what is shown: every element's colours, and the widths of the
+// explorer's chart and tables against the page's.
+const printedLook = page =>
+  page.evaluate(() => {
+    const shown = [...document.body.querySelectorAll('*')].filter(element => element.getClientRects().length);
+    const Blank = ['rgba(0, 0, 0, 0)', 'rgb(255, 255, 255)'];
+    const width = selector => document.querySelector(selector)?.getBoundingClientRect().width ?? 0;
+    return {
+      coloured: shown
+        .map(element => [element, getComputedStyle(element)])
+        .filter(([, style]) => style.color !== 'rgb(0, 0, 0)' || !Blank.includes(style.backgroundColor))
+        .map(
+          ([element, style]) =>
+            `${element.tagName}#${element.id}.${element.className}: ${style.color} on ${style.backgroundColor}`,
+        ),
+      page: document.body.getBoundingClientRect().width,
+      chart: width('#explore-chart'),
+      figures: width('#explore-table table'),
+      trace: width('#explore-trace table'),
+    };
+  });
+
+test('the table and the whole dialogue so far, black on white, without the controls', TestTimeout, async () => {
+  const { page, errors } = await open(browser, pageUnder.url);
+  await waitForRead(page, 1);
+  // More turns than the terminal has rows: the printed dialogue must still start at the top.
+  const numbers = Array.from({ length: 12 }, (_, turn) => ((turn * 7) % 12) + 1);
+  await typeLine(page, numbers.join(' '));
+  const location = await page.$eval('#location', line => line.textContent);
+  const { pages, text } = await printed(page, 'dialogue');
+  assert.equal(pages, 1, 'a handout of 12 searches is one page');
+  const words = oneLine(text);
+  assert.ok(words.includes('The Numbers In The Array Are:'), 'the dialogue is not printed from its start');
+  assert.ok(words.includes(`${numbers.join(' ')}`), 'the line typed is not printed');
+  assert.equal(
+    words.split('The Location of The Number In The Array Is:').length - 1,
+    numbers.filter(n => n <= 11).length,
+  );
+  assert.ok(words.includes(oneLine(location)), `the table's line "${location}" is not printed`);
+  for (const control of Controls) assert.ok(!words.includes(control), `"${control}" is printed`);
+  await page.emulateMediaType('print');
+  assert.deepEqual((await printedLook(page)).coloured, []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test(
+  "the explorer's chart, figures and searches across the page, a long table broken between rows",
+  TestTimeout,
+  async () => {
+    const { page, errors } = await open(browser, pageUnder.url);
+    await waitForRead(page, 1);
+    // Enough searches for the trace to run over several pages.
+    const numbers = Array.from({ length: 90 }, (_, turn) => [10, 3, 7, 10, 1][turn % 5]);
+    await typeLine(page, numbers.join(' '));
+    await page.click('#explore-replay');
+    assert.equal(await finished(page), 'done');
+    await page.waitForFunction(() => document.querySelector('#explore-trace table'), { timeout: 30_000 });
+    const rows = await page.$$eval('#explore-trace tbody tr', found =>
+      found.map(row => [...row.cells].map(cell => cell.textContent.trim())),
+    );
+    const title = await page.$eval('#explore-table .title', line => line.textContent);
+    const { pages, text, file } = await printed(page, 'explorer');
+    assert.ok(pages >= 3 && pages <= 8, `${file}: ${pages} pages`);
+    const words = oneLine(text);
+    assert.ok(words.includes(oneLine(title)), `the figures' title "${title}" is not printed`);
+    assert.ok(words.includes('best possible'), 'the figures are not printed');
+    for (const control of Controls) assert.ok(!words.includes(control), `"${control}" is printed`);
+    // Each of the searches' rows whole on one printed line: none is cut across two pages.
+    const lines = text.split('\n').map(oneLine);
+    assert.equal(rows.length, numbers.length);
+    for (const row of rows) assert.ok(lines.includes(row.join(' ')), `the row "${row.join(' ')}" is not printed whole`);
+    await page.emulateMediaType('print');
+    const look = await printedLook(page);
+    assert.deepEqual(look.coloured, []);
+    for (const part of ['chart', 'figures', 'trace']) {
+      assert.ok(look[part] >= 0.95 * look.page, `the ${part} is ${look[part]} px across a page of ${look.page} px`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  },
+);

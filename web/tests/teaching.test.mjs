@@ -1,0 +1,83 @@
+// The teacher's guide inside the page: its link at the foot of the page shows it, and each of
+// its links opens its step, a run of the explorer finished with the settings the link names,
+// or the program at its prompt. Served from TS_SITE, or the one file TS_PAGE from disk.
+// Where TS_GUIDE_SCREENSHOTS names a folder, each step is left there as a picture.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
+import { finished } from './panel.mjs';
+
+const TestTimeout = { timeout: 90_000 };
+const pictures = process.env.TS_GUIDE_SCREENSHOTS;
+
+let browser;
+let pageUnder;
+before(async () => {
+  browser = await launch('chromium');
+  pageUnder = await pageUnderTest();
+});
+after(async () => {
+  await browser?.close();
+  pageUnder?.close();
+});
+
+const guideShown = page =>
+  page.$eval('#teaching', guide => getComputedStyle(guide).display !== 'none' && guide.offsetHeight > 0);
+
+test("the page's link for teachers shows the guide, hidden until then", TestTimeout, async () => {
+  const { page, errors } = await open(browser, pageUnder.url);
+  await waitForRead(page, 1);
+  assert.equal(await guideShown(page), false, 'the guide shows before its link is followed');
+  const link = await page.$('footer a[href="#teaching"]');
+  assert.ok(link, 'the page has no link to the guide at its foot');
+  await link.click();
+  await page.waitForFunction(() => location.hash === '#teaching');
+  assert.equal(await guideShown(page), true, 'the guide is not shown once its link is followed');
+  const headings = await page.$$eval('#teaching h3', found => found.map(heading => heading.textContent));
+  assert.deepEqual(
+    headings.map(heading => heading.replace(/ \(.*/, '')),
+    [
+      '1. Predict the table',
+      '2. Let the class type, and watch numbers drift',
+      '3. Race the rules when a few numbers are popular',
+      '4. The pattern that beats the cautious rule',
+      '5. The best possible itself',
+      'Printing',
+    ],
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('each link of the guide opens its step', TestTimeout, async () => {
+  const { page, errors } = await open(browser, `${pageUnder.url}#teaching`);
+  await waitForRead(page, 1);
+  const links = await page.$$eval('#teaching a', found => found.map(link => link.getAttribute('href')));
+  assert.ok(
+    links.some(href => href.startsWith('?')) && links.some(href => href.startsWith('#')),
+    `the guide links to no run and no part of the page: ${links}`,
+  );
+  for (const [step, href] of links.entries()) {
+    await page.goto(`${pageUnder.url}#teaching`);
+    await waitForRead(page, 1);
+    const link = `#teaching a[href="${href}"]`;
+    if (href.startsWith('?')) {
+      // A run: finished, with the link's settings in its form and its figures shown.
+      await Promise.all([page.waitForNavigation(), page.click(link)]);
+      assert.equal(await finished(page), 'done', `${href}: the run did not finish`);
+      for (const [name, value] of new URLSearchParams(href.slice(1, href.indexOf('#')))) {
+        assert.equal(await page.$eval(`#explorer [name="${name}"]`, field => field.value), value, `${href}: ${name}`);
+      }
+      assert.match(await page.$eval('#explore-table', table => table.textContent), /transposition/, href);
+    } else {
+      await page.click(link);
+      await page.waitForFunction(target => location.hash === target, {}, href);
+      assert.ok(await page.$(href), `${href} names nothing on the page`);
+      assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
+    }
+    if (pictures) await page.screenshot({ path: path.join(pictures, `step-${step + 1}.png`), fullPage: true });
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
