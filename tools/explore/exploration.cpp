@@ -247,7 +247,7 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
   Exploration Found{FixedSearches{}, DescribePattern(Searched)};
   if (std::holds_alternative<Alternate>(Searched)) {
     Found.Source = FixedSearches{AlternateSearches(Start, Draws.Accesses)};
-  } else if (const auto *Phases = std::get_if<Locality>(&Searched)) {
+  } else if (const auto *Phases = std::get_if<PhasePattern>(&Searched)) {
     Found.Source = PhaseDraws{*Phases, Draws};
   } else {
     IndependentDraws Independent{*ChancesOf(Searched, Planned.Size), Draws, {}};
@@ -281,7 +281,7 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
     return 1;
   }
   if (const auto *Traced = std::get_if<TracePlan>(&Planned.Work)) {
-    return Trace(Planned, *Traced, Found->Source, Start, Sinks.Table);
+    return Trace(Planned, *Traced, Found->Source, Start, Sinks.Text);
   }
   const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
   SimulationSettings Settings{.Source = std::move(Found->Source),
@@ -297,8 +297,8 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
                           .Settings = std::move(Settings),
                           .Measured = std::move(Measured),
                           .Best = std::move(Best)};
-  WriteTable(Sinks.Table, Reported);
-  bool Written = static_cast<bool>(Sinks.Table.flush());
+  WriteTable(Sinks.Text, Reported);
+  bool Written = static_cast<bool>(Sinks.Text.flush());
   if (!Simulation.CsvFile.empty()) {
     Written = Sinks.File(ReportFile::Csv, Simulation.CsvFile, [&](std::ostream &Out) {
       WriteCsv(Out, Reported);

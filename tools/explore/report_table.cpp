@@ -80,7 +80,7 @@ std::vector<Row> RowsOf(const Findings &Found) {
     }
   }
   Rows.push_back(RowOf("long run", Measured.LongRun));
-  if (const Locality *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found)) {
     Rows.push_back(
         RowOf("phase, first " + std::to_string(PhaseStartLength(*Phases)), Measured.PhaseStart));
     Rows.push_back(RowOf("phase, rest", Measured.PhaseRest));
@@ -144,7 +144,7 @@ void WriteRowNotes(std::ostream &Output, const Findings &Found) {
     Output << "1 to " << Accesses << ": where the number searched at that access stood, in the "
            << "one run there is;\n       long run: the mean over the run's second half.\n";
   }
-  if (const Locality *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found)) {
     Output << "phase: the mean position over the first " << PhaseStartLength(*Phases)
            << " searches of every phase, and over the rest:\n"
               "       what a change of working set costs each rule.\n";
@@ -193,7 +193,7 @@ const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
   return Draws != nullptr ? Draws->LongRunValues : None;
 }
 
-const Locality *PhasesOf(const Findings &Found) {
+const PhasePattern *PhasesOf(const Findings &Found) {
   const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
   return Draws != nullptr ? &Draws->Phases : nullptr;
 }
