@@ -311,7 +311,7 @@ TEST(Simulate, AlternateSettlesWhereEachRuleMustAfterAFewSearches) {
 
 TEST(PhaseStream, DrawsItsNumbersFromAWorkingSetDrawnAfresh) {
   constexpr std::size_t Size = 11;
-  constexpr Locality Phases{.WorkingSet = 3, .PhaseLength = 10};
+  constexpr PhasePattern Phases{.WorkingSet = 3, .PhaseLength = 10};
   PhaseStream Stream(Phases, Size, RandomSource{5});
   std::vector<double> Seen(Size, 0.0);
   constexpr std::size_t PhaseCount = 20000;

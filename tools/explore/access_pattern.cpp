@@ -64,7 +64,7 @@ std::string DescribePattern(const Pattern &Chosen) {
     Text << "uniform";
   } else if (const auto *Law = std::get_if<Geometric>(&Chosen)) {
     Text << "geometric r=" << Law->Ratio;
-  } else if (const auto *Phases = std::get_if<Locality>(&Chosen)) {
+  } else if (const auto *Phases = std::get_if<PhasePattern>(&Chosen)) {
     Text << "phases of " << Phases->WorkingSet << " numbers, " << Phases->PhaseLength
          << " searches each";
   } else {
@@ -109,7 +109,7 @@ NumberSampler::NumberSampler(const Probabilities &Chances)
   // Whatever is left is full to within rounding: it always keeps its own number.
 }
 
-PhaseStream::PhaseStream(Locality Phases, std::size_t Size, RandomSource Random)
+PhaseStream::PhaseStream(PhasePattern Phases, std::size_t Size, RandomSource Random)
     : Phases(Phases), Random(Random), Numbers(Size) {
   std::iota(Numbers.begin(), Numbers.end(), 1);
 }
@@ -140,7 +140,7 @@ std::vector<std::int32_t> AlternateSearches(const std::vector<std::int32_t> &Sta
 namespace {
 
 // A token as it can be shown on a terminal: anything but printable ASCII as \xNN.
-std::string Escaped(const std::string &Token) {
+std::string HexEscaped(const std::string &Token) {
   std::string Shown;
   for (const char Character : Token) {
     const auto Byte = static_cast<unsigned char>(Character);
@@ -189,7 +189,7 @@ Replay ParseReplay(const std::string &Text, std::size_t Size) {
     }
     if (++Result.Skipped <= ReportedProblems) {
       Result.Problems.push_back("line " + std::to_string(LineNumber) + ": \"" +
-                                Escaped(Text.substr(Start, Taken() - Start)) +
+                                HexEscaped(Text.substr(Start, Taken() - Start)) +
                                 "\" is not a number from 1 to " + std::to_string(Size) +
                                 "; skipped");
     }

@@ -33,13 +33,13 @@ struct Geometric {
 // Every PhaseLength searches, starting with the first, a fresh working set of WorkingSet
 // distinct numbers is drawn uniformly from the table's numbers, and each search draws one
 // number of the working set uniformly.
-struct Locality {
+struct PhasePattern {
   std::size_t WorkingSet = 3;
   std::size_t PhaseLength = 100;
 };
 // The two numbers standing last in the start order, searched in turn.
 struct Alternate {};
-using Pattern = std::variant<Zipf, Uniform, Geometric, Locality, Alternate>;
+using Pattern = std::variant<Zipf, Uniform, Geometric, PhasePattern, Alternate>;
 
 // The chances of a pattern of independent draws over Size numbers; none for the others.
 std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size);
@@ -65,11 +65,11 @@ private:
 // The numbers one run searches under phases of locality over the numbers 1 to Size.
 class PhaseStream {
 public:
-  PhaseStream(Locality Phases, std::size_t Size, RandomSource Random);
+  PhaseStream(PhasePattern Phases, std::size_t Size, RandomSource Random);
   std::int32_t Next();
 
 private:
-  Locality Phases;
+  PhasePattern Phases;
   RandomSource Random;
   std::vector<std::int32_t> Numbers; // the working set first, then the other numbers
   std::size_t LeftInPhase = 0;

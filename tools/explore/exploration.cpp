@@ -265,7 +265,7 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
   Exploration Found{FixedSearches{}, DescribePattern(Searched)};
   if (std::holds_alternative<Alternate>(Searched)) {
     Found.Source = FixedSearches{AlternateSearches(Start, Draws.Accesses)};
-  } else if (const auto *Phases = std::get_if<Locality>(&Searched)) {
+  } else if (const auto *Phases = std::get_if<PhasePattern>(&Searched)) {
     Found.Source = PhaseDraws{*Phases, Draws};
   } else {
     IndependentDraws Independent{*ChancesOf(Searched, Planned.Size), Draws, {}};
@@ -295,8 +295,8 @@ int Trace(const Plan &Planned, const TracePlan &Traced, const Exploration &Found
   const PerRule<std::vector<std::size_t>> Positions =
       TracePositions(Searches, Start, OverallChances(Found.Source, Planned.Size));
   const BestPossible Best = BestPossibleCost(Start, Searches, true);
-  WriteTrace(Sinks.Table, Start, Searches, Positions, Best);
-  bool Written = static_cast<bool>(Sinks.Table.flush());
+  WriteTrace(Sinks.Text, Start, Searches, Positions, Best);
+  bool Written = static_cast<bool>(Sinks.Text.flush());
   if (!Planned.JsonFile.empty()) {
     Written = Sinks.File(ReportFile::Json, Planned.JsonFile, [&](std::ostream &Out) {
       WriteTraceJson(Out, ContextOf(Planned, Found), Start, Searches, Positions, Best);
@@ -330,8 +330,8 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
                           .Settings = std::move(Settings),
                           .Measured = std::move(Measured),
                           .Best = std::move(Best)};
-  WriteTable(Sinks.Table, Reported);
-  bool Written = static_cast<bool>(Sinks.Table.flush());
+  WriteTable(Sinks.Text, Reported);
+  bool Written = static_cast<bool>(Sinks.Text.flush());
   if (!Simulation.CsvFile.empty()) {
     Written = Sinks.File(ReportFile::Csv, Simulation.CsvFile, [&](std::ostream &Out) {
       WriteCsv(Out, Reported);

@@ -21,7 +21,7 @@ struct Options {
   PatternKind PatternChosen = PatternKind::Zipf;
   Zipf ZipfLaw;
   Geometric GeometricLaw;
-  Locality Phases;
+  PhasePattern Phases;
   std::string ReplayFile; // "-" for standard input
   std::size_t Size = 11;
   std::size_t Accesses = 1000;
@@ -78,10 +78,11 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
 // The reports written as files of their own, besides the table.
 enum class ReportFile { Csv, Svg, Json };
 
-// Where the reports go: the table to a stream, the CSV, the SVG and the JSON through File (which
-// report, the name given for it, and what writes it; false when it could not be written).
+// Where the reports go: the text, the table or the trace, to a stream; the CSV, the SVG and
+// the JSON through File (which report, the name given for it, and what writes it; false when
+// it could not be written).
 struct ReportSinks {
-  std::ostream &Table;
+  std::ostream &Text;
   std::function<bool(ReportFile Kind, const std::string &Name,
                      const std::function<void(std::ostream &)> &Write)>
       File;

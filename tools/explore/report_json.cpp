@@ -169,7 +169,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
   const Plan &Planned = Context.Planned;
   // A replay and the alternate pattern draw nothing, so have no seed.
   const auto *Searched = std::get_if<Pattern>(&Planned.Searches);
-  const bool Drawn = Searched != nullptr && !std::holds_alternative<Alternate>(*Searched);
+  const bool DrawnAtRandom = Searched != nullptr && !std::holds_alternative<Alternate>(*Searched);
   Json.Key("settings").Open('{', true);
   if (Searched != nullptr) {
     Json.Key("pattern").Text(PatternWords[Searched->index()]);
@@ -177,7 +177,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
       Json.Key("exponent").Number(Law->Exponent);
     } else if (const auto *Law = std::get_if<Geometric>(Searched)) {
       Json.Key("ratio").Number(Law->Ratio);
-    } else if (const auto *Phases = std::get_if<Locality>(Searched)) {
+    } else if (const auto *Phases = std::get_if<PhasePattern>(Searched)) {
       Json.Key("working-set").Whole(Phases->WorkingSet);
       Json.Key("phase-length").Whole(Phases->PhaseLength);
     }
@@ -196,7 +196,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
     Json.Key("accesses").Whole(Accesses);
     Json.Key("runs").Whole(Runs);
   }
-  if (Drawn) {
+  if (DrawnAtRandom) {
     Json.Key("seed").Whole(Planned.Seed);
   }
   if (const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work)) {

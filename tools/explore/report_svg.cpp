@@ -50,7 +50,7 @@ struct Frame {
 };
 
 // What the chart draws besides the rules' curves, decided once for the legend to follow.
-struct Drawn {
+struct ChartContents {
   bool Bands = false;                  // some band is wider than a pixel
   PerRule<bool> ExactLine{false};      // a rule's exact value, as a line across the plot
   bool LimitMarker = false;            // frequency count's limit, hidden under another line
@@ -79,13 +79,13 @@ Frame FrameFor(const Findings &Found) {
 // A static order's curve is its exact value, so its exact line would lie under it; a line
 // within a pixel of one already drawn would hide under it, and frequency count's limit
 // then gets a marker at the right edge instead.
-Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
-  Drawn Plan;
+ChartContents WhatIsDrawn(const Findings &Found, const Frame &Chart) {
+  ChartContents Contents;
   const SimulationResult &Measured = Found.Measured;
   for (const Rule Kind : AllRules) {
     for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
       const double Band = Chart.Y(0) - Chart.Y(2 * Value.HalfWidth.value_or(0));
-      Plan.Bands = Plan.Bands || Band > Pixel;
+      Contents.Bands = Contents.Bands || Band > Pixel;
     }
   }
   const PerRule<std::optional<double>> &Exact = ExactValues(Found);
@@ -102,23 +102,23 @@ Drawn WhatIsDrawn(const Findings &Found, const Frame &Chart) {
     const double Y = Chart.Y(*Exact[Kind]);
     const bool Hidden = std::any_of(Taken.begin(), Taken.end(),
                                     [&](double Other) { return std::abs(Other - Y) < Pixel; });
-    Plan.ExactLine[Kind] = !Hidden;
-    Plan.LimitMarker = Plan.LimitMarker || (Hidden && Kind == Rule::FrequencyCount);
+    Contents.ExactLine[Kind] = !Hidden;
+    Contents.LimitMarker = Contents.LimitMarker || (Hidden && Kind == Rule::FrequencyCount);
     if (!Hidden) {
       Taken.push_back(Y);
     }
   }
   // Phase boundaries, where they are far enough apart to tell from each other.
   const std::size_t Last = Measured.Checkpoints.back();
-  const Locality *Phases = PhasesOf(Found);
+  const PhasePattern *Phases = PhasesOf(Found);
   if (Phases != nullptr && Chart.Axis == Spacing::Linear &&
       Chart.X(static_cast<double>(Phases->PhaseLength)) - Chart.X(0) >= 4 * Pixel) {
     for (std::size_t Boundary = Phases->PhaseLength; Boundary < Last;
          Boundary += Phases->PhaseLength) {
-      Plan.Boundaries.push_back(Boundary);
+      Contents.Boundaries.push_back(Boundary);
     }
   }
-  return Plan;
+  return Contents;
 }
 
 // The step between ticks of a linear axis up to Highest: 1, 2 or 5 times a power of ten,
@@ -148,7 +148,7 @@ std::vector<double> XTicks(const Frame &Chart) {
   return Ticks;
 }
 
-void WriteGrid(std::ostream &Output, const Frame &Chart, const Drawn &Plan) {
+void WriteGrid(std::ostream &Output, const Frame &Chart, const ChartContents &Contents) {
   Output << "<g stroke=\"#DDDDDD\" stroke-width=\"1\">\n";
   const int YStep =
       Chart.TopPosition > 10 ? static_cast<int>(std::ceil(Chart.TopPosition / 10)) : 1;
@@ -161,7 +161,7 @@ void WriteGrid(std::ostream &Output, const Frame &Chart, const Drawn &Plan) {
            << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
   }
   Output << "</g>\n<g stroke=\"#999999\" stroke-width=\"1\">\n";
-  for (const std::size_t Boundary : Plan.Boundaries) {
+  for (const std::size_t Boundary : Contents.Boundaries) {
     const double X = Chart.X(static_cast<double>(Boundary));
     Output << "<line stroke-dasharray=\"3 3\" x1=\"" << X << "\" x2=\"" << X << "\" y1=\""
            << Frame::Top << "\" y2=\"" << Frame::Bottom << "\"/>\n";
@@ -207,13 +207,13 @@ void WritePoints(std::ostream &Output, const Frame &Chart, const std::vector<std
 
 // The measured means as a curve, over a band of their confidence intervals where bands
 // are drawn, dots at the table's checkpoints, and the exact value as a line across.
-void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, const Drawn &Plan,
-               Rule Kind) {
+void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found,
+               const ChartContents &Contents, Rule Kind) {
   const SimulationResult &Measured = Found.Measured;
   const std::vector<Estimate> &Curve = Measured.AtCurveStep[Kind];
   Output << "<g stroke=\"" << Colours[Kind] << "\" fill=\"" << Colours[Kind] << "\">\n"
          << "<title>" << RuleName(Kind) << "</title>\n";
-  if (Plan.Bands) {
+  if (Contents.Bands) {
     Output << "<polygon stroke=\"none\" fill-opacity=\"0.15\" points=\"";
     WritePoints(Output, Chart, Measured.CurveSteps, Curve, 1);
     WritePoints(Output, Chart, Measured.CurveSteps, Curve, -1, true);
@@ -227,12 +227,12 @@ void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found, 
            << "\" cy=\"" << Chart.Y(Measured.AtCheckpoint[Kind][Mark].Mean) << "\"/>\n";
   }
   const std::optional<double> Exact = ExactValues(Found)[Kind];
-  if (Plan.ExactLine[Kind]) {
+  if (Contents.ExactLine[Kind]) {
     Output << "<line stroke-width=\"1.5\" stroke-dasharray=\"" << ExactDashes(Kind) << "\" x1=\""
            << Frame::Left << "\" x2=\"" << Frame::Right << "\" y1=\"" << Chart.Y(*Exact)
            << "\" y2=\"" << Chart.Y(*Exact) << "\"/>\n";
   }
-  if (Kind == Rule::FrequencyCount && Plan.LimitMarker) {
+  if (Kind == Rule::FrequencyCount && Contents.LimitMarker) {
     const double Y = Chart.Y(*Exact);
     Output << "<polygon stroke=\"none\" points=\"" << Frame::Right << ',' << Y << ' '
            << Frame::Right + 10 << ',' << Y - 6 << ' ' << Frame::Right + 10 << ',' << Y + 6
@@ -329,7 +329,7 @@ double LegendRow(std::ostream &Output, double Row, const std::string &Style,
 }
 
 // The legend; the rows it took.
-double WriteLegend(std::ostream &Output, const Drawn &Plan) {
+double WriteLegend(std::ostream &Output, const ChartContents &Contents) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
   double Row = 0;
   for (const Rule Kind : AllRules) {
@@ -338,23 +338,23 @@ double WriteLegend(std::ostream &Output, const Drawn &Plan) {
                   RuleName(Kind));
   }
   Row += 0.4;
-  if (Plan.ExactLine[Rule::Transposition] || Plan.ExactLine[Rule::MoveToFront]) {
+  if (Contents.ExactLine[Rule::Transposition] || Contents.ExactLine[Rule::MoveToFront]) {
     Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", "exact long run");
   }
-  if (Plan.ExactLine[Rule::FrequencyCount]) {
+  if (Contents.ExactLine[Rule::FrequencyCount]) {
     Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"2 4\"",
                      "limit, never reached");
   }
-  if (Plan.LimitMarker) {
+  if (Contents.LimitMarker) {
     const double Y = Frame::Top + 10 + LegendRowHeight * Row;
     Output << "<polygon fill=\"" << Colours[Rule::FrequencyCount] << "\" points=\"715," << Y
            << " 725," << Y - 6 << " 725," << Y + 6 << "\"/>\n";
     Row += RowsFor(KeyText(Output, 738, Y + 5, 14, LegendLeading, "limit = optimal order"));
   }
-  if (!Plan.Boundaries.empty()) {
+  if (!Contents.Boundaries.empty()) {
     Row += LegendRow(Output, Row, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
   }
-  if (Plan.Bands) {
+  if (Contents.Bands) {
     Row += RowsFor(KeyText(Output, 700, Frame::Top + 15 + LegendRowHeight * Row, 12, 15,
                            "bands: 95% confidence", " font-size=\"12\""));
   }
@@ -397,7 +397,8 @@ double WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
   return Y - 18;
 }
 
-std::string Escaped(const std::string &Text) {
+// Text as XML takes it between tags.
+std::string XmlEscaped(const std::string &Text) {
   std::string Safe;
   for (const char Character : Text) {
     switch (Character) {
@@ -422,15 +423,15 @@ std::string Escaped(const std::string &Text) {
 // The picture is as tall as its key needs, and no less than its frame.
 void WriteSvg(std::ostream &Output, const Findings &Found) {
   const Frame Chart = FrameFor(Found);
-  const Drawn Plan = WhatIsDrawn(Found, Chart);
+  const ChartContents Contents = WhatIsDrawn(Found, Chart);
   std::ostringstream Body;
   Body << std::setprecision(6);
-  WriteGrid(Body, Chart, Plan);
+  WriteGrid(Body, Chart, Contents);
   WriteAxes(Body, Chart, OneRun(Found));
   for (const Rule Kind : AllRules) {
-    WriteRule(Body, Chart, Found, Plan, Kind);
+    WriteRule(Body, Chart, Found, Contents, Kind);
   }
-  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Plan));
+  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Contents));
   const double Height = std::max(Frame::Height, std::ceil(KeyEnd + 12));
   Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
          << Frame::Width << "\" height=\"" << Height << "\" viewBox=\"0 0 " << Frame::Width << ' '
@@ -440,6 +441,6 @@ void WriteSvg(std::ostream &Output, const Findings &Found) {
          << "\" y=\"30\" font-size=\"19\">"
             "Where the searched number stands, access by access</text>\n"
          << "<text x=\"" << Frame::Left << "\" y=\"52\" font-size=\"13\" fill=\"#555555\">"
-         << Escaped(Found.Description) << "</text>\n"
+         << XmlEscaped(Found.Description) << "</text>\n"
          << Body.str() << "</svg>\n";
 }

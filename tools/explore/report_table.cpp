@@ -179,7 +179,7 @@ const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
   return Draws != nullptr ? Draws->LongRunValues : None;
 }
 
-const Locality *PhasesOf(const Findings &Found) {
+const PhasePattern *PhasesOf(const Findings &Found) {
   const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
   return Draws != nullptr ? &Draws->Phases : nullptr;
 }
@@ -204,7 +204,7 @@ std::vector<TableRow> TableRows(const Findings &Found) {
     }
   }
   Rows.push_back(RowOf(RowKind::LongRun, "long run", Measured.LongRun));
-  if (const Locality *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found)) {
     Rows.push_back(RowOf(RowKind::PhaseStart,
                          "phase, first " + std::to_string(PhaseStartLength(*Phases)),
                          Measured.PhaseStart));
@@ -249,7 +249,7 @@ std::vector<TableNote> TableNotes(const Findings &Found) {
                          ": where the number searched at that access stood, in the one run there "
                          "is;\n       long run: the mean over the run's second half."});
   }
-  if (const Locality *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found)) {
     Notes.push_back({{RowKind::PhaseStart, RowKind::PhaseRest},
                      "phase: the mean position over the first " +
                          std::to_string(PhaseStartLength(*Phases)) +

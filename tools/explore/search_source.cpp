@@ -50,7 +50,7 @@ const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source
   return Draws != nullptr ? Draws->LongRunValues : None;
 }
 
-std::size_t PhaseStartLength(const Locality &Phases) {
+std::size_t PhaseStartLength(const PhasePattern &Phases) {
   return std::max<std::size_t>(1, Phases.PhaseLength / 10);
 }
 

@@ -26,7 +26,7 @@ struct IndependentDraws {
   PerRule<std::optional<double>> LongRunValues;
 };
 struct PhaseDraws {
-  Locality Phases;
+  PhasePattern Phases;
   Sampling Draws;
 };
 struct FixedSearches {
@@ -46,7 +46,7 @@ std::uint64_t SeedOf(const SearchSource &Source);
 const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source);
 
 // How many of a phase's searches count as its first: a tenth, at least one.
-std::size_t PhaseStartLength(const Locality &Phases);
+std::size_t PhaseStartLength(const PhasePattern &Phases);
 
 // The searches of one run of Source (the first, for drawn ones), Count of them at most.
 std::vector<std::int32_t> OneRunsSearches(const SearchSource &Source, std::size_t Size,

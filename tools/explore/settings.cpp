@@ -14,14 +14,15 @@ namespace {
 constexpr PatternKind ZipfOnly[] = {PatternKind::Zipf};
 constexpr PatternKind GeometricOnly[] = {PatternKind::Geometric};
 constexpr PatternKind PhasesOnly[] = {PatternKind::Phases};
-// Alternate is one deterministic run: it has no runs to average and nothing to seed.
-constexpr PatternKind Drawn[] = {PatternKind::Zipf, PatternKind::Uniform, PatternKind::Geometric,
-                                 PatternKind::Phases};
+// The patterns that draw their searches, with runs to average and a seed; alternate is one
+// deterministic run, with neither.
+constexpr PatternKind SeededPatterns[] = {PatternKind::Zipf, PatternKind::Uniform,
+                                          PatternKind::Geometric, PatternKind::Phases};
 
 constexpr double SeedMost = static_cast<double>(std::numeric_limits<std::uint64_t>::max());
 
 // The settings, the help's order. The seed's range is that of 64 bits, read exactly.
-constexpr SettingInfo Table[] = {
+constexpr SettingInfo Settings[] = {
     {.Id = Setting::Pattern,
      .Kind = ValueKind::Word,
      .Name = "pattern",
@@ -127,7 +128,7 @@ constexpr SettingInfo Table[] = {
              "steadier figures and take longer.",
      .Least = 1,
      .Most = 10000000,
-     .Patterns = Drawn,
+     .Patterns = SeededPatterns,
      .Default = "10000",
      .Page = OnPage::Field},
     {.Id = Setting::Seed,
@@ -140,7 +141,7 @@ constexpr SettingInfo Table[] = {
              "fresh draws.",
      .Least = 0,
      .Most = SeedMost,
-     .Patterns = Drawn,
+     .Patterns = SeededPatterns,
      .Default = "20261215",
      .Page = OnPage::Field},
     {.Id = Setting::Threads,
@@ -268,7 +269,9 @@ std::string Bound(double Value) {
   return Text.str();
 }
 
-std::string Escaped(std::string_view Text) {
+// A value as a refusal quotes it: the quote, the backslash and anything but printable
+// ASCII as \xnn, and no more than its first 40 bytes.
+std::string EscapedAndCut(std::string_view Text) {
   std::string Shown;
   for (const char Byte : Text.substr(0, 40)) {
     const auto Code = static_cast<unsigned char>(Byte);
@@ -286,8 +289,8 @@ std::string Escaped(std::string_view Text) {
 
 // InfoOf finds a setting by its place in the table.
 static_assert([] {
-  for (std::size_t Index = 0; Index < std::size(Table); ++Index) {
-    if (static_cast<std::size_t>(Table[Index].Id) != Index) {
+  for (std::size_t Index = 0; Index < std::size(Settings); ++Index) {
+    if (static_cast<std::size_t>(Settings[Index].Id) != Index) {
       return false;
     }
   }
@@ -296,14 +299,14 @@ static_assert([] {
 
 } // namespace
 
-std::span<const SettingInfo> SettingsTable() { return Table; }
+std::span<const SettingInfo> SettingsTable() { return Settings; }
 
-const SettingInfo &InfoOf(Setting Id) { return Table[static_cast<std::size_t>(Id)]; }
+const SettingInfo &InfoOf(Setting Id) { return Settings[static_cast<std::size_t>(Id)]; }
 
 const SettingInfo *SettingNamed(std::string_view Name) {
-  const auto *Found = std::find_if(std::begin(Table), std::end(Table),
+  const auto *Found = std::find_if(std::begin(Settings), std::end(Settings),
                                    [&](const SettingInfo &Info) { return Info.Name == Name; });
-  return Found == std::end(Table) ? nullptr : Found;
+  return Found == std::end(Settings) ? nullptr : Found;
 }
 
 std::optional<SettingValue> ParseValue(const SettingInfo &Info, std::string_view Text) {
@@ -394,5 +397,5 @@ const Wording &PageWording() {
 }
 
 std::string ValueRefusal(const SettingInfo &Info, std::string_view Text, const Wording &Words) {
-  return Words.Name(Info) + ": " + WhatItTakes(Info) + ", not \"" + Escaped(Text) + "\"";
+  return Words.Name(Info) + ": " + WhatItTakes(Info) + ", not \"" + EscapedAndCut(Text) + "\"";
 }

@@ -99,7 +99,7 @@ struct RunContext {
   [[nodiscard]] bool SeeksBest() const { return !std::holds_alternative<FixedSearches>(Source); }
 
   // The phases the searches come in; none for other searches.
-  [[nodiscard]] const Locality *Phases() const {
+  [[nodiscard]] const PhasePattern *Phases() const {
     const auto *Draws = std::get_if<PhaseDraws>(&Source);
     return Draws != nullptr ? &Draws->Phases : nullptr;
   }
@@ -168,7 +168,7 @@ struct RunShape {
 
 RunShape ShapeOf(const RunContext &Context) {
   const std::size_t Accesses = Context.Accesses;
-  const Locality *Phases = Context.Phases();
+  const PhasePattern *Phases = Context.Phases();
   return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1,
           Phases != nullptr ? Phases->PhaseLength : 0,
           Phases != nullptr ? PhaseStartLength(*Phases) : 0};
