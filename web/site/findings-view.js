@@ -156,7 +156,8 @@ function rowWords(found, row) {
   const searches = counted(found.settings.accesses);
   switch (row.kind) {
     case 'checkpoint':
-      return { label: `search ${counted(row.search ?? 0)}` };
+      // Kept on one line where the row labels wrap.
+      return { label: `search\u00a0${counted(row.search ?? 0)}` };
     case 'long-run':
       return {
         label: 'In the long run',

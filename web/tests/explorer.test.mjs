@@ -325,7 +325,7 @@ test('findings are drawn from their data, in words, and nothing else is', async 
   assert.deepEqual(
     drawn.rows.map(({ head, cells }) => [head.header, ...cells]),
     [
-      ['search 10', '2.000', '3.000'],
+      ['search\u00a010', '2.000', '3.000'],
       ['Worked out exactly', 'too slow to work out', '2.643'],
       ['Extra work on the way', '17.320 ± 0.448', '0.000'],
       ['Settled by the end?', 'not yet', 'yes'],
