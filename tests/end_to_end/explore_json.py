@@ -40,11 +40,12 @@ def cells(line):
 
 def console_example_replay_is_the_golden_file(program, cases):
     with open(os.path.join(cases, "console-example.in"), "rb") as typed:
-        result, written, _ = explored(program, "--replay", "-", stdin=typed.read())
+        _, written, _ = explored(program, "--replay", "-", stdin=typed.read())
     with open(GOLDEN, "rb") as file:
         golden = file.read()
     expect(written == golden, f"the JSON differs from {GOLDEN}:\n{written.decode()}")
-    expect(json.loads(golden.decode("utf-8"))["rows"][-1]["kind"] == "ratio", "the golden file reads as JSON")
+    expect(json.loads(golden.decode("utf-8"))["rows"][-1]["kind"] == "ratio",
+           "the golden file reads as JSON")
 
 
 # Settings whose JSON is held to their table: every kind of row and cell, a note that
@@ -115,10 +116,7 @@ def figures_equal_the_tables_cells(program, _cases):
                     for w in found["warnings"]]
         expect(warnings == result.stderr.decode().splitlines(), f"{arguments}: {warnings}")
         best = found["best_possible"]
-        ratio = next(line for line in lines if line.startswith("ratio: ") or
-                     line.startswith("ratio:"))
-        expect(ratio and best["kind"] in ("exact", "bounds", "per-run-exact",
-                                          "per-run-lower-bound"), best)
+        expect(best["kind"] in ("exact", "bounds", "per-run-exact", "per-run-lower-bound"), best)
         if best["kind"] == "exact":
             expect(f"best possible is {best['value']}," in notes, f"{arguments}: {best}")
         if best["kind"] == "bounds":
@@ -170,8 +168,8 @@ def unwritable_json_is_an_error(program, _cases):
         ]:
             result = run(program, *arguments, "--json", path)
             expect(result.returncode == 1, f"{arguments} {path}: exit status {result.returncode}")
-            expect(result.stderr.decode() == f"transposition-explore: cannot write {path}: {reason}\n",
-                   result.stderr)
+            said = f"transposition-explore: cannot write {path}: {reason}\n"
+            expect(result.stderr.decode() == said, result.stderr)
 
 
 CASES = {case.__name__: case for case in [

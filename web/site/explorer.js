@@ -1,6 +1,7 @@
 // The explorer's panel: a teacher sets the pattern, runs it in a worker, and gets the
 // chart, the table and the files; the URL holds the settings, so a link opens the same run.
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
+import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
 import { explorerWorker, program } from './resources.js';
 
 // The form's settings, named as on the command line, and the patterns each one belongs to;
@@ -20,108 +21,6 @@ export const Settings = [
   { name: 'x-axis', optional: true },
 ];
 const Known = new Set(Settings.map(setting => setting.name));
-
-// The tool's tables are fixed-width text: a title, a blank line, a header of a line or two,
-// the rows, then after a blank line the notes. A cell holds at most single spaces ("3.156 ±
-// 0.060", "frequency count"), and the tool keeps two between columns, so a column is where
-// the rows have text with no gap of two blanks; a header's name over several columns (a
-// rule's "at" and "total" in the trace) spans them, and a header line that starts blank
-// leaves its first cells to the line above. Returns { title, header, rows, notes }, header
-// and rows as lists of cells; or null for text that does not read as such a table, which is
-// then shown as it came. Nothing is dropped: every character but blanks lands in a cell.
-export function readTable(text) {
-  const lines = text.replace(/\n$/, '').split('\n');
-  if (lines.length < 4 || !lines[0].trim() || lines[1] !== '') return null;
-  const blank = lines.indexOf('', 2);
-  const block = lines.slice(2, blank < 0 ? lines.length : blank);
-  let headerLines = 1;
-  while (headerLines < block.length && /^ /.test(block[headerLines])) headerLines++;
-  const body = block.slice(headerLines);
-  if (!body.length || body.some(line => /^ /.test(line))) return null;
-
-  const columns = [];
-  const width = body.reduce((widest, line) => Math.max(widest, line.length), 0);
-  for (let at = 0, gap = 2; at < width; at++) {
-    if (body.every(line => (line[at] ?? ' ') === ' ')) {
-      gap++;
-    } else {
-      if (gap >= 2) columns.push({ start: at, end: at + 1 });
-      else columns.at(-1).end = at + 1;
-      gap = 0;
-    }
-  }
-  if (columns.length < 2) return null;
-  const rows = body.map(line => columns.map(({ start, end }) => line.slice(start, end).trim()));
-
-  // Each header line's names, placed over the columns they stand over.
-  const header = [];
-  for (const line of block.slice(0, headerLines)) {
-    const cells = columns.map(() => null);
-    for (const name of line.matchAll(/\S+(?: \S+)*/g)) {
-      const over = columns.flatMap(({ start, end }, index) =>
-        start < name.index + name[0].length && name.index < end ? [index] : [],
-      );
-      if (!over.length || over.some(index => cells[index])) return null;
-      const cell = { text: name[0], span: over.length, rows: 1 };
-      over.forEach(index => (cells[index] = cell));
-    }
-    header.push(cells);
-  }
-  // A header cell left blank under a name of one column belongs to that name.
-  for (let line = 1; line < header.length; line++) {
-    header[line].forEach((cell, index) => {
-      const above = header[line - 1][index];
-      if (!cell && above?.span === 1) {
-        above.rows++;
-        header[line][index] = above;
-      }
-    });
-  }
-
-  // Notes: a line that starts at the margin begins one; an indented line goes on with it.
-  const notes = [];
-  for (const line of blank < 0 ? [] : lines.slice(blank + 1)) {
-    if (!line.trim()) continue;
-    if (/^ /.test(line) && notes.length) notes[notes.length - 1] += ` ${line.trim()}`;
-    else notes.push(line.trim());
-  }
-  return { title: lines[0], header, rows, notes };
-}
-
-// Builds the table of `read` as elements, its text set as text only.
-function tableElement({ title, header, rows }) {
-  const table = document.createElement('table');
-  const caption = table.createCaption();
-  caption.textContent = title;
-  caption.className = 'visually-hidden'; // read out as the table's name; a paragraph shows it
-  const head = table.createTHead();
-  header.forEach((cells, line) => {
-    const row = head.insertRow();
-    cells.forEach((cell, index) => {
-      // A cell spanning columns or lines is made once, where it starts.
-      if (cell && (cells[index - 1] === cell || header[line - 1]?.[index] === cell)) return;
-      const made = document.createElement(cell ? 'th' : 'td');
-      if (cell) {
-        made.textContent = cell.text;
-        made.scope = 'col';
-        if (cell.span > 1) made.colSpan = cell.span;
-        if (cell.rows > 1) made.rowSpan = cell.rows;
-      }
-      row.append(made);
-    });
-  });
-  const tableBody = table.createTBody();
-  for (const cells of rows) {
-    const row = tableBody.insertRow();
-    cells.forEach((text, index) => {
-      const made = document.createElement(index === 0 ? 'th' : 'td');
-      if (index === 0) made.scope = 'row';
-      made.textContent = text;
-      row.append(made);
-    });
-  }
-  return table;
-}
 
 // A box that slides sideways when what it holds is wider than it: then, and only then, it
 // is a named region that takes focus, so that the keyboard can slide it too.
@@ -234,9 +133,9 @@ export function setUpExplorer({ typed }) {
   shown.chart.addEventListener('load', checkChart);
   // The chart grows in large type while its box keeps its width: its own size is watched too.
   new ResizeObserver(checkChart).observe(shown.chart);
-  // A table from the tool shown in `place`: as a table where its text reads as one, with
-  // its notes below, else as the text it is; in a box that slides sideways on a narrow
-  // screen, its row labels kept in sight.
+  // The findings shown in `place`, drawn from the computation's data: the title, the table
+  // in a box that slides sideways on a narrow screen (its row labels kept in sight), what
+  // each row means, and the notes.
   const boxes = new Map(
     [shown.table, shown.trace].map(place => {
       const box = document.createElement('div');
@@ -245,9 +144,10 @@ export function setUpExplorer({ typed }) {
       return [place, { box, check: slideWhenWide(box) }];
     }),
   );
-  const showTable = (place, text) => {
+  const showTable = (place, json, options = {}) => {
     const { box, check } = boxes.get(place);
-    if (!text) {
+    const drawn = json ? drawnFindings(JSON.parse(json), options) : null;
+    if (!drawn) {
       place.replaceChildren();
       return;
     }
@@ -256,21 +156,14 @@ export function setUpExplorer({ typed }) {
       made.textContent = words;
       return made;
     };
-    const read = readTable(text);
-    if (!read) {
-      const pre = document.createElement('pre');
-      pre.textContent = text;
-      box.replaceChildren(pre);
-      place.replaceChildren(box);
-    } else {
-      // The title is the table's caption for a screen reader; on the screen it is a
-      // paragraph, which wraps to the screen's width where a caption takes the table's.
-      const title = paragraph(read.title);
-      title.className = 'title';
-      title.setAttribute('aria-hidden', 'true');
-      box.replaceChildren(tableElement(read));
-      place.replaceChildren(title, box, ...read.notes.map(paragraph));
-    }
+    // The title is the table's caption for a screen reader; on the screen it is a
+    // paragraph, which wraps to the screen's width where a caption takes the table's.
+    const title = paragraph(drawn.title);
+    title.className = 'title';
+    title.setAttribute('aria-hidden', 'true');
+    box.replaceChildren(tableElement(drawn, place.id));
+    const explained = explanationsElement(drawn, place.id);
+    place.replaceChildren(title, box, ...(explained ? [explained] : []), ...drawn.notes.map(paragraph));
     check();
   };
 
@@ -343,8 +236,8 @@ export function setUpExplorer({ typed }) {
       }
       say(doneWords, 'done');
       // What the computation noted of a run it still made (a number it skipped, say) is
-      // shown with the results, in the page's words rather than the command line's.
-      shown.warnings.textContent = errors.replace(/^transposition-explore: /gm, '').trim();
+      // shown with the results, from its data rather than the command line's words.
+      shown.warnings.textContent = data.done.json ? warningLines(JSON.parse(data.done.json)).join('\n') : '';
       shown.warnings.hidden = !shown.warnings.textContent;
       onDone(data.done);
     };
@@ -368,9 +261,9 @@ export function setUpExplorer({ typed }) {
     );
   };
 
-  const showResults = ({ table, csv, svg }) => {
+  const showResults = ({ json, csv, svg }, options = {}) => {
     forget();
-    showTable(shown.table, table);
+    showTable(shown.table, json, options);
     showTable(shown.trace, '');
     shown.chart.src = blobUrl(svg, 'image/svg+xml');
     shown.chart.hidden = shown.picture.hidden = false;
@@ -424,13 +317,14 @@ export function setUpExplorer({ typed }) {
       input: numbers,
       doneWords: ReplayDone,
       onDone: result => {
-        showResults(result);
+        // A replay's searches are few: the trace below shows every one of them.
+        showResults(result, { everySearchElsewhere: true });
         run(
           [
             ['replay', '-'],
             ['trace', '1000000'],
           ],
-          { input: numbers, doneWords: ReplayDone, onDone: ({ table }) => showTable(shown.trace, table) },
+          { input: numbers, doneWords: ReplayDone, onDone: ({ json }) => showTable(shown.trace, json) },
         );
       },
     });

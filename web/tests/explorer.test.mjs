@@ -10,7 +10,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
-import { asThePageNamesIt, figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
+import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const RunTimeout = { timeout: 30_000 };
 // The tests that hold the page to the native tool's figures need it built; the others run
@@ -87,7 +87,7 @@ test('the default run through the panel gives the native CSV, and the page stays
     '20261215',
   ]);
   assert.equal(await pageCsv(page), nativeRun(args).csv);
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(args).table));
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(args)));
   // The computation on the page's thread would be one task of about the whole run. A
   // machine busy with other work stretches every task, the page's small ones too, so the
   // bound is a share of the run rather than a time.
@@ -136,7 +136,7 @@ test('a phases run set in the panel gives the native CSV, and its link opens the
     '20261215',
   ]);
   assert.equal(csv, native.csv);
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native));
   const shared = await open(browser, page.url());
   assert.equal(await finished(shared.page), 'done');
   assert.equal(await pageCsv(shared.page), csv);
@@ -178,7 +178,7 @@ test(
       '20261215',
     ]);
     assert.equal(await pageCsv(page), native.csv);
-    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native.table));
+    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native));
     assert.equal(await shownText(page, 'explore-status'), 'Done.');
     assert.deepEqual(errors, []);
     await page.close();
@@ -273,29 +273,70 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   await page.close();
 });
 
-// Text the page cannot read as a table is shown as it came, not forced into cells.
-test('text that is no fixed-width table is left as text', async () => {
-  const { readTable } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
-  const NotTables = [
-    'one line',
-    'a title\nno blank line after it\n\nnotes',
-    // Two names over one column of figures: which is whose cannot be told.
-    'title\n\nstep  one  two\n1    12345.000\n',
-    // A name over no figures at all.
-    'title\n\nstep          one\n1     2.000\n',
-  ];
-  for (const text of NotTables) assert.equal(readTable(text), null, text);
-  assert.deepEqual(readTable('title\n\nstep          a b\nlong run    2 ± 1\n\nnote\n  goes on\nnext'), {
-    title: 'title',
-    header: [
-      [
-        { text: 'step', span: 1, rows: 1 },
-        { text: 'a b', span: 1, rows: 1 },
-      ],
+// Data the page does not know as findings is not drawn at all, rather than guessed at;
+// the findings it knows are drawn in a teacher's words, each row's figures from its data.
+test('findings are drawn from their data, in words, and nothing else is', async () => {
+  const { drawnFindings } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'findings-view.js')));
+  for (const data of [null, 'text', {}, { format: 'transposition-explore findings', version: 2 }]) {
+    assert.equal(drawnFindings(data), null, JSON.stringify(data));
+  }
+  const cell = (text, figures) => ({ text, ...figures });
+  const drawn = drawnFindings({
+    format: 'transposition-explore findings',
+    version: 1,
+    title: 'not shown',
+    settings: { pattern: 'zipf', exponent: 1.5, size: 20, accesses: 1000, runs: 200 },
+    rules: ['transposition', 'move-to-front'].map(name => ({ key: name, name })),
+    rows: [
+      {
+        kind: 'checkpoint',
+        label: '10',
+        search: 10,
+        cells: [cell('2.000', { value: 2 }), cell('3.000', { value: 3 })],
+      },
+      {
+        kind: 'exact',
+        label: 'exact',
+        cells: [cell('not computed', { none: 'not-computed' }), cell('2.643 (limit)', { value: 2.6425, limit: true })],
+      },
+      {
+        kind: 'overwork',
+        label: 'overwork',
+        cells: [cell('17.320 ± 0.448', { value: 17.3202, half_width: 0.4481 }), cell('0.000', { value: 0 })],
+      },
+      {
+        kind: 'settled',
+        label: 'settled',
+        cells: [cell('not yet', { settled: false }), cell('yes', { settled: true })],
+      },
+      {
+        kind: 'ratio',
+        label: 'ratio',
+        cells: [
+          cell('≤ 1.318 ± 0.000', { value: 1.3181, half_width: 0.0002, at_most: true }),
+          cell('none', { none: 'starts-in-order' }),
+        ],
+      },
     ],
-    rows: [['long run', '2 ± 1']],
-    notes: ['note goes on', 'next'],
+    notes: [],
+    warnings: [],
+    best_possible: { kind: 'per-run-lower-bound', how: 'pairwise-lower-bound' },
   });
+  assert.deepEqual(
+    drawn.rows.map(({ head, cells }) => [head.header, ...cells]),
+    [
+      ['search\u00a010', '2.000', '3.000'],
+      ['Worked out exactly', 'too slow to work out', '2.643'],
+      ['Extra work on the way', '17.320 ± 0.448', '0.000'],
+      ['Settled by the end?', 'not yet', 'yes'],
+      ['Compared with the best possible', 'at most 1.318', 'does not apply'],
+    ],
+  );
+  assert.deepEqual(
+    drawn.explained.map(({ term }) => term),
+    ['Worked out exactly', 'Extra work on the way', 'Settled by the end?', 'Compared with the best possible'],
+  );
+  assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table/);
 });
 
 // Links whose value a field cannot hold: the field keeps its default, the browser is given
@@ -564,15 +605,15 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
-  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(asThePageNamesIt(expected.table)));
+  assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected, { everySearchElsewhere: true }));
   assert.match(
     await page.$eval('#explore-table caption', caption => caption.textContent),
-    /replay of the searches typed on this page \(3 numbers read, up to its first 0\)/,
+    /replaying the 3 searches typed on this page/,
   );
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
   assert.deepEqual(
     await shownFigures(page, 'explore-trace'),
-    figuresOf(asThePageNamesIt(nativeRun(['--replay', '-', '--trace', '1000000'], input).table)),
+    figuresOf(nativeRun(['--replay', '-', '--trace', '1000000'], input)),
   );
   // The address no longer holds the simulation, and the page says the replay is not in it;
   // what the replay skipped is said under the results.

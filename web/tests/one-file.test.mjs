@@ -9,7 +9,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launch, screen, asShown, waitForEnd, waitForRead } from './page.mjs';
-import { asThePageNamesIt, figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
+import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const file = path.resolve(process.env.TS_PAGE);
@@ -101,12 +101,12 @@ test(
     await consoleExample(page);
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'done');
-    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings).table));
+    assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings)));
     await page.click('#explore-replay');
     await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
     assert.deepEqual(
       await shownFigures(page, 'explore-table'),
-      figuresOf(asThePageNamesIt(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n').table)),
+      figuresOf(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n'), { everySearchElsewhere: true }),
     );
     const elsewhere = (await resources()).filter(
       url => url !== pathToFileURL(file).href && !/^(?:blob|data):/.test(url),

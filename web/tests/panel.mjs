@@ -8,17 +8,22 @@ import path from 'node:path';
 
 const native = process.env.TS_NATIVE_EXPLORER;
 
-// The native tool's CSV and table for the same settings.
+// The native tool's table, CSV and findings as JSON for the same settings.
 export function nativeRun(args, input = '') {
-  const csv = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-')), 'figures.csv');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-'));
+  const [csv, json] = ['figures.csv', 'findings.json'].map(name => path.join(folder, name));
   const wantsCsv = !args.includes('--trace');
-  const run = spawnSync(native, [...args, ...(wantsCsv ? ['--csv', csv] : [])], {
+  const run = spawnSync(native, [...args, ...(wantsCsv ? ['--csv', csv] : []), '--json', json], {
     input,
     encoding: 'utf8',
     timeout: 25_000,
   });
   assert.equal(run.status, 0, run.stderr);
-  return { table: run.stdout, csv: wantsCsv ? fs.readFileSync(csv, 'utf8') : '' };
+  return {
+    table: run.stdout,
+    csv: wantsCsv ? fs.readFileSync(csv, 'utf8') : '',
+    json: JSON.parse(fs.readFileSync(json, 'utf8')),
+  };
 }
 
 // Resolves once the panel has finished: done, refused or failed.
@@ -30,37 +35,66 @@ export async function finished(page) {
   return page.$eval('#explorer', form => form.dataset.state);
 }
 
-// A table the tool wrote, as a reader takes it in: every word in order, and the lines of
-// its table cell by cell. The native text is read the plain way, a line's cells parted
-// where two blanks or more stand between them.
-export const figuresOf = text => ({
-  title: text.split('\n')[0],
-  caption: text.split('\n')[0],
-  words: text.split(/\s+/).filter(Boolean),
-  lines: text
-    .split('\n')
-    .map(line => line.trim().split(/ {2,}/))
-    .filter(cells => cells.length > 2),
-});
-// The same, read off the page: the table's caption and cells, then the notes below it; the
-// title shown above the table, which a screen reader gets as the caption.
-export const shownFigures = (page, id) =>
-  page.$eval(`#${id}`, place => {
-    const table = place.querySelector('table');
-    if (!table) return { shownAs: 'text' };
-    const cells = row => [...row.cells].map(cell => cell.textContent);
-    const notes = [...place.querySelectorAll(':scope > p:not(.title)')].map(note => note.textContent);
+// The figures a cell holds, as a reader takes them in: its numbers in order, with no
+// thousands separators, and an interval of ± 0.000, which says nothing, left out.
+const numbersIn = text =>
+  text
+    .replace(/ ± 0\.000(?!\d)/, '')
+    .replace(/(\d),(?=\d{3})/g, '$1')
+    .match(/\d+(?:\.\d+)?/g) ?? [];
+
+// The command line's own labels, which the page words for a teacher instead.
+const CommandLineWords = /overwork|accesses|settled:|± 0\.000|≤|not computed|\(limit\)|1\/k\^s/;
+
+// What the page should show of the native tool's findings: each row's figures cell by
+// cell, and an explanation beside every row but a search's; a replay's table leaves its
+// searches to the trace, which shows every one. The trace: each search's figures.
+export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
+  if (json.trace) {
     return {
-      title: place.querySelector('.title').textContent,
-      caption: table.caption.textContent,
-      words: [table.caption.textContent, ...[...table.rows].flatMap(cells), ...notes]
-        .join(' ')
-        .split(/\s+/)
-        .filter(Boolean),
-      lines: [...table.rows].map(cells),
+      lines: json.trace.map(step => [
+        [String(step.search)],
+        [String(step.number)],
+        ...step.rules.flatMap(rule => [[String(rule.position)], [String(rule.total)]]),
+        ...(step.best_possible
+          ? [
+              [String(step.best_possible.position)],
+              [String(step.best_possible.total)],
+              step.best_possible.arrangement.map(String),
+            ]
+          : []),
+      ]),
+      explained: json.trace.map(() => false),
+      commandLineWords: null,
+    };
+  }
+  const rows = json.rows.filter(row => !(everySearchElsewhere && row.kind === 'checkpoint'));
+  return {
+    lines: rows.map(row => [[], ...row.cells.map(cell => numbersIn(cell.text))]),
+    explained: rows.map(row => row.kind !== 'checkpoint'),
+    commandLineWords: null,
+  };
+};
+// The same, read off the page: each body row's cells (its header's figures only where it
+// is a search's number, in the trace), whether its header points to an explanation that
+// is there, and any of the command line's own labels left in the table, its title or notes.
+export const shownFigures = async (page, id) => {
+  const shown = await page.$eval(`#${id}`, place => {
+    const table = place.querySelector('table');
+    if (!table) return null;
+    return {
+      rows: [...table.tBodies[0].rows].map(row => ({
+        cells: [...row.cells].map(cell => cell.textContent),
+        explained: Boolean(document.getElementById(row.cells[0].getAttribute('aria-describedby') ?? '')?.textContent),
+      })),
+      text: place.textContent,
     };
   });
-
-// The native tool's text for a replay of standard input, as the page names that replay: the
-// searches typed on the page.
-export const asThePageNamesIt = text => text.replaceAll('replay of - (', 'replay of the searches typed on this page (');
+  if (!shown) return { shownAs: 'nothing' };
+  const trace = id === 'explore-trace';
+  return {
+    lines: shown.rows.map(({ cells }) => cells.map((cell, index) => (index || trace ? numbersIn(cell) : []))),
+    explained: shown.rows.map(row => row.explained),
+    commandLineWords: shown.text.match(CommandLineWords),
+  };
+};

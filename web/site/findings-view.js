@@ -1,0 +1,354 @@
+// The explorer's findings drawn from the data its computation writes (the JSON of
+// --json), in words for a teacher who never used a command line: the table of figures with
+// every row explained under it, the searches one by one, and what a replay skipped. The
+// command line keeps its own labels; these are the page's. Everything is set as text.
+
+/**
+ * @typedef {object} FindingsCell
+ * @property {string} text the cell as the command line's table shows it
+ * @property {number} [value]
+ * @property {number} [half_width]
+ * @property {number} [low]
+ * @property {number} [high]
+ * @property {boolean} [limit]
+ * @property {boolean} [at_most]
+ * @property {boolean} [settled]
+ * @property {string} [none]
+ *
+ * @typedef {{ kind: string, label: string, search?: number, cells: FindingsCell[] }} FindingsRow
+ * @typedef {{ rows: string[], label: string, text: string }} FindingsNote
+ * @typedef {{ kind: string, source: string, text: string, count?: number }} FindingsWarning
+ * @typedef {{ kind: string, value?: number, how?: string, lower?: number, upper?: number,
+ *   upper_by?: string, why?: string }} BestPossible
+ * @typedef {{ position: number, total: number }} TraceStep
+ * @typedef {{ search: number, number: number, rules: TraceStep[],
+ *   best_possible?: TraceStep & { arrangement: number[] } }} TraceSearch
+ * @typedef {object} Findings
+ * @property {string} format
+ * @property {number} version
+ * @property {string} title
+ * @property {Record<string, any>} settings
+ * @property {{ key: string, name: string }[]} rules
+ * @property {FindingsRow[]} [rows]
+ * @property {FindingsNote[]} [notes]
+ * @property {FindingsWarning[]} warnings
+ * @property {BestPossible} best_possible
+ * @property {TraceSearch[]} [trace]
+ *
+ * @typedef {{ text: string, span?: number, rows?: number }} HeaderCell
+ * @typedef {{ header: string, explained?: string }} RowHead
+ * @typedef {object} Drawn
+ * @property {string} title the table's name: its caption, and the line shown above it
+ * @property {(HeaderCell | null)[][]} header lines of header cells; null under a cell above
+ * @property {{ head: RowHead, cells: string[] }[]} rows
+ * @property {{ term: string, text: string }[]} explained what each row means, in its order
+ * @property {string[]} notes
+ */
+
+/** @param {number} count */
+const counted = count => count.toLocaleString('en');
+/** @param {number} value @param {number} places */
+const fixed = (value, places = 3) => value.toFixed(places);
+
+// What the table's figures are, told before them.
+const RuleWords = 'Each column is one way of keeping the table in order (a rule).';
+
+/**
+ * The searches, as a teacher would say what was searched.
+ * @param {Record<string, any>} settings
+ */
+function searchedWords(settings) {
+  if (settings.replay) {
+    const read = settings.replay.numbers_read;
+    return `replaying the ${counted(read)} ${read === 1 ? 'search' : 'searches'} typed on this page`;
+  }
+  switch (settings.pattern) {
+    case 'zipf':
+      return `small numbers searched more often (Zipf's law, exponent ${settings.exponent})`;
+    case 'uniform':
+      return 'every number searched equally often';
+    case 'geometric':
+      return `each number searched ${settings.ratio} times as often as the one before`;
+    case 'phases':
+      return `${settings['working-set']} numbers at a time, changing every ${counted(settings['phase-length'])} searches`;
+    case 'alternate':
+      return 'the last two numbers of the table searched in turn';
+    default:
+      return String(settings.pattern);
+  }
+}
+
+/**
+ * The table's name, in words.
+ * @param {Findings} found
+ */
+function titleOf(found) {
+  const { settings } = found;
+  const size = `${counted(settings.size)} numbers in the table`;
+  if (found.trace) {
+    return `Search by search: where each rule found the number, and its running total; ${size}, ${searchedWords(settings)}`;
+  }
+  if (settings.runs === 1) {
+    return `Where the searched number stood (0 = at the front) in one run of ${counted(settings.accesses)} searches; ${size}, ${searchedWords(settings)}`;
+  }
+  return `Where the searched number stood on average (0 = at the front), over ${counted(settings.runs)} runs of ${counted(settings.accesses)} searches; ${size}, ${searchedWords(settings)}`;
+}
+
+/**
+ * A figure with its 95% interval, where the interval shows at three places.
+ * @param {number} value @param {number | undefined} halfWidth
+ */
+function withInterval(value, halfWidth) {
+  return halfWidth !== undefined && fixed(halfWidth) !== fixed(0)
+    ? `${fixed(value)} ± ${fixed(halfWidth)}`
+    : fixed(value);
+}
+
+/**
+ * A cell in words, from its figures; the command line's text where a kind is not known.
+ * @param {FindingsRow} row @param {FindingsCell} cell
+ */
+function cellWords(row, cell) {
+  if (cell.none === 'not-computed') return 'too slow to work out';
+  if (cell.none) return 'does not apply';
+  if (cell.settled !== undefined) return cell.settled ? 'yes' : 'not yet';
+  if (cell.low !== undefined && cell.high !== undefined) return `between ${fixed(cell.low)} and ${fixed(cell.high)}`;
+  if (cell.value === undefined) return cell.text;
+  if (row.kind === 'cost') return counted(cell.value);
+  const figure = withInterval(cell.value, cell.half_width);
+  return cell.at_most ? `at most ${figure}` : figure;
+}
+
+/**
+ * Why the best possible is not known exactly, in words.
+ * @param {BestPossible} best
+ */
+function notFoundWords(best) {
+  return best.why === 'not-sought'
+    ? 'working it out exactly would take too long for this many searches'
+    : 'it could not be worked out exactly for these searches';
+}
+
+/**
+ * What the comparison with the best possible is measured against, in words.
+ * @param {Findings} found
+ */
+function bestWords(found) {
+  const best = found.best_possible;
+  const meaning =
+    "divided by the best possible: the least work any method could have done for the same searches, knowing them all in advance (each search costs the number's place, and moving a number one place costs 1). 1.5 means half as much work again as the best possible.";
+  if (best.kind === 'exact')
+    return `Each rule's total work ${meaning} Here the best possible is ${counted(best.value ?? 0)}.`;
+  if (best.kind === 'bounds')
+    return `Each rule's total work ${meaning} Here the best possible lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)}, because ${notFoundWords(best)}; so each figure lies between the two shown.`;
+  if (best.kind === 'per-run-lower-bound')
+    return `Each run's total work ${meaning} With this many numbers the best possible of each run is only estimated, by a figure never too high, so each figure is at most what is shown.`;
+  return `Each run's total work ${meaning} The figure is the average over the runs.`;
+}
+
+/**
+ * A row's label and what it means, in words.
+ * @param {Findings} found @param {FindingsRow} row
+ * @returns {{ label: string, explained?: string }}
+ */
+function rowWords(found, row) {
+  const oneRun = found.settings.runs === 1;
+  const searches = counted(found.settings.accesses);
+  switch (row.kind) {
+    case 'checkpoint':
+      // Kept on one line where the row labels wrap.
+      return { label: `search\u00a0${counted(row.search ?? 0)}` };
+    case 'long-run':
+      return {
+        label: 'In the long run',
+        explained: oneRun
+          ? 'Where the searched number stood on average over the second half of the searches.'
+          : 'Where the searched number stood on average over the second half of every run.',
+      };
+    case 'phase-start':
+      return {
+        label: 'Just after a change',
+        explained: `On average over the first ${row.label.replace(/\D+/g, '')} searches after the numbers being searched change: what each change costs a rule.`,
+      };
+    case 'phase-rest':
+      return { label: 'Rest of each phase', explained: 'On average over the other searches, until the next change.' };
+    case 'exact':
+      return {
+        label: 'Worked out exactly',
+        explained:
+          row.cells[0]?.none === 'not-independent'
+            ? 'Does not apply here: an exact figure needs searches drawn at random with fixed chances, and these are not.'
+            : 'Where each rule ends up on average, worked out by formula rather than simulated. Frequency count only ever comes closer to its figure; transposition’s takes too long to work out for large tables.',
+      };
+    case 'overwork':
+      return {
+        label: 'Extra work on the way',
+        explained: `How much more work, in all, each rule did over a run of ${searches} searches than if it had stood at its long-run figure from the start: the price of learning the order.`,
+      };
+    case 'settled':
+      return {
+        label: 'Settled by the end?',
+        explained:
+          '"Yes" where a rule’s last searches came close to its exact figure. "Not yet" means it needed more searches than were made, so its extra work would be even larger than shown.',
+      };
+    case 'cost':
+      return {
+        label: 'Total work',
+        explained: 'The places added up over every search: how many numbers each rule looked past in all.',
+      };
+    case 'ratio':
+      return {
+        label: 'Compared with the best possible',
+        explained: `${bestWords(found)} The optimal order has no figure: it starts in its best order without paying to get there.`,
+      };
+    default:
+      return { label: row.label };
+  }
+}
+
+/**
+ * The trace: each search under every rule, and where one is shown, the best possible's way.
+ * @param {Findings} found
+ * @returns {Drawn}
+ */
+function drawnTrace(found) {
+  const trace = found.trace ?? [];
+  const withBest = trace.length > 0 && trace.every(search => search.best_possible);
+  const groups = [...found.rules.map(rule => rule.name), ...(withBest ? ['best possible'] : [])];
+  /** @type {HeaderCell} */
+  const search = { text: 'Search', rows: 2 };
+  /** @type {HeaderCell} */
+  const number = { text: 'Number', rows: 2 };
+  /** @type {(HeaderCell | null)[]} */
+  const top = [search, number];
+  /** @type {(HeaderCell | null)[]} */
+  const under = [null, null];
+  for (const group of groups) {
+    top.push({ text: group, span: 2 }, null);
+    under.push({ text: 'place' }, { text: 'total so far' });
+  }
+  if (withBest) {
+    top.push({ text: 'the best possible’s order', rows: 2 });
+    under.push(null);
+  }
+  const rows = trace.map(step => {
+    const cells = [String(step.number)];
+    for (const { position, total } of step.rules) cells.push(String(position), String(total));
+    const best = step.best_possible;
+    if (withBest && best) cells.push(String(best.position), String(best.total), best.arrangement.join(' '));
+    return { head: { header: String(step.search) }, cells };
+  });
+  const best = found.best_possible;
+  const notes = [
+    'Place: where the rule found the number (0 = at the front). Total so far: its places added up.',
+    withBest
+      ? `The best possible (${counted(best.value ?? 0)} in all) knows every search in advance: before each search it moves numbers into the order shown, paying 1 for each move of a number by one place, and then searches there.`
+      : best.kind === 'exact'
+        ? `The best possible is ${counted(best.value ?? 0)} in all.`
+        : `The best possible lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)} in all: ${notFoundWords(best)}.`,
+  ];
+  return { title: titleOf(found), header: [top, under], rows, explained: [], notes };
+}
+
+/**
+ * The findings of a run, or of a trace, drawn as a table in a teacher's words; null where
+ * the data is not findings the page knows.
+ * @param {unknown} data the parsed JSON
+ * @param {{ everySearchElsewhere?: boolean }} [options] leave out the table's searches,
+ *   where every search is shown one by one in another table
+ * @returns {Drawn | null}
+ */
+export function drawnFindings(data, { everySearchElsewhere = false } = {}) {
+  const found = /** @type {Findings} */ (data);
+  if (found?.format !== 'transposition-explore findings' || found.version !== 1) return null;
+  if (found.trace) return drawnTrace(found);
+  const rules = found.rules.map(rule => ({ text: rule.name }));
+  const oneRun = found.settings.runs === 1;
+  const shownRows = (found.rows ?? []).filter(row => !(everySearchElsewhere && row.kind === 'checkpoint'));
+  /** @type {{ term: string, text: string }[]} */
+  const explained = [];
+  const rows = shownRows.map(row => {
+    const { label, explained: text } = rowWords(found, row);
+    if (text) explained.push({ term: label, text });
+    return { head: { header: label, explained: text }, cells: row.cells.map(cell => cellWords(row, cell)) };
+  });
+  const notes = [RuleWords];
+  if (everySearchElsewhere) notes.push('Every search is shown one by one in the next table.');
+  else if (!oneRun && shownRows.some(row => row.kind === 'checkpoint'))
+    notes.push('Each "search" row gives where the number searched at that point stood, on average over the runs.');
+  return { title: titleOf(found), header: [[{ text: 'When' }, ...rules]], rows, explained, notes };
+}
+
+/**
+ * What a run skipped, in the page's words: one line each.
+ * @param {unknown} data the parsed JSON
+ * @returns {string[]}
+ */
+export function warningLines(data) {
+  const found = /** @type {Findings | null} */ (data);
+  return (found?.warnings ?? []).map(warning => `${warning.source}: ${warning.text}`);
+}
+
+/**
+ * The table of `drawn` as elements, its text set as text only; each row's header points to
+ * what the row means, written under the table.
+ * @param {Drawn} drawn
+ * @param {string} idPrefix for the rows' explanations, unique on the page
+ * @returns {HTMLTableElement}
+ */
+export function tableElement(drawn, idPrefix) {
+  const table = document.createElement('table');
+  const caption = table.createCaption();
+  caption.textContent = drawn.title;
+  caption.className = 'visually-hidden'; // read out as the table's name; a paragraph shows it
+  const head = table.createTHead();
+  for (const line of drawn.header) {
+    const row = head.insertRow();
+    for (const cell of line) {
+      if (!cell) continue; // under a cell that spans it
+      const made = document.createElement('th');
+      made.textContent = cell.text;
+      made.scope = (cell.span ?? 1) > 1 ? 'colgroup' : 'col';
+      if ((cell.span ?? 1) > 1) made.colSpan = cell.span ?? 1;
+      if ((cell.rows ?? 1) > 1) made.rowSpan = cell.rows ?? 1;
+      row.append(made);
+    }
+  }
+  const body = table.createTBody();
+  const ids = new Map(drawn.explained.map(({ term }, index) => [term, `${idPrefix}-row-${index}`]));
+  for (const { head: rowHead, cells } of drawn.rows) {
+    const row = body.insertRow();
+    const header = document.createElement('th');
+    header.scope = 'row';
+    header.textContent = rowHead.header;
+    const id = ids.get(rowHead.header);
+    if (id) header.setAttribute('aria-describedby', id);
+    row.append(header);
+    for (const text of cells) {
+      const cell = document.createElement('td');
+      cell.textContent = text;
+      row.append(cell);
+    }
+  }
+  return table;
+}
+
+/**
+ * What each row means, as a list of terms under the table.
+ * @param {Drawn} drawn @param {string} idPrefix the same as the table's
+ * @returns {HTMLDListElement | null}
+ */
+export function explanationsElement(drawn, idPrefix) {
+  if (!drawn.explained.length) return null;
+  const list = document.createElement('dl');
+  list.className = 'explained';
+  drawn.explained.forEach(({ term, text }, index) => {
+    const name = document.createElement('dt');
+    name.textContent = term;
+    const meaning = document.createElement('dd');
+    meaning.id = `${idPrefix}-row-${index}`;
+    meaning.textContent = text;
+    list.append(name, meaning);
+  });
+  return list;
+}
