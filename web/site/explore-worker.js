@@ -5,11 +5,13 @@
 // computation's memory at its end, the most it used.
 import { BadDescriptor, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, and progress.
-const Table = 1;
-const Errors = 2;
-const Csv = 3;
-const Svg = 4;
-const Progress = 5;
+import {
+  TableDescriptor as Table,
+  ErrorsDescriptor as Errors,
+  CsvDescriptor as Csv,
+  SvgDescriptor as Svg,
+  ProgressDescriptor as Progress,
+} from './contract.js';
 // Milliseconds between the reports of progress passed on to the page.
 const ReportEvery = 100;
 

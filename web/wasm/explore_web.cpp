@@ -3,6 +3,7 @@
 // goes to standard output, the CSV to descriptor 3, the SVG to descriptor 4, and progress
 // ("done total") to 5. "--settings" alone prints the table of settings as JSON instead.
 #include "front_ends.h"
+#include "page_contract.h"
 
 #include <unistd.h>
 
@@ -15,9 +16,8 @@
 
 namespace {
 
-constexpr int CsvDescriptor = 3;
-constexpr int SvgDescriptor = 4;
-constexpr int ProgressDescriptor = 5;
+static_assert(TableDescriptor == STDOUT_FILENO && ErrorsDescriptor == STDERR_FILENO,
+              "the table and the errors go to standard output and standard error");
 
 int DescriptorOf(ReportFile Kind) {
   switch (Kind) {
