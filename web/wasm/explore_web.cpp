@@ -1,7 +1,8 @@
 // The explorer's computation for the web page: the settings come as "--name value" pairs,
 // read with the command line's table of settings and refused in the page's words; the table
-// goes to standard output, the CSV to descriptor 3, the SVG to descriptor 4, and progress
-// ("done total") to 5. "--settings" alone prints the table of settings as JSON instead.
+// goes to standard output, and the CSV, the SVG and progress ("done total") each to the
+// descriptor page_contract.h names for it. "--settings" alone prints the table of settings
+// as JSON instead.
 #include "front_ends.h"
 #include "page_contract.h"
 
