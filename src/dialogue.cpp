@@ -2,6 +2,7 @@
 #include "dialogue.h"
 
 #include "descriptor_input.h"
+#include "dialogue_texts.h"
 #include "number_reading.h"
 #include "table_line.h"
 #include "transposition_search.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-// The line end in front of the prompt and the closing message ends the table line above.
-constexpr std::string_view Heading = "The Numbers In The Array Are:\n";
-constexpr std::string_view Prompt = "\nEnter a Number From <1...11> To Search For OR <0> To Exit: ";
 static_assert(Prompt.size() <= MaxFollowingText);
-constexpr std::string_view LocationText = "The Location of The Number In The Array Is: ";
-constexpr std::string_view ClosingMessage = "\nPress <Enter> To Exit";
 
 void Write(std::ostream &Output, std::string_view Text) {
   Output.write(Text.data(), static_cast<std::streamsize>(Text.size()));

@@ -6,7 +6,9 @@
 // empty, so that the dialogue is never there twice for a screen reader; what it would have
 // said is kept, and is back in it, unannounced, once the terminal is shown again.
 
-const TableLine = /(?:-\d+-)+/g;
+import { TableLinePattern } from './table-line.js';
+
+const TableLine = new RegExp(TableLinePattern, 'g');
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
 export const spokenTable = line => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log

@@ -6,12 +6,14 @@
 // it used.
 import { BadDescriptor, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, progress, and JSON.
-const Table = 1;
-const Errors = 2;
-const Csv = 3;
-const Svg = 4;
-const Progress = 5;
-const Json = 6;
+import {
+  TableDescriptor as Table,
+  ErrorsDescriptor as Errors,
+  CsvDescriptor as Csv,
+  SvgDescriptor as Svg,
+  ProgressDescriptor as Progress,
+  JsonDescriptor as Json,
+} from './contract.js';
 // Milliseconds between the reports of progress passed on to the page.
 const ReportEvery = 100;
 

@@ -3,13 +3,19 @@
 // next prompt or the closing message followed. Which cells exchanged is read off two
 // successive table lines, never worked out here.
 
-const LocationLine = 'The Location of The Number In The Array Is: ';
-const Prompt = 'Enter a Number From <1...11>';
-const Closing = 'Press <Enter> To Exit';
+import { ClosingMessage, LocationText, Prompt as PromptText } from './contract.js';
+import { TableLinePattern } from './table-line.js';
+
+// The program's texts, without the line end that starts the prompt and the closing message,
+// as patterns.
+const literally = text => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const LocationLine = literally(LocationText);
+const Prompt = literally(PromptText.trim());
+const Closing = ClosingMessage.trim();
 // A location line, a table line ("-", a value, "-" for every cell) or what follows a turn;
 // the lines end with a line end, which is how a line split between two writes is known to
 // be whole.
-const Reported = new RegExp(`${LocationLine}(\\d+)\\n|((?:-\\d+-)+)\\n|(${Prompt}|${Closing})`, 'g');
+const Reported = new RegExp(`${LocationLine}(\\d+)\\n|(${TableLinePattern})\\n|(${Prompt}|${literally(Closing)})`, 'g');
 const KeptTail = 4096; // far longer than any line the program writes
 
 // What the line under the table says after a turn, in words for someone who never saw the

@@ -8,9 +8,10 @@
 // so at its top once it has dropped any.
 
 import { spokenTable } from './announcer.js';
+import { TableLinePattern } from './table-line.js';
 
 // A table line ("-", a value, "-" for every cell): kept whole on one line.
-const TableLine = /((?:-\d+-)+)/;
+const TableLine = new RegExp(`(${TableLinePattern})`);
 const Newlines = /\r\n|\r|\n/;
 // As many lines as the terminal's scrollback keeps.
 export const KeptLines = 10000;

@@ -6,6 +6,8 @@
 // the host awaits the input, then rewinds the stack into the same read, now with data. So
 // the page never blocks while the program waits, just as a console never freezes.
 
+import { AsyncifyDataSize } from './contract.js';
+
 const Errno = Object.freeze({
   Success: 0,
   BadDescriptor: 8,
@@ -23,8 +25,6 @@ const TerminalRights = AllRights & ~((1n << 2n) | (1n << 5n));
 // Asyncify's states, as its asyncify_get_state export reports them.
 const Unwinding = 1;
 const Rewinding = 2;
-// Room for the program's stack of calls while it waits: far more than a read needs.
-const AsyncifyDataSize = 16384;
 
 // Thrown by proc_exit to leave the program; its status is the program's exit status.
 class ProcessExit extends Error {

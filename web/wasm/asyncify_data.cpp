@@ -2,10 +2,7 @@
 // Asyncify unwinds the stack into this buffer and rewinds it from there; the host finds it
 // through the exported symbol, so that no function need be exported (a WASI command runs
 // its constructors again at every call of an exported function).
-#include <cstddef>
-
-// The host's AsyncifyDataSize; a waiting read needs a few hundred bytes.
-constexpr std::size_t AsyncifyDataSize = 16384;
+#include "page_contract.h"
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables,modernize-avoid-c-arrays)
 extern "C" alignas(16) char TsAsyncifyData[AsyncifyDataSize];

@@ -1,9 +1,10 @@
 // The explorer's computation for the web page: the settings come as "--name value" pairs,
 // read with the command line's table of settings and refused in the page's words; the table
-// goes to standard output, the CSV to descriptor 3, the SVG to descriptor 4, progress
-// ("done total") to 5, and the findings (or the trace) as JSON to 6. "--settings" alone prints the
-// table of settings as JSON instead.
+// goes to standard output, and the CSV, the SVG, progress ("done total") and the findings (or
+// the trace) as JSON each to the descriptor page_contract.h names for it. "--settings" alone
+// prints the table of settings as JSON instead.
 #include "front_ends.h"
+#include "page_contract.h"
 
 #include <unistd.h>
 
@@ -16,10 +17,8 @@
 
 namespace {
 
-constexpr int CsvDescriptor = 3;
-constexpr int SvgDescriptor = 4;
-constexpr int ProgressDescriptor = 5;
-constexpr int JsonDescriptor = 6;
+static_assert(TableDescriptor == STDOUT_FILENO && ErrorsDescriptor == STDERR_FILENO,
+              "the table and the errors go to standard output and standard error");
 
 int DescriptorOf(ReportFile Kind) {
   switch (Kind) {

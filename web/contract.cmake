@@ -1,0 +1,36 @@
+# Writes the site's contract.js, the values the page's scripts share with the C++, from their
+# C++ declarations: the program's texts that the page reads in its output, the descriptors
+# of the explorer's computation and the room for Asyncify's data. Run by the build:
+#   cmake -DTexts=... -DContract=... -DOutput=.../contract.js -P contract.cmake
+cmake_minimum_required(VERSION 3.20)
+
+# The value of the one declaration "constexpr <type> Name = <value>;" in File: a string
+# literal with no escape but \n, which JavaScript reads as C++ does, or a whole number.
+function(declared File Name Into)
+  file(READ ${File} Text)
+  string(REGEX MATCHALL "constexpr [a-z:_ ]+ ${Name} =" Found "${Text}")
+  list(LENGTH Found Count)
+  string(REGEX MATCH "constexpr [a-z:_ ]+ ${Name} =[ \n]+(\"[^\"\\\\\n]*(\\\\n[^\"\\\\\n]*)*\"|[0-9]+);"
+         Found "${Text}")
+  if(NOT Count EQUAL 1 OR NOT Found)
+    message(FATAL_ERROR "${File}: no single declaration of ${Name} as a plain string or a number")
+  endif()
+  set(${Into} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+get_filename_component(TextsName ${Texts} NAME)
+get_filename_component(ContractName ${Contract} NAME)
+set(Script "// The values the page's scripts share with the C++, written by the build from their C++\n")
+string(APPEND Script "// declarations in ${TextsName} and ${ContractName}, which are the ones to edit.\n\n")
+string(APPEND Script "// The program's texts, as it writes them.\n")
+foreach(Name IN ITEMS Heading Prompt LocationText ClosingMessage)
+  declared(${Texts} ${Name} Value)
+  string(APPEND Script "export const ${Name} = ${Value};\n")
+endforeach()
+string(APPEND Script "\n// What the page and the programs compiled for it agree on.\n")
+foreach(Name IN ITEMS TableDescriptor ErrorsDescriptor CsvDescriptor SvgDescriptor ProgressDescriptor JsonDescriptor
+                      AsyncifyDataSize)
+  declared(${Contract} ${Name} Value)
+  string(APPEND Script "export const ${Name} = ${Value};\n")
+endforeach()
+file(WRITE ${Output} "${Script}")
