@@ -2,11 +2,16 @@
 // chart, the table and the files; the URL holds the settings, so a link opens the same run.
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
 import { explorerWorker, program } from './resources.js';
+import { byId } from './elements.js';
+
+/** @typedef {import('./explore-worker.js').Done} Done */
+/** @typedef {import('./explore-worker.js').Report} Report */
 
 // The form's settings, named as on the command line, and the patterns each one belongs to;
 // an optional one is not sent while its field is empty. The explorer's own table of
 // settings holds the same (the computation prints it on --settings), and the page's test
 // holds this list, the form's labels, ranges and menu to it.
+/** @type {{ name: string, patterns?: string[], optional?: boolean }[]} */
 export const Settings = [
   { name: 'pattern' },
   { name: 'exponent', patterns: ['zipf'] },
@@ -29,6 +34,14 @@ const Known = new Set(Settings.map(setting => setting.name));
 // leaves its first cells to the line above. Returns { title, header, rows, notes }, header
 // and rows as lists of cells; or null for text that does not read as such a table, which is
 // then shown as it came. Nothing is dropped: every character but blanks lands in a cell.
+/**
+ * @typedef {{ text: string, span: number, rows: number }} HeaderCell
+ * @typedef {{ title: string, header: (HeaderCell | null)[][], rows: string[][], notes: string[] }} ReadTable
+ */
+/**
+ * @param {string} text
+ * @returns {ReadTable | null}
+ */
 export function readTable(text) {
   const lines = text.replace(/\n$/, '').split('\n');
   if (lines.length < 4 || !lines[0].trim() || lines[1] !== '') return null;
@@ -39,6 +52,7 @@ export function readTable(text) {
   const body = block.slice(headerLines);
   if (!body.length || body.some(line => /^ /.test(line))) return null;
 
+  /** @type {{ start: number, end: number }[]} */
   const columns = [];
   const width = body.reduce((widest, line) => Math.max(widest, line.length), 0);
   for (let at = 0, gap = 2; at < width; at++) {
@@ -46,7 +60,7 @@ export function readTable(text) {
       gap++;
     } else {
       if (gap >= 2) columns.push({ start: at, end: at + 1 });
-      else columns.at(-1).end = at + 1;
+      else columns[columns.length - 1].end = at + 1;
       gap = 0;
     }
   }
@@ -54,12 +68,14 @@ export function readTable(text) {
   const rows = body.map(line => columns.map(({ start, end }) => line.slice(start, end).trim()));
 
   // Each header line's names, placed over the columns they stand over.
+  /** @type {(HeaderCell | null)[][]} */
   const header = [];
   for (const line of block.slice(0, headerLines)) {
+    /** @type {(HeaderCell | null)[]} */
     const cells = columns.map(() => null);
     for (const name of line.matchAll(/\S+(?: \S+)*/g)) {
       const over = columns.flatMap(({ start, end }, index) =>
-        start < name.index + name[0].length && name.index < end ? [index] : [],
+        start < (name.index ?? 0) + name[0].length && (name.index ?? 0) < end ? [index] : [],
       );
       if (!over.length || over.some(index => cells[index])) return null;
       const cell = { text: name[0], span: over.length, rows: 1 };
@@ -79,6 +95,7 @@ export function readTable(text) {
   }
 
   // Notes: a line that starts at the margin begins one; an indented line goes on with it.
+  /** @type {string[]} */
   const notes = [];
   for (const line of blank < 0 ? [] : lines.slice(blank + 1)) {
     if (!line.trim()) continue;
@@ -88,7 +105,10 @@ export function readTable(text) {
   return { title: lines[0], header, rows, notes };
 }
 
-// Builds the table of `read` as elements, its text set as text only.
+/**
+ * Builds the table of `read` as elements, its text set as text only.
+ * @param {ReadTable} read
+ */
 function tableElement({ title, header, rows }) {
   const table = document.createElement('table');
   const caption = table.createCaption();
@@ -125,15 +145,16 @@ function tableElement({ title, header, rows }) {
 
 // A box that slides sideways when what it holds is wider than it: then, and only then, it
 // is a named region that takes focus, so that the keyboard can slide it too.
+/** @param {HTMLElement} box */
 function slideWhenWide(box) {
   const check = () => {
-    if (!box.isConnected) return;
+    if (!box.isConnected || !box.parentElement) return;
     const wide = box.scrollWidth > box.clientWidth + 1;
-    box.parentElement.dataset.slides = wide;
+    box.parentElement.dataset.slides = String(wide);
     if (wide) {
       box.tabIndex = 0;
       box.setAttribute('role', 'region');
-      box.setAttribute('aria-label', box.dataset.label);
+      box.setAttribute('aria-label', box.dataset.label ?? '');
     } else {
       box.removeAttribute('tabindex');
       box.removeAttribute('role');
@@ -152,6 +173,10 @@ function timeLeft() {
   let saidAt = 0;
   let said = '';
   return {
+    /**
+     * @param {number} done
+     * @param {number} total
+     */
     after(done, total) {
       const now = performance.now();
       if (!done || now - start < 500 || now - saidAt < 1000) return said;
@@ -177,8 +202,13 @@ function timeLeft() {
 // near the front, as zipf does, is quicker than this says.
 const SecondsPerSearch = { fixed: 0.07e-6, perNumber: 0.0064e-6 };
 const PageOverNative = 2.5;
+/**
+ * @param {[string, string][]} settings
+ * @returns {number}
+ */
 export function estimatedSeconds(settings) {
   const given = new Map(settings);
+  /** @type {(name: string, otherwise: number) => number} */
   const number = (name, otherwise) => (given.has(name) ? Number(given.get(name)) : otherwise);
   const searches = number('runs', 1) * number('accesses', 1000);
   return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * number('size', 11)) * PageOverNative;
@@ -191,7 +221,9 @@ export const LinkRunsUnasked = 30;
 const SaidFrom = 10;
 
 // A time in the words a teacher would use: "about 40 seconds", "about 3 hours".
+/** @param {number} seconds */
 export function aboutTime(seconds) {
+  /** @type {[string, number][]} */
   const Units = [
     ['year', 365 * 24 * 3600],
     ['day', 24 * 3600],
@@ -205,32 +237,51 @@ export function aboutTime(seconds) {
 
 // Whether `field` can show `value` as it stands: a menu one of its choices, a number field
 // a number as the page writes numbers ("12", "0.5", "1e3"), finite; any other field anything.
+/**
+ * @param {HTMLInputElement | HTMLSelectElement} field
+ * @param {string} value
+ */
 function fieldHolds(field, value) {
-  if (field.tagName === 'SELECT') return [...field.options].some(option => option.value === value);
+  if (field instanceof HTMLSelectElement) return [...field.options].some(option => option.value === value);
   if (field.type !== 'number') return true;
   return /^-?(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][-+]?\d+)?$/.test(value) && Number.isFinite(Number(value));
 }
 
+/**
+ * @param {object} page
+ * @param {() => string[]} page.typed the searches typed on the page, for a replay
+ */
 export function setUpExplorer({ typed }) {
-  const form = document.getElementById('explorer');
-  const control = name => form.elements.namedItem(name);
-  const shown = {
-    status: document.getElementById('explore-status'),
-    warnings: document.getElementById('explore-warnings'),
-    estimate: document.getElementById('explore-estimate'),
-    progress: document.getElementById('explore-progress'),
-    picture: document.getElementById('explore-picture'),
-    chart: document.getElementById('explore-chart'),
-    table: document.getElementById('explore-table'),
-    trace: document.getElementById('explore-trace'),
-    csv: document.getElementById('explore-csv'),
-    svg: document.getElementById('explore-svg'),
-    cancel: document.getElementById('explore-cancel'),
+  const form = byId('explorer', HTMLFormElement);
+  /** @param {string} name */
+  const control = name => {
+    const field = form.elements.namedItem(name);
+    if (!(field instanceof HTMLInputElement || field instanceof HTMLSelectElement)) {
+      throw new Error(`The explorer's form has no field "${name}".`);
+    }
+    return field;
   };
+  /** @param {string} name */
+  const labelOf = name => /** @type {HTMLLabelElement} */ (control(name).closest('label'));
+  const shown = {
+    status: byId('explore-status', HTMLElement),
+    warnings: byId('explore-warnings', HTMLElement),
+    estimate: byId('explore-estimate', HTMLElement),
+    progress: byId('explore-progress', HTMLProgressElement),
+    picture: byId('explore-picture', HTMLElement),
+    chart: byId('explore-chart', HTMLImageElement),
+    table: byId('explore-table', HTMLElement),
+    trace: byId('explore-trace', HTMLElement),
+    csv: byId('explore-csv', HTMLAnchorElement),
+    svg: byId('explore-svg', HTMLAnchorElement),
+    cancel: byId('explore-cancel', HTMLButtonElement),
+  };
+  /** @type {Worker | null} */
   let worker = null;
+  /** @type {string[]} */
   let links = [];
 
-  const checkChart = slideWhenWide(shown.picture.querySelector('.slides'));
+  const checkChart = slideWhenWide(/** @type {HTMLElement} */ (shown.picture.querySelector('.slides')));
   shown.chart.addEventListener('load', checkChart);
   // The chart grows in large type while its box keeps its width: its own size is watched too.
   new ResizeObserver(checkChart).observe(shown.chart);
@@ -245,13 +296,17 @@ export function setUpExplorer({ typed }) {
       return [place, { box, check: slideWhenWide(box) }];
     }),
   );
+  /**
+   * @param {HTMLElement} place
+   * @param {string} text
+   */
   const showTable = (place, text) => {
-    const { box, check } = boxes.get(place);
+    const { box, check } = /** @type {{ box: HTMLElement, check: () => void }} */ (boxes.get(place));
     if (!text) {
       place.replaceChildren();
       return;
     }
-    const paragraph = words => {
+    const paragraph = (/** @type {string} */ words) => {
       const made = document.createElement('p');
       made.textContent = words;
       return made;
@@ -278,14 +333,19 @@ export function setUpExplorer({ typed }) {
   const showSettingsOf = () => {
     const pattern = control('pattern').value;
     for (const { name, patterns } of Settings) {
-      control(name).closest('label').hidden = Boolean(patterns) && !patterns.includes(pattern);
+      labelOf(name).hidden = patterns !== undefined && !patterns.includes(pattern);
     }
   };
+  /** @returns {[string, string][]} */
   const formSettings = () =>
-    Settings.filter(
-      ({ name, optional }) => !control(name).closest('label').hidden && !(optional && control(name).value === ''),
-    ).map(({ name }) => [name, control(name).value]);
+    Settings.filter(({ name, optional }) => !labelOf(name).hidden && !(optional && control(name).value === '')).map(
+      ({ name }) => [name, control(name).value],
+    );
 
+  /**
+   * @param {string} text
+   * @param {string} state
+   */
   const say = (text, state) => {
     shown.status.textContent = text;
     form.dataset.state = state;
@@ -295,6 +355,7 @@ export function setUpExplorer({ typed }) {
     links.forEach(link => URL.revokeObjectURL(link));
     links = [];
   };
+  /** @type {(text: string, type: string) => string} */
   const blobUrl = (text, type) => {
     const link = URL.createObjectURL(new Blob([text], { type }));
     links.push(link);
@@ -306,26 +367,33 @@ export function setUpExplorer({ typed }) {
   // run still going when another is asked for is ended with its worker.
   let running = false;
   let asked = false; // whether a run has been asked for since the page opened
+  /**
+   * @param {[string, string][]} settings
+   * @param {object} then
+   * @param {string} [then.input]
+   * @param {(done: Done) => void} then.onDone
+   * @param {string} [then.doneWords]
+   */
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
     asked = true;
     if (running) {
-      worker.terminate();
+      worker?.terminate();
       worker = null;
     }
-    worker ??= explorerWorker();
-    const runner = worker;
+    const runner = worker ?? explorerWorker();
+    worker = runner;
     running = true;
     shown.progress.value = 0;
     shown.cancel.hidden = false;
     say('Running…', 'running');
     shown.warnings.hidden = true;
     const estimate = timeLeft();
-    worker.onmessage = ({ data }) => {
-      if (data.failed) {
+    runner.onmessage = (/** @type {MessageEvent<Report>} */ { data }) => {
+      if ('failed' in data) {
         failed(data.failed);
         return;
       }
-      if (data.progress) {
+      if ('progress' in data) {
         const [done, total] = data.progress;
         shown.progress.max = total;
         shown.progress.value = done;
@@ -336,7 +404,7 @@ export function setUpExplorer({ typed }) {
       shown.estimate.textContent = '';
       shown.cancel.hidden = true;
       const { status, errors } = data.done;
-      form.dataset.memory = data.done.memory;
+      form.dataset.memory = String(data.done.memory);
       if (status !== 0) {
         say(errors.trim() || `The computation ended with status ${status}.`, 'refused');
         return;
@@ -350,17 +418,18 @@ export function setUpExplorer({ typed }) {
     };
     // A worker that failed is not kept: had its own script failed to load, the connection
     // lost, a message sent to it later would never be answered.
+    /** @param {string} message */
     function failed(message) {
       if (worker !== runner) return; // a run since cancelled or replaced
-      worker.terminate();
+      runner.terminate();
       worker = null;
       running = false;
       shown.estimate.textContent = '';
       say(`The computation failed: ${message}`, 'failed');
       shown.cancel.hidden = true;
     }
-    worker.onerror = event => failed(event.message);
-    worker.onmessageerror = () => failed('a message from the computation could not be read');
+    runner.onerror = event => failed(event.message);
+    runner.onmessageerror = () => failed('a message from the computation could not be read');
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
     program('transposition-explore.wasm').then(
       module => runner.postMessage({ module, args, input }),
@@ -368,6 +437,7 @@ export function setUpExplorer({ typed }) {
     );
   };
 
+  /** @param {Done} done */
   const showResults = ({ table, csv, svg }) => {
     forget();
     showTable(shown.table, table);
@@ -380,6 +450,7 @@ export function setUpExplorer({ typed }) {
     shown.csv.hidden = shown.svg.hidden = false;
   };
 
+  /** @param {[string, string][]} settings */
   const runSettings = settings => {
     showTable(shown.table, '');
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
@@ -417,7 +488,7 @@ export function setUpExplorer({ typed }) {
   // settings, so that no link from it claims to open this replay, and the page says so.
   const ReplayDone =
     'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
-  document.getElementById('explore-replay').addEventListener('click', () => {
+  byId('explore-replay', HTMLButtonElement).addEventListener('click', () => {
     const numbers = typed().join('\n');
     history.replaceState(null, '', `${location.pathname}#explorer`);
     run([['replay', '-']], {
@@ -446,12 +517,13 @@ export function setUpExplorer({ typed }) {
     if (asked || form.dataset.warmUp) return;
     form.dataset.warmUp = 'running';
     const helper = explorerWorker();
-    const end = state => {
+    const end = (/** @type {string} */ state) => {
       helper.terminate();
       form.dataset.warmUp = state;
     };
-    helper.onmessage = ({ data }) => {
-      if (data.done || data.failed) end(data.done?.status === 0 ? 'done' : 'failed');
+    helper.onmessage = (/** @type {MessageEvent<Report>} */ { data }) => {
+      if ('done' in data) end(data.done.status === 0 ? 'done' : 'failed');
+      else if ('failed' in data) end('failed');
     };
     helper.onerror = () => end('failed');
     program('transposition-explore.wasm').then(
@@ -459,8 +531,9 @@ export function setUpExplorer({ typed }) {
       () => end('failed'),
     );
   };
-  const whenIdle = task =>
-    window.requestIdleCallback ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
+  // Some engines have no idle callbacks.
+  const whenIdle = (/** @type {() => void} */ task) =>
+    'requestIdleCallback' in window ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
   new IntersectionObserver((entries, observer) => {
     if (!entries.some(entry => entry.isIntersecting)) return;
     observer.disconnect();

@@ -28,6 +28,7 @@ const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transp
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-figures-'));
 for (const settings of Cases) {
   const args = [...settings, '--runs', '300', '--accesses', '500'];
+  /** @type {Record<number, Buffer[] | undefined>} */
   const written = { 1: [], 3: [], 4: [] };
   const status = await runCommand(module, {
     args,
@@ -40,8 +41,8 @@ for (const settings of Cases) {
   const [csv, svg] = ['figures.csv', 'chart.svg'].map(name => path.join(folder, name));
   const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg], { timeout: 60_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
-  assert.ok(Buffer.concat(written[1]).equals(run.stdout), `${args.join(' ')}: the table differs`);
-  assert.ok(Buffer.concat(written[3]).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
-  assert.ok(Buffer.concat(written[4]).equals(fs.readFileSync(svg)), `${args.join(' ')}: the SVG differs`);
+  assert.ok(Buffer.concat(written[1] ?? []).equals(run.stdout), `${args.join(' ')}: the table differs`);
+  assert.ok(Buffer.concat(written[3] ?? []).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
+  assert.ok(Buffer.concat(written[4] ?? []).equals(fs.readFileSync(svg)), `${args.join(' ')}: the SVG differs`);
   console.log(`${settings.join(' ')}: the same table, CSV and chart`);
 }
