@@ -268,9 +268,9 @@ function timedOptimumRun(args, input) {
   return new Promise((resolve, reject) => {
     let start = 0;
     worker.onerror = error => reject(new Error(`the worker failed: ${error.message}`));
-    worker.onmessage = ({ data }) => {
-      if (data.failed) reject(new Error(`the worker failed: ${data.failed}`));
-      if (!data.done) return;
+    worker.onmessage = (/** @type {MessageEvent<import('../site/explore-worker.js').WorkerMessage>} */ { data }) => {
+      if (data.kind === 'failed') reject(new Error(`the worker failed: ${data.failed}`));
+      if (data.kind !== 'done') return;
       const milliseconds = performance.now() - start;
       resolve({
         milliseconds,

@@ -20,10 +20,16 @@ const status = element('status');
 const again = byId('again', HTMLButtonElement);
 const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+
+// The page as a model: the program's state and the reads it has made, how the dialogue is
+// shown and in what size of type. The body's attributes are drawn from it, for the styles
+// and the tests, and never read back.
+/** @type {{ state: string, reads: number, view: View, type: TypeSize }} */
+const model = { state: 'loading', reads: 0, view: 'terminal', type: 'normal' };
+
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
 // live log itself) in the plain text view.
-const hearInView = () => announcer.heard(page.dataset.view !== 'text');
-new MutationObserver(hearInView).observe(page, { attributes: true, attributeFilter: ['data-view'] });
+const hearInView = () => announcer.heard(model.view !== 'text');
 hearInView();
 
 // The terminal's type in each size, and the widths below which a terminal could not hold
@@ -119,7 +125,7 @@ let toDraw = []; // what runs once the terminal has drawn all it was sent, in or
 function show(drawn) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
   // it line by line cost a long paste at the terminal more than the terminal itself.
-  if (page.dataset.view === 'text') {
+  if (model.view === 'text') {
     textView.write(heldText);
     heldText = '';
   } else if (heldText.length > HiddenHolds) {
@@ -127,7 +133,7 @@ function show(drawn) {
   }
   table.feed(encoder.encode(lastTurn(heldTable)));
   heldTable = '';
-  if (page.dataset.view === 'text') {
+  if (model.view === 'text') {
     if (held.length > HiddenHolds) held = lastLines(held, TerminalKeeps);
     if (drawn) requestAnimationFrame(drawn);
     return;
@@ -186,11 +192,12 @@ function lastLines(text, count) {
  * @param {string} [text]
  */
 function announce(state, text) {
+  model.state = state;
   page.dataset.state = state;
   if (text && status.textContent !== text) status.textContent = text;
 }
 
-const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
+const focusInput = () => (model.view === 'text' ? element('line').focus() : terminal.focus());
 // Whether the focus is in a view's input (its field and buttons, or the terminal), or in
 // either: a view's input, once hidden, may hold the focus until the browser takes it away.
 const inInput = (/** @type {View} */ view) =>
@@ -212,7 +219,7 @@ const Waiting = {
 // input, the newest output, the switch.
 const SightMargin = 8; // px, so that a row is not flush with the window's edge
 function inputBox() {
-  if (page.dataset.view === 'text') return element('line').getBoundingClientRect();
+  if (model.view === 'text') return element('line').getBoundingClientRect();
   // The cursor's row, from the terminal's screen and its row count.
   const screen = /** @type {Element} */ (element('terminal').querySelector('.xterm-screen')).getBoundingClientRect();
   const buffer = terminal.buffer.active;
@@ -221,7 +228,7 @@ function inputBox() {
   return { top: screen.top + row * height, bottom: screen.top + (row + 1) * height };
 }
 function newestBox() {
-  if (page.dataset.view !== 'text') return inputBox();
+  if (model.view !== 'text') return inputBox();
   const box = element('transcript').getBoundingClientRect();
   const line = element('transcript').lastElementChild?.getClientRects();
   const last = line?.[line.length - 1];
@@ -284,13 +291,14 @@ async function run(program) {
     waiting: reads => {
       const toGo = input?.linesToGo() ?? 0;
       show(() => {
-        const before = Number(page.dataset.reads ?? 0);
-        if (reads) page.dataset.reads = String(before + reads);
+        const before = model.reads;
+        model.reads += reads;
+        if (reads) page.dataset.reads = String(model.reads);
         // For measuring, in any browser: when the page was first ready for a student.
         if (!before && reads) performance.mark('first prompt on screen');
         announcer.speak();
         if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
-        else if (page.dataset.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
+        else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
           // How far a long paste has got, in words that change no more than once a second,
           // so that a screen reader is not kept busy with them.
           pasteToldAt = performance.now();
@@ -349,7 +357,9 @@ async function run(program) {
 /** @param {View} view */
 function setView(view) {
   const hadInputFocus = inputHasFocus();
+  model.view = view;
   page.dataset.view = view;
+  hearInView();
   element('switch-view').textContent = Preferences.view.control[view];
   // The table goes with the input, so that it stays in sight while typing on a phone.
   if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
@@ -370,13 +380,12 @@ function afterSwitch(button) {
   });
 }
 const automaticView = () =>
-  matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[/** @type {TypeSize} */ (page.dataset.type)]).matches
-    ? 'text'
-    : 'terminal';
+  matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[model.type]).matches ? 'text' : 'terminal';
 const chosenView = () => remembered('view') ?? automaticView();
 
 /** @param {TypeSize} type */
 function setType(type) {
+  model.type = type;
   page.dataset.type = type;
   element('large-type').setAttribute('aria-pressed', String(type === 'large'));
   terminal.options.fontSize = FontSizes[type];
@@ -385,19 +394,19 @@ function setType(type) {
 
 setType(remembered('type') ?? 'normal');
 element('switch-view').addEventListener('click', () => {
-  const view = page.dataset.view === 'text' ? 'terminal' : 'text';
+  const view = model.view === 'text' ? 'terminal' : 'text';
   remember('view', view);
   setView(view);
   afterSwitch(element('switch-view'));
 });
 element('large-type').addEventListener('click', () => {
-  const type = page.dataset.type === 'large' ? 'normal' : 'large';
+  const type = model.type === 'large' ? 'normal' : 'large';
   remember('type', type);
   setType(type);
   afterSwitch(element('large-type'));
 });
 addEventListener('resize', () => {
-  if (page.dataset.view === chosenView()) return;
+  if (model.view === chosenView()) return;
   setView(chosenView());
   keepInSightSoon();
 });

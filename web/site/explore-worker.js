@@ -1,8 +1,7 @@
 // Runs the explorer's computation off the page's thread, so that the page never freezes.
-// Takes { module, args, input }, module being the compiled computation (the page compiles
-// it, so that the worker fetches nothing), posts { progress: [done, total] } now and then,
-// and at the end { done: { status, table, csv, svg, errors, memory } }, memory being the
-// computation's memory at its end, the most it used.
+// Takes a Request, its module the compiled computation (the page compiles it, so that the
+// worker fetches nothing), and answers with WorkerMessages: progress now and then, and at
+// the end the run done or failed.
 import { BadDescriptor, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, and progress.
 const Table = 1;
@@ -30,13 +29,20 @@ const ReportEvery = 100;
  * @property {string} csv
  * @property {string} svg
  * @property {string} errors
- * @property {number} memory
+ * @property {number} memory the computation's memory at its end, the most it used
  */
 
-/** @typedef {{ progress: [number, number] } | { done: Done } | { failed: string }} Report */
+/**
+ * What the worker tells the page, told apart by its kind: how far the run has got (runs
+ * done of the total), the run done, whatever its status, or the run failed (a trap, memory
+ * refused), with the error's name and message.
+ * @typedef {{ kind: 'progress', progress: [number, number] }
+ *   | { kind: 'done', done: Done }
+ *   | { kind: 'failed', failed: string }} WorkerMessage
+ */
 
-/** @param {Report} report */
-const report = report => self.postMessage(report);
+/** @param {WorkerMessage} message */
+const report = message => self.postMessage(message);
 
 /**
  * Standard input that is all there from the start: the numbers to replay.
@@ -62,7 +68,7 @@ self.onmessage = async (/** @type {MessageEvent<Request>} */ { data }) => {
   try {
     await explore(data);
   } catch (error) {
-    report({ failed: error instanceof Error ? `${error.name}: ${error.message}` : `Error: ${error}` });
+    report({ kind: 'failed', failed: error instanceof Error ? `${error.name}: ${error.message}` : `Error: ${error}` });
   }
 };
 
@@ -84,7 +90,7 @@ async function explore({ module, args, input }) {
       const now = performance.now();
       if (now - reportedAt >= ReportEvery || done === total) {
         reportedAt = now;
-        report({ progress: [done, total] });
+        report({ kind: 'progress', progress: [done, total] });
       }
     } else {
       texts.set(descriptor, texts.get(descriptor) + text);
@@ -103,6 +109,7 @@ async function explore({ module, args, input }) {
   /** @param {number} descriptor */
   const written = descriptor => texts.get(descriptor) ?? '';
   report({
+    kind: 'done',
     done: {
       status,
       table: written(Table),

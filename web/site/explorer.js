@@ -5,7 +5,22 @@ import { explorerWorker, program } from './resources.js';
 import { byId } from './elements.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
-/** @typedef {import('./explore-worker.js').Report} Report */
+/** @typedef {import('./explore-worker.js').WorkerMessage} WorkerMessage */
+
+/**
+ * Where the panel's run stands. Held: a link's run too long to start unasked, waiting for
+ * Run. Preparing: the computation being fetched and compiled for the run asked for.
+ * @typedef {'idle' | 'held' | 'preparing' | 'running' | 'done' | 'refused' | 'failed' | 'cancelled'} RunState
+ */
+/**
+ * The panel: its run's state; the worker kept between runs, its computation compiled;
+ * whether a run has been asked for since the page opened; and how the warm-up went.
+ * @typedef {object} Panel
+ * @property {RunState} state
+ * @property {Worker | null} worker
+ * @property {boolean} asked
+ * @property {'none' | 'running' | 'done' | 'failed'} warmUp
+ */
 
 // The form's settings, named as on the command line, and the patterns each one belongs to;
 // an optional one is not sent while its field is empty. The explorer's own table of
@@ -276,8 +291,6 @@ export function setUpExplorer({ typed }) {
     svg: byId('explore-svg', HTMLAnchorElement),
     cancel: byId('explore-cancel', HTMLButtonElement),
   };
-  /** @type {Worker | null} */
-  let worker = null;
   /** @type {string[]} */
   let links = [];
 
@@ -342,13 +355,45 @@ export function setUpExplorer({ typed }) {
       ({ name }) => [name, control(name).value],
     );
 
+  // The panel's run as one model, which the panel is drawn from and never read back from.
+  // A run is prepared (its computation fetched and compiled), runs, and ends done, refused
+  // (the computation would not take its settings), failed or cancelled; a link's long run
+  // is held for Run. The worker stays for the next run, its computation compiled. The
+  // warm-up (below) is a run of its own, apart from the panel's.
+  /** @type {Panel} */
+  const panel = { state: 'idle', worker: null, asked: false, warmUp: 'none' };
+  const going = () => panel.state === 'preparing' || panel.state === 'running';
+  // What the tests, and the panel's styles, read of the model.
+  const draw = () => {
+    form.dataset.state = panel.state;
+    if (panel.warmUp !== 'none') form.dataset.warmUp = panel.warmUp;
+  };
+  // The state and its words shown; the words are set only when they change, so that a
+  // screen reader hears each once.
   /**
-   * @param {string} text
-   * @param {string} state
+   * @param {RunState} state
+   * @param {string} words
    */
-  const say = (text, state) => {
-    shown.status.textContent = text;
-    form.dataset.state = state;
+  const enter = (state, words) => {
+    panel.state = state;
+    if (shown.status.textContent !== words) shown.status.textContent = words;
+    shown.cancel.hidden = !going();
+    if (!going()) shown.estimate.textContent = '';
+    draw();
+  };
+  // The one place a run ends. A worker that failed is not kept: had its own script failed
+  // to load, the connection lost, a message sent to it later would never be answered; nor
+  // one cancelled, which is stopped where it stands.
+  /**
+   * @param {'done' | 'refused' | 'failed' | 'cancelled'} state
+   * @param {string} words
+   */
+  const endRun = (state, words) => {
+    if (state === 'failed' || state === 'cancelled') {
+      panel.worker?.terminate();
+      panel.worker = null;
+    }
+    enter(state, words);
   };
 
   const forget = () => {
@@ -363,10 +408,7 @@ export function setUpExplorer({ typed }) {
   };
 
   // Runs the computation with `settings` ([name, value] pairs); `input` is for a replay.
-  // The worker stays for the next run, its computation compiled, unless the run failed; a
-  // run still going when another is asked for is ended with its worker.
-  let running = false;
-  let asked = false; // whether a run has been asked for since the page opened
+  // A run still going when another is asked for is cancelled.
   /**
    * @param {[string, string][]} settings
    * @param {object} then
@@ -375,64 +417,59 @@ export function setUpExplorer({ typed }) {
    * @param {string} [then.doneWords]
    */
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
-    asked = true;
-    if (running) {
-      worker?.terminate();
-      worker = null;
-    }
-    const runner = worker ?? explorerWorker();
-    worker = runner;
-    running = true;
+    panel.asked = true;
+    if (going()) endRun('cancelled', '');
+    const runner = panel.worker ?? explorerWorker();
+    panel.worker = runner;
     shown.progress.value = 0;
-    shown.cancel.hidden = false;
-    say('Running…', 'running');
     shown.warnings.hidden = true;
-    const estimate = timeLeft();
-    runner.onmessage = (/** @type {MessageEvent<Report>} */ { data }) => {
-      if ('failed' in data) {
-        failed(data.failed);
-        return;
-      }
-      if ('progress' in data) {
-        const [done, total] = data.progress;
-        shown.progress.max = total;
-        shown.progress.value = done;
-        shown.estimate.textContent = estimate.after(done, total);
-        return;
-      }
-      running = false;
-      shown.estimate.textContent = '';
-      shown.cancel.hidden = true;
-      const { status, errors } = data.done;
-      form.dataset.memory = String(data.done.memory);
-      if (status !== 0) {
-        say(errors.trim() || `The computation ended with status ${status}.`, 'refused');
-        return;
-      }
-      say(doneWords, 'done');
-      // What the computation noted of a run it still made (a number it skipped, say) is
-      // shown with the results, in the page's words rather than the command line's.
-      shown.warnings.textContent = errors.replace(/^transposition-explore: /gm, '').trim();
-      shown.warnings.hidden = !shown.warnings.textContent;
-      onDone(data.done);
-    };
-    // A worker that failed is not kept: had its own script failed to load, the connection
-    // lost, a message sent to it later would never be answered.
+    enter('preparing', 'Running…');
+    // A worker since dropped (its run cancelled or replaced) has nothing more to say.
+    const ours = () => panel.worker === runner;
     /** @param {string} message */
-    function failed(message) {
-      if (worker !== runner) return; // a run since cancelled or replaced
-      runner.terminate();
-      worker = null;
-      running = false;
-      shown.estimate.textContent = '';
-      say(`The computation failed: ${message}`, 'failed');
-      shown.cancel.hidden = true;
-    }
+    const failed = message => {
+      if (ours()) endRun('failed', `The computation failed: ${message}`);
+    };
+    const estimate = timeLeft();
+    runner.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
+      switch (data.kind) {
+        case 'failed':
+          failed(data.failed);
+          return;
+        case 'progress': {
+          const [done, total] = data.progress;
+          shown.progress.max = total;
+          shown.progress.value = done;
+          shown.estimate.textContent = estimate.after(done, total);
+          return;
+        }
+        case 'done': {
+          const { status, errors } = data.done;
+          form.dataset.memory = String(data.done.memory);
+          if (status !== 0) {
+            endRun('refused', errors.trim() || `The computation ended with status ${status}.`);
+            return;
+          }
+          endRun('done', doneWords);
+          // What the computation noted of a run it still made (a number it skipped, say) is
+          // shown with the results, in the page's words rather than the command line's.
+          shown.warnings.textContent = errors.replace(/^transposition-explore: /gm, '').trim();
+          shown.warnings.hidden = !shown.warnings.textContent;
+          onDone(data.done);
+        }
+      }
+    };
     runner.onerror = event => failed(event.message);
     runner.onmessageerror = () => failed('a message from the computation could not be read');
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
     program('transposition-explore.wasm').then(
-      module => runner.postMessage({ module, args, input }),
+      module => {
+        if (!ours() || panel.state !== 'preparing') return;
+        enter('running', 'Running…');
+        /** @type {import('./explore-worker.js').Request} */
+        const request = { module, args, input };
+        runner.postMessage(request);
+      },
       error => failed(error.message),
     );
   };
@@ -460,8 +497,8 @@ export function setUpExplorer({ typed }) {
   // The time a run would take, said as the settings change, where it is long enough to
   // matter; a run going on says its own time left instead.
   const sayEstimate = () => {
-    if (running) return;
-    if (form.dataset.state === 'held') say('', 'idle');
+    if (going()) return;
+    if (panel.state === 'held') enter('idle', '');
     const seconds = form.checkValidity() ? estimatedSeconds(formSettings()) : 0;
     shown.estimate.textContent = seconds >= SaidFrom ? `A run of these settings would take ${aboutTime(seconds)}.` : '';
   };
@@ -476,14 +513,7 @@ export function setUpExplorer({ typed }) {
     history.replaceState(null, '', `?${new URLSearchParams(settings)}#explorer`);
     runSettings(settings);
   });
-  shown.cancel.addEventListener('click', () => {
-    worker?.terminate();
-    worker = null;
-    running = false;
-    shown.cancel.hidden = true;
-    shown.estimate.textContent = '';
-    say('Cancelled.', 'cancelled');
-  });
+  shown.cancel.addEventListener('click', () => endRun('cancelled', 'Cancelled.'));
   // The searches typed here are not in the address: it is cleared of a simulation's
   // settings, so that no link from it claims to open this replay, and the page says so.
   const ReplayDone =
@@ -514,16 +544,18 @@ export function setUpExplorer({ typed }) {
   // compiled program, which the teacher's run shares. Left out where a run has been asked
   // for already, even one that failed; a failure here is left for Run to meet and report.
   const warmUp = () => {
-    if (asked || form.dataset.warmUp) return;
-    form.dataset.warmUp = 'running';
+    if (panel.asked || panel.warmUp !== 'none') return;
+    panel.warmUp = 'running';
+    draw();
     const helper = explorerWorker();
-    const end = (/** @type {string} */ state) => {
+    const end = (/** @type {'done' | 'failed'} */ state) => {
       helper.terminate();
-      form.dataset.warmUp = state;
+      panel.warmUp = state;
+      draw();
     };
-    helper.onmessage = (/** @type {MessageEvent<Report>} */ { data }) => {
-      if ('done' in data) end(data.done.status === 0 ? 'done' : 'failed');
-      else if ('failed' in data) end('failed');
+    helper.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
+      if (data.kind === 'done') end(data.done.status === 0 ? 'done' : 'failed');
+      else if (data.kind === 'failed') end('failed');
     };
     helper.onerror = () => end('failed');
     program('transposition-explore.wasm').then(
@@ -547,7 +579,7 @@ export function setUpExplorer({ typed }) {
   if (linked.length) {
     const unknown = linked.find(([name]) => !Known.has(name));
     if (unknown) {
-      say(`The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`, 'refused');
+      enter('refused', `The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`);
       return;
     }
     // A menu is left on its choice where the link names none of its own: the computation
@@ -564,10 +596,10 @@ export function setUpExplorer({ typed }) {
     const readable = linked.every(([name, value]) => fieldHolds(control(name), value) && control(name).checkValidity());
     const seconds = estimatedSeconds(formSettings());
     if (readable && seconds >= LinkRunsUnasked) {
-      say(
+      enter(
+        'held',
         `This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
           'Press Run to start it anyway, or ask for fewer runs or searches.',
-        'held',
       );
       return;
     }

@@ -428,7 +428,13 @@ test('a link to a long run waits for Run, saying how long it would take', RunTim
     0,
   );
   await page.click('#explorer button[type=submit]');
-  assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'running');
+  assert.match(
+    (await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state)) ?? '',
+    /^(?:preparing|running)$/,
+  );
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'running',
+  );
   await page.click('#explore-cancel');
   assert.deepEqual(errors, []);
   await page.close();
@@ -591,6 +597,40 @@ if (!process.env.TS_PAGE) {
     await page.setRequestInterception(false);
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'done');
+    await page.close();
+  });
+
+  // While the computation is still on its way the run is being prepared; cancelled then, it
+  // never starts, even once the computation arrives, and the next Run goes as ever.
+  test('a run cancelled while its computation is fetched never starts', RunTimeout, async () => {
+    const page = await under.browser.newPage();
+    /** @type {import('puppeteer-core').HTTPRequest[]} */
+    const held = [];
+    /** @type {() => void} */
+    let fetched = () => {};
+    const asked = new Promise(resolve => (fetched = () => resolve(null)));
+    await page.setRequestInterception(true);
+    const hold = (/** @type {import('puppeteer-core').HTTPRequest} */ request) => {
+      if (!request.url().endsWith('/transposition-explore.wasm')) return request.continue();
+      held.push(request);
+      fetched();
+    };
+    page.on('request', hold);
+    await page.goto(`${under.url}?runs=300&accesses=100`);
+    await waitForRead(page, 1);
+    const state = () => page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state);
+    assert.equal(await state(), 'preparing');
+    assert.equal(await shownText(page, 'explore-status'), 'Running…');
+    await page.click('#explore-cancel');
+    assert.equal(await state(), 'cancelled');
+    await asked;
+    await Promise.all(held.map(request => request.continue()));
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    // The computation compiled, a fresh run is done in far less than the time this waits.
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'done');
+    assert.equal(await shownText(page, 'explore-status'), 'Done.');
     await page.close();
   });
 }
