@@ -21,15 +21,19 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { launch, serve, waitForRead } from '../tests/page.mjs';
+import { launch, serve, Viewports, waitForRead } from '../tests/page.mjs';
+
+/** @typedef {import('../tests/page.mjs').Browser} Browser */
+/** @typedef {import('../tests/page.mjs').Page} Page */
+/** @typedef {'terminal' | 'text'} View */
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const site = path.join(root, 'site');
 const Loads = 20;
 const Turns = 50;
-const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kilobytes = bytes => `${(bytes / 1024).toFixed(1)} KiB`;
-const gzipped = bytes => zlib.gzipSync(bytes, { level: 6 }).length;
+const median = (/** @type {number[]} */ values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kilobytes = (/** @type {number} */ bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const gzipped = (/** @type {Buffer} */ bytes) => zlib.gzipSync(bytes, { level: 6 }).length;
 
 // With --doc DOCUMENT, each table measured is written into the performance document as well,
 // by bench/report.py (copied beside this file), which adds the date, the machine and this
@@ -90,8 +94,13 @@ function recordWaits() {
   );
 }
 
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ */
 async function transfers(browser, url) {
   const page = await browser.newPage();
+  /** @type {string[]} */
   const files = [];
   page.on('requestfinished', request => files.push(new URL(request.url()).pathname));
   await page.goto(url);
@@ -105,18 +114,15 @@ async function transfers(browser, url) {
 
 // The views as measured: the terminal on a desktop, the text view on a phone.
 const Views = {
-  terminal: { viewport: { width: 1280, height: 900 } },
-  text: {
-    viewport: {
-      width: 360,
-      height: 740,
-      hasTouch: true,
-      isMobile: true,
-      deviceScaleFactor: 2,
-    },
-  },
+  terminal: { viewport: Viewports.laptop },
+  text: { viewport: Viewports.phone },
 };
 
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {View} [view]
+ */
 async function firstPrompts(browser, url, view = 'terminal') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -133,6 +139,7 @@ async function firstPrompts(browser, url, view = 'terminal') {
   return { page, times, context };
 }
 
+/** @param {Page} page */
 async function turns(page) {
   const numbers = ['7', '3', '12', '10', '5', '11', '9', '-4', '1', '6'];
   await page.focus(
@@ -174,10 +181,11 @@ const LaterRuns = 5;
 const Engines = ['chromium', 'firefox', 'webkit'];
 
 // Clicks Run and resolves to the milliseconds until the frame that draws the chart.
+/** @returns {Promise<number>} */
 function timedExplorerRun() {
   return new Promise(resolve => {
-    const form = document.getElementById('explorer');
-    const chart = document.getElementById('explore-chart');
+    const form = /** @type {HTMLFormElement} */ (document.getElementById('explorer'));
+    const chart = /** @type {HTMLImageElement} */ (document.getElementById('explore-chart'));
     const start = performance.now();
     const watch = new MutationObserver(async () => {
       if (form.dataset.state !== 'done') return;
@@ -186,7 +194,7 @@ function timedExplorerRun() {
       requestAnimationFrame(() => resolve(performance.now() - start));
     });
     watch.observe(form, { attributes: true, attributeFilter: ['data-state'] });
-    form.querySelector('button[type=submit]').click();
+    /** @type {HTMLButtonElement} */ (form.querySelector('button[type=submit]')).click();
   });
 }
 
@@ -200,8 +208,14 @@ function nativeRun() {
   return performance.now() - start;
 }
 
+/**
+ * @param {string} engine
+ * @param {string} url
+ */
 async function explorerRuns(engine, url) {
+  /** @type {Record<'atOnce' | 1000 | 3000 | 'after' | 'native', number[]>} */
   const times = { atOnce: [], [1000]: [], [3000]: [], after: [], native: [] };
+  /** @type {(page: Page, into: number[]) => Promise<void>} */
   const measure = async (page, into) => {
     into.push(await page.evaluate(timedExplorerRun));
     times.native.push(nativeRun());
@@ -215,13 +229,13 @@ async function explorerRuns(engine, url) {
         await page.goto(url);
         await waitForRead(page, 1);
         if (wait) {
-          await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
+          await page.evaluate(() => /** @type {HTMLElement} */ (document.getElementById('explorer')).scrollIntoView());
           await new Promise(resolve => setTimeout(resolve, wait));
         }
-        await measure(page, wait ? times[wait] : times.atOnce);
+        await measure(page, wait === 1000 || wait === 3000 ? times[wait] : times.atOnce);
         if (fresh === 0 && wait === 3000) {
           for (let run = 0; run < LaterRuns; run++) await measure(page, times.after);
-          memory = Number(await page.$eval('#explorer', form => form.dataset.memory));
+          memory = Number(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.memory));
         }
       } finally {
         await browser.close();
@@ -229,9 +243,10 @@ async function explorerRuns(engine, url) {
     }
   }
   const native = median(times.native);
-  const cells = runs => [inSeconds(median(runs)), (median(runs) / native).toFixed(2)];
+  const cells = (/** @type {number[]} */ runs) => [inSeconds(median(runs)), (median(runs) / native).toFixed(2)];
   const row = [engine, ...cells(times.atOnce), ...cells(times[1000]), ...cells(times[3000]), ...cells(times.after)];
-  const figure = runs => `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
+  const figure = (/** @type {number[]} */ runs) =>
+    `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
   return {
     native,
     memory,
@@ -288,13 +303,19 @@ async function startOptimumWorker() {
 
 // In the page: one run, resolving to its milliseconds from postMessage to the done message,
 // with what it reported.
+/**
+ * @param {string[]} args
+ * @param {string} input
+ * @returns {Promise<{ milliseconds: number, status: number, table: string, errors: string }>}
+ */
 function timedOptimumRun(args, input) {
   const { module, worker } = window.benchOptimum;
   return new Promise((resolve, reject) => {
+    let start = 0;
     worker.onerror = error => reject(new Error(`the worker failed: ${error.message}`));
-    worker.onmessage = ({ data }) => {
-      if (data.failed) reject(new Error(`the worker failed: ${data.failed}`));
-      if (!data.done) return;
+    worker.onmessage = (/** @type {MessageEvent<import('../site/explore-worker.js').WorkerMessage>} */ { data }) => {
+      if (data.kind === 'failed') reject(new Error(`the worker failed: ${data.failed}`));
+      if (data.kind !== 'done') return;
       const milliseconds = performance.now() - start;
       resolve({
         milliseconds,
@@ -303,14 +324,16 @@ function timedOptimumRun(args, input) {
         errors: data.done.errors,
       });
     };
-    const start = performance.now();
+    start = performance.now();
     worker.postMessage({ module, args, input });
   });
 }
 
 // The table says how it found the best possible, in a sentence its notes wrap anywhere.
-const foundExactly = table => table.replace(/\s+/g, ' ').includes('found over every arrangement');
+const foundExactly = (/** @type {string} */ table) =>
+  table.replace(/\s+/g, ' ').includes('found over every arrangement');
 
+/** @param {string} file */
 function nativeOptimum(file) {
   const start = performance.now();
   const run = spawnSync(nativeExplorer, ['--size', String(OptimumSize), '--replay', file], { encoding: 'utf8' });
@@ -320,11 +343,19 @@ function nativeOptimum(file) {
   return milliseconds;
 }
 
+/**
+ * @param {string} engine
+ * @param {string} url
+ * @param {string} input
+ * @param {string} file
+ */
 async function optimumRuns(engine, url, input, file) {
   const browser = await launch(engine);
+  /** @type {number[]} */
   const page = [];
+  /** @type {number[]} */
   const native = [];
-  let first;
+  let first = 0;
   try {
     const tab = await browser.newPage();
     await tab.goto(url);
@@ -350,6 +381,7 @@ async function optimumRuns(engine, url, input, file) {
   return { first, page: median(page), native: median(native) };
 }
 
+/** @param {string} url */
 async function optimumTimes(url) {
   const input = optimumSearches();
   const file = path.join(os.tmpdir(), `optimum-${process.pid}.txt`);
@@ -363,8 +395,8 @@ async function optimumTimes(url) {
     for (const engine of Engines) {
       const { first, page, native } = await optimumRuns(engine, url, input, file);
       rows.push([engine, inSeconds(first), inSeconds(page), inSeconds(native)]);
-      const seconds = milliseconds => `${(milliseconds / 1000).toFixed(2)} s`;
-      const verdict = milliseconds => (milliseconds < OptimumTarget ? 'under' : 'OVER');
+      const seconds = (/** @type {number} */ milliseconds) => `${(milliseconds / 1000).toFixed(2)} s`;
+      const verdict = (/** @type {number} */ milliseconds) => (milliseconds < OptimumTarget ? 'under' : 'OVER');
       console.log(
         `  ${engine.padEnd(9)} first run ${seconds(first)} (${(first / native).toFixed(2)}x); ` +
           `later runs ${seconds(page)} (${(page / native).toFixed(2)}x), median of ${OptimumRuns}; ` +
@@ -392,17 +424,24 @@ async function optimumTimes(url) {
 // the most it had, as WebAssembly's memory never shrinks. 10 searches a run keep ten million
 // runs to a minute or so; the memory a run's sums take grows with the searches, not the runs.
 const MemoryRuns = [1000, 100000, 10000000];
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ */
 async function explorerMemory(browser, url) {
   const page = await browser.newPage();
   const peaks = [];
   for (const runs of MemoryRuns) {
     const start = performance.now();
     await page.goto(`${url}?runs=${runs}&accesses=10`);
-    await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done', {
-      timeout: 600_000,
-      polling: 100,
-    });
-    const memory = Number(await page.$eval('#explorer', form => form.dataset.memory));
+    await page.waitForFunction(
+      () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'done',
+      {
+        timeout: 600_000,
+        polling: 100,
+      },
+    );
+    const memory = Number(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.memory));
     peaks.push({ runs, memory, seconds: (performance.now() - start) / 1000 });
   }
   await page.close();
@@ -410,17 +449,33 @@ async function explorerMemory(browser, url) {
 }
 
 // The explorer's panel after a run of phases, as a teacher shares it.
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {string} file
+ */
 async function explorerScreenshot(browser, url, file) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 900 });
   await page.goto(`${url}?pattern=phases&working-set=4&phase-length=50&size=11&runs=2000&accesses=1000&seed=20261215`);
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'done', { timeout: 120_000 });
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'done',
+    { timeout: 120_000 },
+  );
   const panel = await page.$('section.explore');
+  if (!panel) throw new Error('the page has no explorer');
   await panel.screenshot({ path: file });
   await page.close();
 }
 
 // The page after 7, 7 and 10 at a screen's size, on a first visit but for the type size chosen.
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {string} file
+ * @param {import('../tests/page.mjs').Viewport} viewport
+ * @param {string} [type]
+ */
 async function deviceScreenshot(browser, url, file, viewport, type) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -440,12 +495,16 @@ async function deviceScreenshot(browser, url, file, viewport, type) {
 }
 
 // In each view, the first prompt and the time from Enter to the reply on screen.
+/**
+ * @param {string} url
+ * @param {Browser} [browser]
+ */
 async function typingTimes(url, browser) {
   const own = !browser;
   browser ??= await launch('chromium');
   const rows = [];
   try {
-    for (const view of Object.keys(Views)) {
+    for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
       const { page, times, context } = await firstPrompts(browser, url, view);
       console.log(
         `${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
@@ -486,8 +545,10 @@ const PasteTextBytes = 1024 * 1024;
 
 // Numbers from 1 to 12 (12 finds nothing), drawn by a fixed generator, and 0 and an empty
 // line at the end, which end the program.
+/** @param {number} count */
 function pastedNumbers(count) {
   let state = 20261216;
+  /** @type {number[]} */
   const numbers = [];
   for (let index = 0; index < count; index++) {
     state = (state * 1103515245 + 12345) % 2147483648;
@@ -497,6 +558,7 @@ function pastedNumbers(count) {
 }
 
 // Words and numbers in lines of a few each, about `bytes` long; no token is a 0.
+/** @param {number} bytes */
 function pastedText(bytes) {
   const words = [
     'the',
@@ -513,6 +575,7 @@ function pastedText(bytes) {
     '5',
     'x9',
   ];
+  /** @type {string[]} */
   const lines = [];
   let state = 7;
   let length = 0;
@@ -522,12 +585,14 @@ function pastedText(bytes) {
       state = (state * 1103515245 + 12345) % 2147483648;
       line.push(words[state % words.length]);
     }
-    lines.push(line.join(' '));
-    length += lines.at(-1).length + 2;
+    const joined = line.join(' ');
+    lines.push(joined);
+    length += joined.length + 2;
   }
   return [...lines, '0', ''];
 }
 
+/** @param {(string | number)[]} lines */
 function nodeRun(lines) {
   const start = performance.now();
   const run = spawnSync(process.execPath, [path.join(root, 'transposition-search.mjs')], {
@@ -545,8 +610,9 @@ function watchPage() {
     window.pasteLongTasks.push(...list.getEntries().map(entry => entry.duration)),
   ).observe({ type: 'longtask' });
   window.pasteFrameGap = 0;
+  /** @type {number | null} */
   let last = null;
-  const frame = now => {
+  const frame = (/** @type {number} */ now) => {
     if (last !== null) window.pasteFrameGap = Math.max(window.pasteFrameGap, now - last);
     last = now;
     requestAnimationFrame(frame);
@@ -560,6 +626,12 @@ function watchPage() {
   });
 }
 
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {View} view
+ * @param {(string | number)[]} lines
+ */
 async function timedPaste(browser, url, view, lines) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -579,14 +651,16 @@ async function timedPaste(browser, url, view, lines) {
     window.pasteLongTasks.length = 0;
     window.pasteFrameGap = 0;
     const start = performance.now();
-    const field = document.querySelector(into === 'text' ? '#line' : '.xterm-helper-textarea');
+    const field = /** @type {HTMLElement} */ (
+      document.querySelector(into === 'text' ? '#line' : '.xterm-helper-textarea')
+    );
     field.focus();
     const event = new ClipboardEvent('paste', {
       clipboardData: new DataTransfer(),
       bubbles: true,
       cancelable: true,
     });
-    event.clipboardData.setData('text/plain', pasted);
+    event.clipboardData?.setData('text/plain', pasted);
     // A page that leaves a paste into its text field to the browser gets the browser's own
     // insertion, which a made-up event does not do; the terminal takes any paste event.
     if (field.dispatchEvent(event) && into === 'text') document.execCommand('insertText', false, pasted);
@@ -602,13 +676,14 @@ async function timedPaste(browser, url, view, lines) {
   }));
   await context.close();
   return {
-    total: ended - start,
+    total: (ended ?? start) - start,
     longest: Math.max(0, ...tasks),
     longTasks: tasks.length,
     gap,
   };
 }
 
+/** @param {string} url */
 async function pasteTimes(url) {
   const sizesWanted = process.argv.indexOf('--paste-sizes');
   const sizes = sizesWanted > 0 ? process.argv[sizesWanted + 1].split(',').map(Number) : PasteSizes;
@@ -616,7 +691,7 @@ async function pasteTimes(url) {
   const textBytes = bytesWanted > 0 ? Number(process.argv[bytesWanted + 1]) : PasteTextBytes;
   const cases = [
     ...sizes.flatMap(size =>
-      ['terminal', 'text'].map(view => ({
+      /** @type {View[]} */ (['terminal', 'text']).map(view => ({
         name: `${size.toLocaleString('en')} numbers, ${view} view`,
         view,
         lines: pastedNumbers(size),
@@ -624,7 +699,7 @@ async function pasteTimes(url) {
     ),
     {
       name: `${(textBytes / 1024).toLocaleString('en')} KiB of text, terminal view`,
-      view: 'terminal',
+      view: /** @type {View} */ ('terminal'),
       lines: pastedText(textBytes),
     },
   ];
@@ -674,6 +749,7 @@ async function pasteTimes(url) {
   }
 }
 
+/** @param {string} url */
 async function explorerTimes(url) {
   console.log(
     "Explorer's default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:",
@@ -759,13 +835,13 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
 
 const siteWanted = process.argv.indexOf('--site');
 const { server, url } = await serve(siteWanted > 0 ? path.resolve(process.argv[siteWanted + 1]) : site);
-for (const [flag, section] of [
+for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>][]} */ ([
   ['--explorer-only', explorerTimes],
   ['--optimum-only', optimumTimes],
   ['--paste-only', pasteTimes],
   ['--typing-only', typingTimes],
   ['--bytes-only', bytesTransferred],
-]) {
+])) {
   if (!process.argv.includes(flag)) continue;
   try {
     await section(url);
@@ -790,14 +866,16 @@ try {
   const textViewFiles = ['text-view.js', 'announcer.js', 'preferences.js'].map(file =>
     fs.readFileSync(path.join(site, file)),
   );
-  const textViewSum = measure => textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  const textViewSum = (/** @type {(bytes: Buffer) => number} */ measure) =>
+    textViewFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(
     `The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum(bytes => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`,
   );
   const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-worker.js'].map(file =>
     fs.readFileSync(path.join(site, file)),
   );
-  const sum = measure => explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
+  const sum = (/** @type {(bytes: Buffer) => number} */ measure) =>
+    explorerFiles.reduce((total, bytes) => total + measure(bytes), 0);
   console.log(
     `The explorer adds ${kilobytes(sum(bytes => bytes.length))} (gzip ${kilobytes(sum(gzipped))}): its .wasm, the panel and the worker`,
   );
@@ -837,7 +915,7 @@ try {
   if (phoneWanted > 0) await deviceScreenshot(browser, url, process.argv[phoneWanted + 1], Views.text.viewport);
   const projectorWanted = process.argv.indexOf('--projector-screenshot');
   if (projectorWanted > 0) {
-    await deviceScreenshot(browser, url, process.argv[projectorWanted + 1], { width: 1920, height: 1080 }, 'large');
+    await deviceScreenshot(browser, url, process.argv[projectorWanted + 1], Viewports.projector, 'large');
   }
 } finally {
   await browser.close();

@@ -9,11 +9,14 @@ const program = new URL('./site/transposition-search.wasm', import.meta.url);
 
 // Standard input as Node delivers it, in whatever chunks arrive; ready when a chunk is
 // queued or the input has ended, as poll() says of a pipe.
+/** @returns {import('./site/wasi-host.js').Input} */
 function standardInput() {
+  /** @type {Buffer[]} */
   const chunks = [];
   let ended = false;
   let wake = () => {};
-  process.stdin.on('data', chunk => {
+  // Bytes, as no encoding was set.
+  process.stdin.on('data', (/** @type {Buffer} */ chunk) => {
     chunks.push(chunk);
     wake();
   });
@@ -26,17 +29,25 @@ function standardInput() {
   return {
     ready: () => chunks.length > 0 || ended,
     read(limit) {
-      if (!chunks.length) return new Uint8Array(0);
       const chunk = chunks.shift();
+      if (!chunk) return new Uint8Array(0);
       if (chunk.length > limit) chunks.unshift(chunk.subarray(limit));
       return chunk.subarray(0, limit);
     },
-    waitUntilReady: () => new Promise(resolve => (wake = resolve)),
+    waitUntilReady: () => new Promise(resolve => (wake = () => resolve())),
   };
 }
 
+// The errno values of the failures a write can meet, as WASI numbers them.
+/** @type {Record<string, number>} */
+const WasiErrno = { EIO: 29, EPIPE: 64, ENOSPC: 51, EBADF: BadDescriptor };
+
 // Writes everything, waiting out a descriptor that Node has made non-blocking; a failure
 // goes back to the program as its errno, so that it can report it and fail.
+/**
+ * @param {number} descriptor
+ * @param {Uint8Array} bytes
+ */
 function write(descriptor, bytes) {
   if (descriptor > 2) return BadDescriptor;
   let offset = 0;
@@ -44,13 +55,13 @@ function write(descriptor, bytes) {
     try {
       offset += fs.writeSync(descriptor, bytes, offset);
     } catch (error) {
-      if (error.code === 'EAGAIN') continue;
-      return WasiErrno[error.code] ?? WasiErrno.EIO;
+      const code = /** @type {NodeJS.ErrnoException} */ (error).code ?? '';
+      if (code === 'EAGAIN') continue;
+      return WasiErrno[code] ?? WasiErrno.EIO;
     }
   }
   return 0;
 }
-const WasiErrno = { EIO: 29, EPIPE: 64, ENOSPC: 51, EBADF: BadDescriptor };
 
 const module = await WebAssembly.compile(fs.readFileSync(program));
 process.exitCode = await runCommand(module, {

@@ -13,15 +13,20 @@ import esbuild from 'esbuild';
 
 const [site, output] = process.argv.slice(2).map(argument => path.resolve(argument));
 const here = path.dirname(new URL(import.meta.url).pathname);
-const read = file => fs.readFileSync(path.join(site, file), 'utf8');
+const read = (/** @type {string} */ file) => fs.readFileSync(path.join(site, file), 'utf8');
 
 // The site's resources.js, wherever it is imported from, is this folder's.
+/** @type {esbuild.Plugin} */
 const oneFileResources = {
   name: 'one-file-resources',
   setup(build) {
     build.onResolve({ filter: /^\.\/resources\.js$/ }, () => ({ path: path.join(here, 'resources.js') }));
   },
 };
+/**
+ * @param {string} entry
+ * @param {esbuild.Format} format
+ */
 async function bundle(entry, format) {
   const built = await esbuild.build({
     entryPoints: [path.join(site, entry)],
@@ -38,8 +43,11 @@ async function bundle(entry, format) {
   return built.outputFiles[0].text.replaceAll('</', '<\\/');
 }
 
-const hash = text => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const packed = file => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
+const hash = (/** @type {string} */ text) =>
+  `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const packed = (/** @type {string} */ file) =>
+  zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
+/** @type {(id: string, type: string, text: string) => string} */
 const block = (id, type, text) => `<script type="${type}" id="${id}">\n${text.replace(/.{1,120}/g, '$&\n')}</script>`;
 
 const errors = read('page-errors.js');

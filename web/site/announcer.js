@@ -10,7 +10,7 @@ import { TableLinePattern } from './table-line.js';
 
 const TableLine = new RegExp(TableLinePattern, 'g');
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
-export const spokenTable = line => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
+export const spokenTable = (/** @type {string} */ line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 // The most lines one announcement reads out: a long paste runs many turns at once, and a
 // listener wants where it ended, not thousands of lines read in a row.
@@ -19,8 +19,10 @@ const SaidAtMost = 12;
 export class Announcer {
   #pending = '';
   #heard = true;
+  /** @type {HTMLElement[]} */
   #kept = []; // the announcements kept, whether heard or not
 
+  /** @param {HTMLElement} log */
   constructor(log) {
     this.log = log;
   }
@@ -33,6 +35,7 @@ export class Announcer {
 
   // Whether this log is the one heard; when it is not, it holds nothing. What it kept comes
   // back without being read out again: it was heard where it was shown.
+  /** @param {boolean} heard */
   heard(heard) {
     if (heard === this.#heard) return;
     this.#heard = heard;
@@ -47,6 +50,7 @@ export class Announcer {
   }
 
   // Takes text the program wrote (not the echo: a screen reader speaks typed keys itself).
+  /** @param {string} text */
   feed(text) {
     this.#pending += text;
   }
@@ -77,7 +81,7 @@ export class Announcer {
       said.append(paragraph);
     }
     this.#kept.push(said);
-    if (this.#kept.length > Kept) this.#kept.shift().remove();
+    if (this.#kept.length > Kept) this.#kept.shift()?.remove();
     if (this.#heard) this.log.append(said);
   }
 }

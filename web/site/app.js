@@ -10,24 +10,35 @@ import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { program as compiledProgram } from './resources.js';
+import { byId } from './elements.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
 const page = document.body;
-const element = id => document.getElementById(id);
+const element = (/** @type {string} */ id) => byId(id, HTMLElement);
 const status = element('status');
-const again = element('again');
+const again = byId('again', HTMLButtonElement);
 const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+
+// The page as a model: the program's state and the reads it has made, how the dialogue is
+// shown and in what size of type. The body's attributes are drawn from it, for the styles
+// and the tests, and never read back.
+/** @type {{ state: string, reads: number, view: View, type: TypeSize }} */
+const model = { state: 'loading', reads: 0, view: 'terminal', type: 'normal' };
+
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
 // live log itself) in the plain text view.
-const hearInView = () => announcer.heard(page.dataset.view !== 'text');
-new MutationObserver(hearInView).observe(page, { attributes: true, attributeFilter: ['data-view'] });
+const hearInView = () => announcer.heard(model.view !== 'text');
 hearInView();
 
 // The terminal's type in each size, and the widths below which a terminal could not hold
 // the prompt's 60 columns at that size, its box's margins included.
+/** @typedef {import('./preferences.js').TypeSize} TypeSize */
+/** @typedef {import('./preferences.js').View} View */
+/** @type {Record<TypeSize, number>} */
 const FontSizes = { normal: 16, large: 28 };
+/** @type {Record<TypeSize, string>} */
 const TooNarrow = { normal: '(max-width: 40rem)', large: '(max-width: 68rem)' };
 
 const terminal = new Terminal({
@@ -41,38 +52,41 @@ const terminal = new Terminal({
 // paste keys paste, as in any text box: xterm would send Ctrl+V to the program as a control
 // character and stop the browser's paste, whose text xterm then takes from its textarea.
 // The key is read as V by its label or, on a layout without a Latin V, by its place.
-const isPasteKey = event =>
+const isPasteKey = (/** @type {KeyboardEvent} */ event) =>
   (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'v' || event.code === 'KeyV');
 terminal.attachCustomKeyEventHandler(event => event.key !== 'Tab' && !isPasteKey(event));
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
 // Named for what it is to the student, not for what it is to the page.
-terminal.textarea.setAttribute('aria-label', "The program's input: type a number and press Enter");
+terminal.textarea?.setAttribute('aria-label', "The program's input: type a number and press Enter");
 // The terminal fills its box, as a console window does; its width in columns is shown on
 // the element, for whoever needs to know where its lines wrap. A hidden box has no size.
 const fitToBox = () => {
   if (!element('terminal').clientWidth) return;
   fit.fit();
-  element('terminal').dataset.columns = terminal.cols;
+  element('terminal').dataset.columns = String(terminal.cols);
 };
 new ResizeObserver(fitToBox).observe(element('terminal'));
 
+/** @type {CookedInput | null} */
 let input = null;
 let pasteToldAt = 0; // when the status line last said how far a paste had got
+/** @type {CookedInput | null} */
 let lastInput = null; // the one typed into last, for the explorer to replay
 // Keys from either view; a line entered wakes the program, which writes its reply before it
 // waits again, and the echo waits for the reply, so that both reach the screen together
 // (the input says when to show, in `waiting`).
+/** @param {string} keys */
 function type(keys) {
   input?.type(keys);
 }
 terminal.onData(type);
 const textView = new TextView({
   transcript: element('transcript'),
-  form: element('line-form'),
-  field: element('line'),
-  end: element('end-input'),
+  form: byId('line-form', HTMLFormElement),
+  field: byId('line', HTMLTextAreaElement),
+  end: byId('end-input', HTMLButtonElement),
   line: text => type(`${text}\r`),
   // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
   endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
@@ -92,16 +106,26 @@ const TerminalKeeps = 10000 + 200;
 // How much a hidden view's text may grow before it is cut to what that view keeps.
 const HiddenHolds = 4 * 1024 * 1024;
 const encoder = new TextEncoder();
+// xterm parses each write whole, in one task, and a long paste's turns between two frames
+// come to hundreds of kilobytes: the terminal is written to in pieces, which xterm parses a
+// few at a time with frames between. While it is still parsing, what follows waits, and only
+// as much of it goes as the terminal keeps: the rest would scroll out of it unseen.
+const TerminalPiece = 16 * 1024;
+let terminalParsing = false;
+/** @type {(() => void)[]} */
+let toDraw = []; // what runs once the terminal has drawn all it was sent, in order
+
 // `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
 // next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
 // only when it is shown again: it would cost the text view a frame or two every turn.
 // The table is given only the last turn of what came since: a long paste runs many turns
 // between two frames, and the table shows how the last one left the numbers, its cells
 // sliding from where they were last drawn.
+/** @param {() => void} [drawn] */
 function show(drawn) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
   // it line by line cost a long paste at the terminal more than the terminal itself.
-  if (page.dataset.view === 'text') {
+  if (model.view === 'text') {
     textView.write(heldText);
     heldText = '';
   } else if (heldText.length > HiddenHolds) {
@@ -109,7 +133,7 @@ function show(drawn) {
   }
   table.feed(encoder.encode(lastTurn(heldTable)));
   heldTable = '';
-  if (page.dataset.view === 'text') {
+  if (model.view === 'text') {
     if (held.length > HiddenHolds) held = lastLines(held, TerminalKeeps);
     if (drawn) requestAnimationFrame(drawn);
     return;
@@ -118,13 +142,6 @@ function show(drawn) {
   if (!terminalParsing) toTerminal();
 }
 
-// xterm parses each write whole, in one task, and a long paste's turns between two frames
-// come to hundreds of kilobytes: the terminal is written to in pieces, which xterm parses a
-// few at a time with frames between. While it is still parsing, what follows waits, and only
-// as much of it goes as the terminal keeps: the rest would scroll out of it unseen.
-const TerminalPiece = 16 * 1024;
-let terminalParsing = false;
-let toDraw = []; // what runs once the terminal has drawn all it was sent, in order
 function toTerminal() {
   if (held.length > TerminalPiece) held = lastLines(held, TerminalKeeps);
   const text = held;
@@ -141,6 +158,7 @@ function toTerminal() {
     terminal.write(text.slice(at, at + TerminalPiece), last ? () => parsed(drawn) : undefined);
   }
 }
+/** @param {(() => void)[]} drawn */
 function parsed(drawn) {
   terminalParsing = false;
   for (const then of drawn) requestAnimationFrame(then);
@@ -149,13 +167,18 @@ function parsed(drawn) {
 
 // The text that follows its last table line but one: the last turn, which the table draws
 // from where it last stood; all of the text if it has no more than one.
+/** @param {string} text */
 function lastTurn(text) {
   const last = text.lastIndexOf('-\n');
   const before = last > 0 ? text.lastIndexOf('-\n', last - 1) : -1;
   return before < 0 ? text : text.slice(before + 2);
 }
 
-// The text's last `count` lines.
+/**
+ * The text's last `count` lines.
+ * @param {string} text
+ * @param {number} count
+ */
 function lastLines(text, count) {
   let at = text.length;
   for (let line = 0; line < count && at > 0; line++) at = text.lastIndexOf('\n', at - 1);
@@ -164,15 +187,21 @@ function lastLines(text, count) {
 
 // Tests learn what the program is doing from the body's state; the status line says it
 // in words, changed only when the words change, so a screen reader hears each once.
+/**
+ * @param {string} state
+ * @param {string} [text]
+ */
 function announce(state, text) {
+  model.state = state;
   page.dataset.state = state;
   if (text && status.textContent !== text) status.textContent = text;
 }
 
-const focusInput = () => (page.dataset.view === 'text' ? element('line').focus() : terminal.focus());
+const focusInput = () => (model.view === 'text' ? element('line').focus() : terminal.focus());
 // Whether the focus is in a view's input (its field and buttons, or the terminal), or in
 // either: a view's input, once hidden, may hold the focus until the browser takes it away.
-const inInput = view => element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
+const inInput = (/** @type {View} */ view) =>
+  element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
 const inputHasFocus = () => inInput('text') || inInput('terminal');
 
 // What the status line says while the program waits: for a number, or, once searching has
@@ -190,33 +219,40 @@ const Waiting = {
 // input, the newest output, the switch.
 const SightMargin = 8; // px, so that a row is not flush with the window's edge
 function inputBox() {
-  if (page.dataset.view === 'text') return element('line').getBoundingClientRect();
+  if (model.view === 'text') return element('line').getBoundingClientRect();
   // The cursor's row, from the terminal's screen and its row count.
-  const screen = element('terminal').querySelector('.xterm-screen').getBoundingClientRect();
+  const screen = /** @type {Element} */ (element('terminal').querySelector('.xterm-screen')).getBoundingClientRect();
   const buffer = terminal.buffer.active;
   const row = Math.min(Math.max(buffer.baseY + buffer.cursorY - buffer.viewportY, 0), terminal.rows - 1);
   const height = screen.height / terminal.rows;
   return { top: screen.top + row * height, bottom: screen.top + (row + 1) * height };
 }
 function newestBox() {
-  if (page.dataset.view !== 'text') return inputBox();
+  if (model.view !== 'text') return inputBox();
   const box = element('transcript').getBoundingClientRect();
   const line = element('transcript').lastElementChild?.getClientRects();
   const last = line?.[line.length - 1];
   return last ? { top: Math.min(last.top, box.bottom), bottom: box.bottom } : box;
 }
+/**
+ * @param {object} [options]
+ * @param {HTMLElement | null} [options.also] a switch just used, kept in sight too
+ */
 function keepInSight({ also = null } = {}) {
   if (!also && !inputHasFocus()) return;
   if (!element('console').offsetHeight) return;
   const top = window.visualViewport?.offsetTop ?? 0;
   const height = window.visualViewport?.height ?? innerHeight;
+  /** @type {{ top: number, bottom: number } | null} */
   let wanted = null;
   for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect()]) {
     if (!box) continue;
+    /** @type {{ top: number, bottom: number }} */
     const joined = wanted ? { top: Math.min(wanted.top, box.top), bottom: Math.max(wanted.bottom, box.bottom) } : box;
     if (wanted && joined.bottom - joined.top > height - 2 * SightMargin) continue;
     wanted = joined;
   }
+  if (!wanted) return;
   let by = 0;
   if (wanted.bottom > top + height - SightMargin) by = wanted.bottom - (top + height - SightMargin);
   if (wanted.top - by < top + SightMargin) by = wanted.top - (top + SightMargin);
@@ -238,6 +274,7 @@ terminal.onCursorMove(keepInSightSoon);
 new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
 element('line').addEventListener('input', keepInSightSoon);
 
+/** @param {WebAssembly.Module} program */
 async function run(program) {
   terminal.reset();
   table.reset();
@@ -252,15 +289,16 @@ async function run(program) {
     entered: (line, ending) => (heldText += line + (ending ? '\n' : '')),
     // Told at each wait for keys, and at each pause in a long paste, with the reads since.
     waiting: reads => {
-      const toGo = input.linesToGo();
+      const toGo = input?.linesToGo() ?? 0;
       show(() => {
-        const before = Number(page.dataset.reads ?? 0);
-        if (reads) page.dataset.reads = before + reads;
+        const before = model.reads;
+        model.reads += reads;
+        if (reads) page.dataset.reads = String(model.reads);
         // For measuring, in any browser: when the page was first ready for a student.
         if (!before && reads) performance.mark('first prompt on screen');
         announcer.speak();
         if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
-        else if (page.dataset.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
+        else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
           // How far a long paste has got, in words that change no more than once a second,
           // so that a screen reader is not kept busy with them.
           pasteToldAt = performance.now();
@@ -273,6 +311,7 @@ async function run(program) {
       });
     },
   });
+  /** @type {number | null} */
   let exitStatus;
   try {
     exitStatus = await runCommand(program, {
@@ -289,7 +328,8 @@ async function run(program) {
       isTerminal: () => true,
       name: 'transposition-search',
     });
-  } catch (error) {
+  } catch (caught) {
+    const error = caught instanceof Error ? caught : new Error(String(caught));
     // A program that trapped, or could not start, is over all the same: the way on is to
     // start again, never a page that waits for ever.
     exitStatus = null;
@@ -304,7 +344,7 @@ async function run(program) {
     announcer.speak();
     if (exitStatus === null) announce('failed', 'The program stopped on an error. Start again to run it afresh.');
     else announce('ended', `The program ended with exit status ${exitStatus}.`);
-    page.dataset.exitStatus = exitStatus ?? '';
+    page.dataset.exitStatus = String(exitStatus ?? '');
     again.hidden = false;
     // The input it was typed into is done with; the way on is to start again.
     if (hadInputFocus) again.focus();
@@ -314,9 +354,12 @@ async function run(program) {
 // The view: a terminal where one fits, else plain text with a field; a student's own
 // choice, once made, holds from then on. The input keeps the focus it had, in the view now
 // shown; the transcript, written to while hidden, shows its newest lines.
+/** @param {View} view */
 function setView(view) {
   const hadInputFocus = inputHasFocus();
+  model.view = view;
   page.dataset.view = view;
+  hearInView();
   element('switch-view').textContent = Preferences.view.control[view];
   // The table goes with the input, so that it stays in sight while typing on a phone.
   if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
@@ -329,6 +372,7 @@ function setView(view) {
 
 // After a switch has changed the page's layout: the dialogue's newest lines and its input
 // in sight, with the switch that was used.
+/** @param {HTMLElement} button */
 function afterSwitch(button) {
   requestAnimationFrame(() => {
     element('transcript').scrollTop = element('transcript').scrollHeight;
@@ -336,10 +380,12 @@ function afterSwitch(button) {
   });
 }
 const automaticView = () =>
-  matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[page.dataset.type]).matches ? 'text' : 'terminal';
+  matchMedia('(pointer: coarse)').matches || matchMedia(TooNarrow[model.type]).matches ? 'text' : 'terminal';
 const chosenView = () => remembered('view') ?? automaticView();
 
+/** @param {TypeSize} type */
 function setType(type) {
+  model.type = type;
   page.dataset.type = type;
   element('large-type').setAttribute('aria-pressed', String(type === 'large'));
   terminal.options.fontSize = FontSizes[type];
@@ -348,19 +394,19 @@ function setType(type) {
 
 setType(remembered('type') ?? 'normal');
 element('switch-view').addEventListener('click', () => {
-  const view = page.dataset.view === 'text' ? 'terminal' : 'text';
+  const view = model.view === 'text' ? 'terminal' : 'text';
   remember('view', view);
   setView(view);
   afterSwitch(element('switch-view'));
 });
 element('large-type').addEventListener('click', () => {
-  const type = page.dataset.type === 'large' ? 'normal' : 'large';
+  const type = model.type === 'large' ? 'normal' : 'large';
   remember('type', type);
   setType(type);
   afterSwitch(element('large-type'));
 });
 addEventListener('resize', () => {
-  if (page.dataset.view === chosenView()) return;
+  if (model.view === chosenView()) return;
   setView(chosenView());
   keepInSightSoon();
 });
@@ -386,6 +432,6 @@ try {
   focusInput();
   await run(program);
 } catch (error) {
-  announce('failed', `The program could not run: ${error.message}`);
+  announce('failed', `The program could not run: ${error instanceof Error ? error.message : error}`);
   throw error;
 }

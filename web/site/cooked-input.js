@@ -18,16 +18,21 @@ const EndOfFile = '\x04'; // Ctrl-D
 // white space (a row pasted from a spreadsheet is numbers parted by tabs). Other control
 // characters are dropped, the C1 ones (U+0080 to U+009F) too: echoed, a terminal would
 // act on them as on escape sequences.
+/** @param {string} key */
 const Typed = key => key === '\t' || (key >= ' ' && !(key >= '\x7f' && key <= '\x9f'));
 // Cursor keys and the like: ignored, as a line editor without history does. Sticky, so
-// that it is tried where the next key starts.
+// that it is tried where the next key starts. The escape character is what it looks for.
+// eslint-disable-next-line no-control-regex
 const EscapeSequence = /\x1b(?:\[[0-9;?]*[ -/]*[@-~]|O.|.)?/y;
 // How long a slice of a paste may run before the page gets its turn: well within a frame.
 const SliceMilliseconds = 16;
 // Taken-up keys are dropped from the front of the queue once there are this many, so that
 // neither each key nor a long queue costs a copy of all that follows it.
 const Compacted = 1 << 16;
-// A fresh task at once: a message is not held back as a nested timer is.
+/**
+ * A fresh task at once: a message is not held back as a nested timer is.
+ * @param {() => void} callback
+ */
 function nextTask(callback) {
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
@@ -41,25 +46,36 @@ export class CookedInput {
   #raw = ''; // typed; taken up as far as #at
   #at = 0;
   #lineEnds = 0; // Enter keys in #raw past #at: the lines still to go
+  /** @type {number | null} */
   #sliceStart = null; // when the slice taking up keys began, while one runs
   #resuming = false; // a slice is due in a fresh task
   #reads = 0; // reads made since waiting() was told last
+  /** @type {string[]} */
   #line = []; // the line being edited, one entry per character
   #queued = new Uint8Array(0); // entered, not yet read
   #endOfInput = false; // Ctrl-D on an empty line: the next read gets nothing
+  /** @type {(() => void) | null} */
   #wake = null;
+  /** @type {string[]} */
   entered = []; // every line entered so far, as typed
 
   // echo(text) shows text on the terminal; entered(line, ending) is told of each line
   // entered, before the program can read it; waiting(reads) each time the program waits
   // for keys, and each time a long paste makes way for the page, with how many reads were
   // made since it was told last: what the program wrote meanwhile is then to be shown.
+  /**
+   * @param {object} listeners
+   * @param {(text: string) => void} listeners.echo
+   * @param {(reads: number) => void} listeners.waiting
+   * @param {(line: string, ending: string) => void} [listeners.entered]
+   */
   constructor({ echo, waiting, entered = () => {} }) {
     this.echo = echo;
     this.waiting = waiting;
     this.onEntered = entered;
   }
 
+  /** @param {string} keys */
   type(keys) {
     this.#raw += keys;
     // Counted in place: splitting a long paste would make as many strings as it has lines.
@@ -83,6 +99,7 @@ export class CookedInput {
     return this.#queued.length > 0 || this.#endOfInput;
   }
 
+  /** @param {number} limit */
   read(limit) {
     if (!this.#queued.length) {
       this.#endOfInput = false; // reported once, as a terminal's end of file is
@@ -102,7 +119,9 @@ export class CookedInput {
     if (this.ready()) this.#reads++;
   }
 
+  /** @returns {Promise<void>} */
   waitUntilReady() {
+    /** @type {Promise<void>} */
     const ready = new Promise(resolve => (this.#wake = resolve));
     this.#reads++;
     if (
@@ -135,7 +154,7 @@ export class CookedInput {
     while (this.#at < this.#raw.length && !this.ready()) {
       EscapeSequence.lastIndex = this.#at;
       const escape = EscapeSequence.exec(this.#raw);
-      const key = escape ? escape[0] : String.fromCodePoint(this.#raw.codePointAt(this.#at));
+      const key = escape ? escape[0] : String.fromCodePoint(/** @type {number} */ (this.#raw.codePointAt(this.#at)));
       this.#at += key.length;
       if (!escape) this.#edit(key);
     }
@@ -155,6 +174,7 @@ export class CookedInput {
     }
   }
 
+  /** @param {string} key */
   #edit(key) {
     if (Enter.has(key)) {
       this.#lineEnds--;
@@ -172,6 +192,7 @@ export class CookedInput {
     }
   }
 
+  /** @param {string} ending */
   #enter(ending) {
     const line = this.#line.join('');
     this.entered.push(line);

@@ -1,9 +1,7 @@
 // Runs the explorer's computation off the page's thread, so that the page never freezes.
-// Takes { module, args, input }, module being the compiled computation (the page compiles
-// it, so that the worker fetches nothing), posts { progress: [done, total] } now and then,
-// and at the end { done: { status, table, csv, svg, json, errors, memory } }, json being the
-// findings (or the trace) as data and memory the computation's memory at its end, the most
-// it used.
+// Takes a Request, its module the compiled computation (the page compiles it, so that the
+// worker fetches nothing), and answers with WorkerMessages: progress now and then, and at
+// the end the run done (its table, CSV, SVG and findings as JSON) or failed.
 import { BadDescriptor, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, progress, and JSON.
 import {
@@ -17,7 +15,44 @@ import {
 // Milliseconds between the reports of progress passed on to the page.
 const ReportEvery = 100;
 
-// Standard input that is all there from the start: the numbers to replay.
+/**
+ * What the page asks for: the computation compiled, its command line's arguments, and its
+ * standard input, for a replay.
+ * @typedef {object} Request
+ * @property {WebAssembly.Module} module
+ * @property {string[]} args
+ * @property {string} [input]
+ */
+
+/**
+ * What the computation gave at its end.
+ * @typedef {object} Done
+ * @property {number} status
+ * @property {string} table
+ * @property {string} csv
+ * @property {string} svg
+ * @property {string} json the findings, or the trace, as data
+ * @property {string} errors
+ * @property {number} memory the computation's memory at its end, the most it used
+ */
+
+/**
+ * What the worker tells the page, told apart by its kind: how far the run has got (runs
+ * done of the total), the run done, whatever its status, or the run failed (a trap, memory
+ * refused), with the error's name and message.
+ * @typedef {{ kind: 'progress', progress: [number, number] }
+ *   | { kind: 'done', done: Done }
+ *   | { kind: 'failed', failed: string }} WorkerMessage
+ */
+
+/** @param {WorkerMessage} message */
+const report = message => self.postMessage(message);
+
+/**
+ * Standard input that is all there from the start: the numbers to replay.
+ * @param {string} text
+ * @returns {import('./wasi-host.js').Input}
+ */
 function givenInput(text) {
   let left = new TextEncoder().encode(text);
   return {
@@ -33,30 +68,33 @@ function givenInput(text) {
 
 // Whatever goes wrong in a run (a trap, memory refused) ends it with a message, so the page
 // is never left waiting for a result that will not come.
-self.onmessage = async ({ data }) => {
+self.onmessage = async (/** @type {MessageEvent<Request>} */ { data }) => {
   try {
     await explore(data);
   } catch (error) {
-    self.postMessage({ failed: `${error?.name ?? 'Error'}: ${error?.message ?? error}` });
+    report({ kind: 'failed', failed: error instanceof Error ? `${error.name}: ${error.message}` : `Error: ${error}` });
   }
 };
 
+/** @param {Request} request */
 async function explore({ module, args, input }) {
   const decoders = new Map([Table, Errors, Csv, Svg, Progress, Json].map(fd => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map(fd => [fd, '']));
   let reportedAt = -Infinity;
+  /** @type {(descriptor: number, bytes: Uint8Array) => number} */
   const write = (descriptor, bytes) => {
-    if (!decoders.has(descriptor)) return BadDescriptor;
-    const text = decoders.get(descriptor).decode(bytes, { stream: true });
+    const decoder = decoders.get(descriptor);
+    if (!decoder) return BadDescriptor;
+    const text = decoder.decode(bytes, { stream: true });
     if (descriptor === Progress) {
       // The page can show no more than one report a frame, and in some engines each one
       // it is sent costs the page's drawing time that the computation, sharing the
       // machine's cores, then lacks: a report goes on only some time after the last.
-      const [done, total] = text.trim().split('\n').at(-1).split(' ').map(Number);
+      const [done, total] = (text.trim().split('\n').at(-1) ?? '').split(' ').map(Number);
       const now = performance.now();
       if (now - reportedAt >= ReportEvery || done === total) {
         reportedAt = now;
-        self.postMessage({ progress: [done, total] });
+        report({ kind: 'progress', progress: [done, total] });
       }
     } else {
       texts.set(descriptor, texts.get(descriptor) + text);
@@ -72,14 +110,17 @@ async function explore({ module, args, input }) {
     isTerminal: () => false,
     name: 'transposition-explore',
   });
-  self.postMessage({
+  /** @param {number} descriptor */
+  const written = descriptor => texts.get(descriptor) ?? '';
+  report({
+    kind: 'done',
     done: {
       status,
-      table: texts.get(Table),
-      csv: texts.get(Csv),
-      svg: texts.get(Svg),
-      json: texts.get(Json),
-      errors: texts.get(Errors),
+      table: written(Table),
+      csv: written(Csv),
+      svg: written(Svg),
+      json: written(Json),
+      errors: written(Errors),
       memory,
     },
   });

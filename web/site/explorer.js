@@ -3,11 +3,31 @@
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
 import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
 import { explorerWorker, program } from './resources.js';
+import { byId } from './elements.js';
+
+/** @typedef {import('./explore-worker.js').Done} Done */
+/** @typedef {import('./explore-worker.js').WorkerMessage} WorkerMessage */
+
+/**
+ * Where the panel's run stands. Held: a link's run too long to start unasked, waiting for
+ * Run. Preparing: the computation being fetched and compiled for the run asked for.
+ * @typedef {'idle' | 'held' | 'preparing' | 'running' | 'done' | 'refused' | 'failed' | 'cancelled'} RunState
+ */
+/**
+ * The panel: its run's state; the worker kept between runs, its computation compiled;
+ * whether a run has been asked for since the page opened; and how the warm-up went.
+ * @typedef {object} Panel
+ * @property {RunState} state
+ * @property {Worker | null} worker
+ * @property {boolean} asked
+ * @property {'none' | 'running' | 'done' | 'failed'} warmUp
+ */
 
 // The form's settings, named as on the command line, and the patterns each one belongs to;
 // an optional one is not sent while its field is empty. The explorer's own table of
 // settings holds the same (the computation prints it on --settings), and the page's test
 // holds this list, the form's labels, ranges and menu to it.
+/** @type {{ name: string, patterns?: string[], optional?: boolean }[]} */
 export const Settings = [
   { name: 'pattern' },
   { name: 'exponent', patterns: ['zipf'] },
@@ -24,15 +44,16 @@ const Known = new Set(Settings.map(setting => setting.name));
 
 // A box that slides sideways when what it holds is wider than it: then, and only then, it
 // is a named region that takes focus, so that the keyboard can slide it too.
+/** @param {HTMLElement} box */
 function slideWhenWide(box) {
   const check = () => {
-    if (!box.isConnected) return;
+    if (!box.isConnected || !box.parentElement) return;
     const wide = box.scrollWidth > box.clientWidth + 1;
-    box.parentElement.dataset.slides = wide;
+    box.parentElement.dataset.slides = String(wide);
     if (wide) {
       box.tabIndex = 0;
       box.setAttribute('role', 'region');
-      box.setAttribute('aria-label', box.dataset.label);
+      box.setAttribute('aria-label', box.dataset.label ?? '');
     } else {
       box.removeAttribute('tabindex');
       box.removeAttribute('role');
@@ -51,6 +72,10 @@ function timeLeft() {
   let saidAt = 0;
   let said = '';
   return {
+    /**
+     * @param {number} done
+     * @param {number} total
+     */
     after(done, total) {
       const now = performance.now();
       if (!done || now - start < 500 || now - saidAt < 1000) return said;
@@ -76,8 +101,13 @@ function timeLeft() {
 // near the front, as zipf does, is quicker than this says.
 const SecondsPerSearch = { fixed: 0.07e-6, perNumber: 0.0064e-6 };
 const PageOverNative = 2.5;
+/**
+ * @param {[string, string][]} settings
+ * @returns {number}
+ */
 export function estimatedSeconds(settings) {
   const given = new Map(settings);
+  /** @type {(name: string, otherwise: number) => number} */
   const number = (name, otherwise) => (given.has(name) ? Number(given.get(name)) : otherwise);
   const searches = number('runs', 1) * number('accesses', 1000);
   return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * number('size', 11)) * PageOverNative;
@@ -90,7 +120,9 @@ export const LinkRunsUnasked = 30;
 const SaidFrom = 10;
 
 // A time in the words a teacher would use: "about 40 seconds", "about 3 hours".
+/** @param {number} seconds */
 export function aboutTime(seconds) {
+  /** @type {[string, number][]} */
   const Units = [
     ['year', 365 * 24 * 3600],
     ['day', 24 * 3600],
@@ -104,32 +136,49 @@ export function aboutTime(seconds) {
 
 // Whether `field` can show `value` as it stands: a menu one of its choices, a number field
 // a number as the page writes numbers ("12", "0.5", "1e3"), finite; any other field anything.
+/**
+ * @param {HTMLInputElement | HTMLSelectElement} field
+ * @param {string} value
+ */
 function fieldHolds(field, value) {
-  if (field.tagName === 'SELECT') return [...field.options].some(option => option.value === value);
+  if (field instanceof HTMLSelectElement) return [...field.options].some(option => option.value === value);
   if (field.type !== 'number') return true;
   return /^-?(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][-+]?\d+)?$/.test(value) && Number.isFinite(Number(value));
 }
 
+/**
+ * @param {object} page
+ * @param {() => string[]} page.typed the searches typed on the page, for a replay
+ */
 export function setUpExplorer({ typed }) {
-  const form = document.getElementById('explorer');
-  const control = name => form.elements.namedItem(name);
-  const shown = {
-    status: document.getElementById('explore-status'),
-    warnings: document.getElementById('explore-warnings'),
-    estimate: document.getElementById('explore-estimate'),
-    progress: document.getElementById('explore-progress'),
-    picture: document.getElementById('explore-picture'),
-    chart: document.getElementById('explore-chart'),
-    table: document.getElementById('explore-table'),
-    trace: document.getElementById('explore-trace'),
-    csv: document.getElementById('explore-csv'),
-    svg: document.getElementById('explore-svg'),
-    cancel: document.getElementById('explore-cancel'),
+  const form = byId('explorer', HTMLFormElement);
+  /** @param {string} name */
+  const control = name => {
+    const field = form.elements.namedItem(name);
+    if (!(field instanceof HTMLInputElement || field instanceof HTMLSelectElement)) {
+      throw new Error(`The explorer's form has no field "${name}".`);
+    }
+    return field;
   };
-  let worker = null;
+  /** @param {string} name */
+  const labelOf = name => /** @type {HTMLLabelElement} */ (control(name).closest('label'));
+  const shown = {
+    status: byId('explore-status', HTMLElement),
+    warnings: byId('explore-warnings', HTMLElement),
+    estimate: byId('explore-estimate', HTMLElement),
+    progress: byId('explore-progress', HTMLProgressElement),
+    picture: byId('explore-picture', HTMLElement),
+    chart: byId('explore-chart', HTMLImageElement),
+    table: byId('explore-table', HTMLElement),
+    trace: byId('explore-trace', HTMLElement),
+    csv: byId('explore-csv', HTMLAnchorElement),
+    svg: byId('explore-svg', HTMLAnchorElement),
+    cancel: byId('explore-cancel', HTMLButtonElement),
+  };
+  /** @type {string[]} */
   let links = [];
 
-  const checkChart = slideWhenWide(shown.picture.querySelector('.slides'));
+  const checkChart = slideWhenWide(/** @type {HTMLElement} */ (shown.picture.querySelector('.slides')));
   shown.chart.addEventListener('load', checkChart);
   // The chart grows in large type while its box keeps its width: its own size is watched too.
   new ResizeObserver(checkChart).observe(shown.chart);
@@ -144,14 +193,19 @@ export function setUpExplorer({ typed }) {
       return [place, { box, check: slideWhenWide(box) }];
     }),
   );
+  /**
+   * @param {HTMLElement} place
+   * @param {string} json the findings as the computation wrote them, or '' for none
+   * @param {{ everySearchElsewhere?: boolean }} [options]
+   */
   const showTable = (place, json, options = {}) => {
-    const { box, check } = boxes.get(place);
+    const { box, check } = /** @type {{ box: HTMLElement, check: () => void }} */ (boxes.get(place));
     const drawn = json ? drawnFindings(JSON.parse(json), options) : null;
     if (!drawn) {
       place.replaceChildren();
       return;
     }
-    const paragraph = words => {
+    const paragraph = (/** @type {string} */ words) => {
       const made = document.createElement('p');
       made.textContent = words;
       return made;
@@ -171,23 +225,61 @@ export function setUpExplorer({ typed }) {
   const showSettingsOf = () => {
     const pattern = control('pattern').value;
     for (const { name, patterns } of Settings) {
-      control(name).closest('label').hidden = Boolean(patterns) && !patterns.includes(pattern);
+      labelOf(name).hidden = patterns !== undefined && !patterns.includes(pattern);
     }
   };
+  /** @returns {[string, string][]} */
   const formSettings = () =>
-    Settings.filter(
-      ({ name, optional }) => !control(name).closest('label').hidden && !(optional && control(name).value === ''),
-    ).map(({ name }) => [name, control(name).value]);
+    Settings.filter(({ name, optional }) => !labelOf(name).hidden && !(optional && control(name).value === '')).map(
+      ({ name }) => [name, control(name).value],
+    );
 
-  const say = (text, state) => {
-    shown.status.textContent = text;
-    form.dataset.state = state;
+  // The panel's run as one model, which the panel is drawn from and never read back from.
+  // A run is prepared (its computation fetched and compiled), runs, and ends done, refused
+  // (the computation would not take its settings), failed or cancelled; a link's long run
+  // is held for Run. The worker stays for the next run, its computation compiled. The
+  // warm-up (below) is a run of its own, apart from the panel's.
+  /** @type {Panel} */
+  const panel = { state: 'idle', worker: null, asked: false, warmUp: 'none' };
+  const going = () => panel.state === 'preparing' || panel.state === 'running';
+  // What the tests, and the panel's styles, read of the model.
+  const draw = () => {
+    form.dataset.state = panel.state;
+    if (panel.warmUp !== 'none') form.dataset.warmUp = panel.warmUp;
+  };
+  // The state and its words shown; the words are set only when they change, so that a
+  // screen reader hears each once.
+  /**
+   * @param {RunState} state
+   * @param {string} words
+   */
+  const enter = (state, words) => {
+    panel.state = state;
+    if (shown.status.textContent !== words) shown.status.textContent = words;
+    shown.cancel.hidden = !going();
+    if (!going()) shown.estimate.textContent = '';
+    draw();
+  };
+  // The one place a run ends. A worker that failed is not kept: had its own script failed
+  // to load, the connection lost, a message sent to it later would never be answered; nor
+  // one cancelled, which is stopped where it stands.
+  /**
+   * @param {'done' | 'refused' | 'failed' | 'cancelled'} state
+   * @param {string} words
+   */
+  const endRun = (state, words) => {
+    if (state === 'failed' || state === 'cancelled') {
+      panel.worker?.terminate();
+      panel.worker = null;
+    }
+    enter(state, words);
   };
 
   const forget = () => {
     links.forEach(link => URL.revokeObjectURL(link));
     links = [];
   };
+  /** @type {(text: string, type: string) => string} */
   const blobUrl = (text, type) => {
     const link = URL.createObjectURL(new Blob([text], { type }));
     links.push(link);
@@ -195,72 +287,76 @@ export function setUpExplorer({ typed }) {
   };
 
   // Runs the computation with `settings` ([name, value] pairs); `input` is for a replay.
-  // The worker stays for the next run, its computation compiled, unless the run failed; a
-  // run still going when another is asked for is ended with its worker.
-  let running = false;
-  let asked = false; // whether a run has been asked for since the page opened
+  // A run still going when another is asked for is cancelled.
+  /**
+   * @param {[string, string][]} settings
+   * @param {object} then
+   * @param {string} [then.input]
+   * @param {(done: Done) => void} then.onDone
+   * @param {string} [then.doneWords]
+   */
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
-    asked = true;
-    if (running) {
-      worker.terminate();
-      worker = null;
-    }
-    worker ??= explorerWorker();
-    const runner = worker;
-    running = true;
+    panel.asked = true;
+    if (going()) endRun('cancelled', '');
+    const runner = panel.worker ?? explorerWorker();
+    panel.worker = runner;
     shown.progress.value = 0;
-    shown.cancel.hidden = false;
-    say('Running…', 'running');
     shown.warnings.hidden = true;
-    const estimate = timeLeft();
-    worker.onmessage = ({ data }) => {
-      if (data.failed) {
-        failed(data.failed);
-        return;
-      }
-      if (data.progress) {
-        const [done, total] = data.progress;
-        shown.progress.max = total;
-        shown.progress.value = done;
-        shown.estimate.textContent = estimate.after(done, total);
-        return;
-      }
-      running = false;
-      shown.estimate.textContent = '';
-      shown.cancel.hidden = true;
-      const { status, errors } = data.done;
-      form.dataset.memory = data.done.memory;
-      if (status !== 0) {
-        say(errors.trim() || `The computation ended with status ${status}.`, 'refused');
-        return;
-      }
-      say(doneWords, 'done');
-      // What the computation noted of a run it still made (a number it skipped, say) is
-      // shown with the results, from its data rather than the command line's words.
-      shown.warnings.textContent = data.done.json ? warningLines(JSON.parse(data.done.json)).join('\n') : '';
-      shown.warnings.hidden = !shown.warnings.textContent;
-      onDone(data.done);
+    enter('preparing', 'Running…');
+    // A worker since dropped (its run cancelled or replaced) has nothing more to say.
+    const ours = () => panel.worker === runner;
+    /** @param {string} message */
+    const failed = message => {
+      if (ours()) endRun('failed', `The computation failed: ${message}`);
     };
-    // A worker that failed is not kept: had its own script failed to load, the connection
-    // lost, a message sent to it later would never be answered.
-    function failed(message) {
-      if (worker !== runner) return; // a run since cancelled or replaced
-      worker.terminate();
-      worker = null;
-      running = false;
-      shown.estimate.textContent = '';
-      say(`The computation failed: ${message}`, 'failed');
-      shown.cancel.hidden = true;
-    }
-    worker.onerror = event => failed(event.message);
-    worker.onmessageerror = () => failed('a message from the computation could not be read');
+    const estimate = timeLeft();
+    runner.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
+      switch (data.kind) {
+        case 'failed':
+          failed(data.failed);
+          return;
+        case 'progress': {
+          const [done, total] = data.progress;
+          shown.progress.max = total;
+          shown.progress.value = done;
+          shown.estimate.textContent = estimate.after(done, total);
+          return;
+        }
+        case 'done': {
+          const { status, errors } = data.done;
+          form.dataset.memory = String(data.done.memory);
+          if (status !== 0) {
+            endRun('refused', errors.trim() || `The computation ended with status ${status}.`);
+            return;
+          }
+          endRun('done', doneWords);
+          // What the computation noted of a run it still made (a number it skipped, say) is
+          // shown with the results, from its data rather than the command line's words.
+          shown.warnings.textContent = data.done.json ? warningLines(JSON.parse(data.done.json)).join('\n') : '';
+          shown.warnings.hidden = !shown.warnings.textContent;
+          onDone(data.done);
+        }
+      }
+    };
+    runner.onerror = event => failed(event.message);
+    runner.onmessageerror = () => failed('a message from the computation could not be read');
     const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
     program('transposition-explore.wasm').then(
-      module => runner.postMessage({ module, args, input }),
+      module => {
+        if (!ours() || panel.state !== 'preparing') return;
+        enter('running', 'Running…');
+        /** @type {import('./explore-worker.js').Request} */
+        const request = { module, args, input };
+        runner.postMessage(request);
+      },
       error => failed(error.message),
     );
   };
 
+  /**
+   * @param {Done} done
+   * @param {{ everySearchElsewhere?: boolean }} [options]
+   */
   const showResults = ({ json, csv, svg }, options = {}) => {
     forget();
     showTable(shown.table, json, options);
@@ -273,6 +369,7 @@ export function setUpExplorer({ typed }) {
     shown.csv.hidden = shown.svg.hidden = false;
   };
 
+  /** @param {[string, string][]} settings */
   const runSettings = settings => {
     showTable(shown.table, '');
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
@@ -282,8 +379,8 @@ export function setUpExplorer({ typed }) {
   // The time a run would take, said as the settings change, where it is long enough to
   // matter; a run going on says its own time left instead.
   const sayEstimate = () => {
-    if (running) return;
-    if (form.dataset.state === 'held') say('', 'idle');
+    if (going()) return;
+    if (panel.state === 'held') enter('idle', '');
     const seconds = form.checkValidity() ? estimatedSeconds(formSettings()) : 0;
     shown.estimate.textContent = seconds >= SaidFrom ? `A run of these settings would take ${aboutTime(seconds)}.` : '';
   };
@@ -298,19 +395,12 @@ export function setUpExplorer({ typed }) {
     history.replaceState(null, '', `?${new URLSearchParams(settings)}#explorer`);
     runSettings(settings);
   });
-  shown.cancel.addEventListener('click', () => {
-    worker?.terminate();
-    worker = null;
-    running = false;
-    shown.cancel.hidden = true;
-    shown.estimate.textContent = '';
-    say('Cancelled.', 'cancelled');
-  });
+  shown.cancel.addEventListener('click', () => endRun('cancelled', 'Cancelled.'));
   // The searches typed here are not in the address: it is cleared of a simulation's
   // settings, so that no link from it claims to open this replay, and the page says so.
   const ReplayDone =
     'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
-  document.getElementById('explore-replay').addEventListener('click', () => {
+  byId('explore-replay', HTMLButtonElement).addEventListener('click', () => {
     const numbers = typed().join('\n');
     history.replaceState(null, '', `${location.pathname}#explorer`);
     run([['replay', '-']], {
@@ -337,15 +427,18 @@ export function setUpExplorer({ typed }) {
   // compiled program, which the teacher's run shares. Left out where a run has been asked
   // for already, even one that failed; a failure here is left for Run to meet and report.
   const warmUp = () => {
-    if (asked || form.dataset.warmUp) return;
-    form.dataset.warmUp = 'running';
+    if (panel.asked || panel.warmUp !== 'none') return;
+    panel.warmUp = 'running';
+    draw();
     const helper = explorerWorker();
-    const end = state => {
+    const end = (/** @type {'done' | 'failed'} */ state) => {
       helper.terminate();
-      form.dataset.warmUp = state;
+      panel.warmUp = state;
+      draw();
     };
-    helper.onmessage = ({ data }) => {
-      if (data.done || data.failed) end(data.done?.status === 0 ? 'done' : 'failed');
+    helper.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
+      if (data.kind === 'done') end(data.done.status === 0 ? 'done' : 'failed');
+      else if (data.kind === 'failed') end('failed');
     };
     helper.onerror = () => end('failed');
     program('transposition-explore.wasm').then(
@@ -353,8 +446,9 @@ export function setUpExplorer({ typed }) {
       () => end('failed'),
     );
   };
-  const whenIdle = task =>
-    window.requestIdleCallback ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
+  // Some engines have no idle callbacks.
+  const whenIdle = (/** @type {() => void} */ task) =>
+    'requestIdleCallback' in window ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
   new IntersectionObserver((entries, observer) => {
     if (!entries.some(entry => entry.isIntersecting)) return;
     observer.disconnect();
@@ -368,7 +462,7 @@ export function setUpExplorer({ typed }) {
   if (linked.length) {
     const unknown = linked.find(([name]) => !Known.has(name));
     if (unknown) {
-      say(`The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`, 'refused');
+      enter('refused', `The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`);
       return;
     }
     // A menu is left on its choice where the link names none of its own: the computation
@@ -385,10 +479,10 @@ export function setUpExplorer({ typed }) {
     const readable = linked.every(([name, value]) => fieldHolds(control(name), value) && control(name).checkValidity());
     const seconds = estimatedSeconds(formSettings());
     if (readable && seconds >= LinkRunsUnasked) {
-      say(
+      enter(
+        'held',
         `This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
           'Press Run to start it anyway, or ask for fewer runs or searches.',
-        'held',
       );
       return;
     }

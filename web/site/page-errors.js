@@ -7,7 +7,11 @@ window.pageErrors = [];
 addEventListener(
   'error',
   event => {
-    const failed = event.target !== window && (event.target.src || event.target.href);
+    // An element that failed to load names what it asked for by its src or its href.
+    const element = /** @type {{ src?: string, href?: string } | null} */ (
+      event.target !== window ? event.target : null
+    );
+    const failed = element && (element.src || element.href);
     const where = event.filename ? ` (${event.filename}:${event.lineno})` : '';
     window.pageErrors.push(failed ? `could not load ${failed}` : `${event.message}${where}`);
   },

@@ -2,32 +2,52 @@
 // and how large its type is. Each is declared here once, with its values and the words of
 // the control that changes it.
 
+/** @typedef {'terminal' | 'text'} View */
+/** @typedef {'normal' | 'large'} TypeSize */
+/** @typedef {{ view: View, type: TypeSize }} Chosen what each preference can be */
+
 export const Preferences = Object.freeze({
   view: {
     key: 'transposition-search.view',
+    /** @type {View[]} */
     values: ['terminal', 'text'],
     // The switch names the view it leads to.
     control: { terminal: 'Show as plain text', text: 'Show as a terminal' },
   },
   type: {
     key: 'transposition-search.type',
+    /** @type {TypeSize[]} */
     values: ['normal', 'large'],
     control: { normal: 'Large type', large: 'Large type' },
   },
 });
 
+/** @typedef {keyof typeof Preferences} Preference */
+
 // The value kept from an earlier visit, or null. Storage may be refused (a private window,
 // a page opened from disk in some browsers): the page then simply does not remember.
+/**
+ * @template {Preference} P
+ * @param {P} name
+ * @returns {Chosen[P] | null}
+ */
 export function remembered(name) {
-  const { key, values } = Preferences[name];
+  const { key } = Preferences[name];
+  /** @type {readonly string[]} */
+  const values = Preferences[name].values;
   try {
     const value = localStorage.getItem(key);
-    return values.includes(value) ? value : null;
+    return value !== null && values.includes(value) ? /** @type {Chosen[P]} */ (value) : null;
   } catch {
     return null;
   }
 }
 
+/**
+ * @template {Preference} P
+ * @param {P} name
+ * @param {Chosen[P]} value
+ */
 export function remember(name, value) {
   try {
     localStorage.setItem(Preferences[name].key, value);

@@ -21,7 +21,7 @@ const KeptTail = 4096; // far longer than any line the program writes
 // What the line under the table says after a turn, in words for someone who never saw the
 // program's own texts.
 const Words = {
-  found: (value, from, to) =>
+  found: (/** @type {string} */ value, /** @type {number} */ from, /** @type {number} */ to) =>
     from === to
       ? `${value} was found at position ${from}, the front: it stays there.`
       : `${value} was found at position ${from} and moved forward to position ${to}.`,
@@ -32,11 +32,18 @@ const Words = {
 export class TableView {
   #pending = '';
   #decoder = new TextDecoder();
+  /** @type {number | null} */
   #found = null; // the position reported in this turn
+  /** @type {string[]} */
   #values = [];
   #turnShown = true; // whether the last table line's words are out
   #closing = false; // whether the closing message was the last thing after a table
 
+  /**
+   * @param {object} places
+   * @param {HTMLElement} places.cells
+   * @param {HTMLElement} places.location
+   */
   constructor({ cells, location }) {
     this.cells = cells;
     this.location = location;
@@ -59,6 +66,7 @@ export class TableView {
   }
 
   // Takes the next bytes the program wrote to standard output.
+  /** @param {Uint8Array} bytes */
   feed(bytes) {
     this.#pending += this.#decoder.decode(bytes, { stream: true });
     let consumed = 0;
@@ -71,6 +79,7 @@ export class TableView {
     this.#pending = this.#pending.slice(consumed).slice(-KeptTail);
   }
 
+  /** @param {string[]} values */
   #show(values) {
     const before = this.#values;
     this.#values = values;
@@ -84,6 +93,7 @@ export class TableView {
 
   // A turn that found nothing is told apart by what follows it: the next prompt, or the
   // closing message once searching has ended.
+  /** @param {boolean} closing */
   #after(closing) {
     this.#closing = closing;
     if (closing) this.location.textContent = Words.ended;
@@ -91,9 +101,19 @@ export class TableView {
     this.#turnShown = true;
   }
 
-  // Cells are kept per value, so a number's cell travels to its new place.
+  /**
+   * Cells are kept per value, so a number's cell travels to its new place.
+   * @param {string[]} values
+   * @param {{ from: number, to: number } | null} found
+   * @param {string[]} moved
+   */
   #draw(values, found, moved) {
-    const old = new Map([...this.cells.children].map(cell => [cell.dataset.value, cell]));
+    const old = new Map(
+      [...this.cells.children].map(cell => [
+        /** @type {HTMLElement} */ (cell).dataset.value,
+        /** @type {HTMLElement} */ (cell),
+      ]),
+    );
     const from = new Map([...old].map(([value, cell]) => [value, cell.getBoundingClientRect()]));
     const cells = values.map((value, position) => {
       const cell = old.get(value) ?? newCell(value);
@@ -106,6 +126,7 @@ export class TableView {
   }
 }
 
+/** @param {string} value */
 function newCell(value) {
   const cell = document.createElement('li');
   cell.className = 'cell';
@@ -127,18 +148,37 @@ function newCell(value) {
 
 // The found number is marked in words as well as in colour: "found" under its cell, and
 // where it came from for whoever hears the table rather than sees it.
+/**
+ * @param {HTMLElement} cell
+ * @param {string} value
+ * @param {number} position
+ * @param {number | null} foundAt
+ */
 function label(cell, value, position, foundAt) {
   const found = foundAt !== null;
   cell.classList.toggle('found', found);
-  cell.querySelector('.position').textContent = position;
-  cell.querySelector('.mark').textContent = found ? 'found' : '';
+  part(cell, '.position').textContent = String(position);
+  part(cell, '.mark').textContent = found ? 'found' : '';
   const moved = found && foundAt !== position ? `, found at position ${foundAt} and moved here` : '';
   const stayed = found && foundAt === position ? ', found here' : '';
-  cell.querySelector('.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
+  part(cell, '.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
 }
 
-// Slides a cell from where it stood to where it stands now, which in two rows of cells may
-// be on the other row.
+/**
+ * A part of a cell that newCell made.
+ * @param {HTMLElement} cell
+ * @param {string} selector
+ */
+function part(cell, selector) {
+  return /** @type {HTMLElement} */ (cell.querySelector(selector));
+}
+
+/**
+ * Slides a cell from where it stood to where it stands now, which in two rows of cells may
+ * be on the other row.
+ * @param {HTMLElement | undefined} cell
+ * @param {DOMRect | undefined} from
+ */
 function slide(cell, from) {
   if (!cell || !from) return;
   const to = cell.getBoundingClientRect();

@@ -22,23 +22,36 @@ const BlockLines = 100;
 const RecentLines = 500;
 
 export class TextView {
-  // transcript: the element the dialogue is written into; form, field, end: the input's
-  // form, its text field and its End input button. line(text) sends one line as if typed
-  // and Enter pressed (several, parted by "\r", for a paste); end(text) sends what stands
-  // in the field and ends the input.
+  /** @type {{ block: HTMLElement, count: number }[]} */
   #blocks = []; // the transcript's blocks of whole lines, oldest first, with their line counts
   #lines = 0; // lines in those blocks
+  /** @type {HTMLElement | null} */
   #openBlock = null; // the line not yet ended, the last block
+  /** @type {HTMLElement | null} */
   #dropped = null; // the note that earlier lines are gone
   #scrolling = false; // a scroll to the end is due at the next frame
   #cut = false; // lines were left out before they were ever shown
   #skipped = 0; // the oldest blocks, skipped while out of sight
   #unskipped = 0; // lines in the blocks after them
 
+  // transcript: the element the dialogue is written into; form, field, end: the input's
+  // form, its text field and its End input button. line(text) sends one line as if typed
+  // and Enter pressed (several, parted by "\r", for a paste); endInput(text) sends what
+  // stands in the field and ends the input.
+  /**
+   * @param {object} view
+   * @param {HTMLElement} view.transcript
+   * @param {HTMLFormElement} view.form
+   * @param {HTMLTextAreaElement} view.field
+   * @param {HTMLButtonElement} view.end
+   * @param {(text: string) => void} view.line
+   * @param {(text: string) => void} view.endInput
+   */
   constructor({ transcript, form, field, end, line, endInput }) {
     this.transcript = transcript;
     this.field = field;
     this.endButton = end;
+    this.submitButton = /** @type {HTMLButtonElement} */ (form.querySelector('[type=submit]'));
     form.addEventListener('submit', event => {
       event.preventDefault();
       this.#send();
@@ -55,7 +68,7 @@ export class TextView {
     field.addEventListener('input', () => {
       const lines = field.value.split(Newlines);
       if (lines.length < 2) return;
-      field.value = lines.pop();
+      field.value = lines.pop() ?? '';
       line(lines.join('\r'));
     });
     // A paste of several lines is taken as it comes, without the field's own editing, which
@@ -66,7 +79,7 @@ export class TextView {
       event.preventDefault();
       const { selectionStart, selectionEnd, value } = field;
       const lines = (value.slice(0, selectionStart) + text + value.slice(selectionEnd)).split(Newlines);
-      field.value = lines.pop();
+      field.value = lines.pop() ?? '';
       line(lines.join('\r'));
     });
     end.addEventListener('click', () => {
@@ -96,24 +109,27 @@ export class TextView {
     this.enable(true);
   }
 
+  /** @param {boolean} enabled */
   enable(enabled) {
     this.field.disabled = !enabled;
     this.endButton.disabled = !enabled;
-    this.field.form.querySelector('[type=submit]').disabled = !enabled;
+    this.submitButton.disabled = !enabled;
   }
 
   // Appends text, as the program wrote it and the echo showed it, and keeps the newest in
   // sight. Whole lines go into blocks, so that the page lays out only what is new, however
   // long the transcript; the line not yet ended is the last block, which what follows is
   // added to, so that a screen reader hears only what is new.
+  /** @param {string} text */
   write(text) {
     if (!text) return;
     let rest = text;
-    if (this.#openBlock) {
+    const open = this.#openBlock;
+    if (open) {
       const ended = rest.indexOf('\n') + 1;
-      this.#openBlock.append(...rendered(ended ? rest.slice(0, ended) : rest).childNodes);
+      open.append(...rendered(ended ? rest.slice(0, ended) : rest).childNodes);
       if (ended) {
-        const block = this.#openBlock;
+        const block = open;
         this.#openBlock = null;
         this.#add(block, 1, false);
       }
@@ -140,8 +156,9 @@ export class TextView {
     }
     this.#drop();
     if (end < rest.length) {
-      this.#openBlock = rendered(rest.slice(end));
-      this.transcript.append(this.#openBlock);
+      const block = rendered(rest.slice(end));
+      this.#openBlock = block;
+      this.transcript.append(block);
     }
     // Once a frame, however many writes came in it: reading the height lays the page out.
     if (this.#scrolling) return;
@@ -156,6 +173,10 @@ export class TextView {
   // behind the newest lines are left out of the page's layout while out of sight, at the size they
   // were last shown at: a transcript of thousands of lines would otherwise be laid out and
   // painted again, in part, at every change.
+  /**
+   * @param {HTMLElement} block
+   * @param {number} count
+   */
   #add(block, count, append = true) {
     if (append) this.transcript.append(block);
     this.#blocks.push({ block, count });
@@ -171,7 +192,7 @@ export class TextView {
   #drop() {
     let dropped = false;
     while (this.#blocks.length > 1 && this.#lines - this.#blocks[0].count >= KeptLines) {
-      const { block, count } = this.#blocks.shift();
+      const { block, count } = /** @type {{ block: HTMLElement, count: number }} */ (this.#blocks.shift());
       if (this.#skipped) this.#skipped--;
       else this.#unskipped -= count;
       block.remove();
@@ -179,15 +200,17 @@ export class TextView {
       dropped = true;
     }
     if (!(dropped || this.#cut) || this.#dropped) return;
-    this.#dropped = document.createElement('p');
-    this.#dropped.className = 'dropped';
-    this.#dropped.textContent = `Only the last ${KeptLines.toLocaleString('en')} lines are kept here: the earlier ones are no longer shown.`;
-    this.transcript.prepend(this.#dropped);
+    const note = document.createElement('p');
+    note.className = 'dropped';
+    note.textContent = `Only the last ${KeptLines.toLocaleString('en')} lines are kept here: the earlier ones are no longer shown.`;
+    this.#dropped = note;
+    this.transcript.prepend(note);
   }
 }
 
 // The text as a block, with each table line kept whole and read as its numbers, which is
 // what "-11--1-" means to a listener.
+/** @param {string} text */
 function rendered(text) {
   const piece = document.createElement('div');
   for (const [index, part] of text.split(TableLine).entries()) {
@@ -212,7 +235,11 @@ function rendered(text) {
   return piece;
 }
 
-// The text's last `count` lines, each with its line end.
+/**
+ * The text's last `count` lines, each with its line end.
+ * @param {string} text
+ * @param {number} count
+ */
 function lastLines(text, count) {
   let at = text.length - 1;
   for (let line = 0; line < count && at >= 0; line++) at = text.lastIndexOf('\n', at - 1);

@@ -28,6 +28,7 @@ const Rewinding = 2;
 
 // Thrown by proc_exit to leave the program; its status is the program's exit status.
 class ProcessExit extends Error {
+  /** @param {number} status */
   constructor(status) {
     super(`exit status ${status}`);
     this.status = status;
@@ -38,34 +39,76 @@ class ProcessExit extends Error {
 // at once (ready), deliver at most `limit` bytes when it would (read: an empty array at the
 // end of input), and resolve `waitUntilReady` once it would; `reading`, where given, is told
 // of each read before it is asked whether the read would wait.
-//   { ready(): boolean, read(limit): Uint8Array, waitUntilReady(): Promise<void>, reading?(): void }
+/**
+ * @typedef {object} Input
+ * @property {() => boolean} ready
+ * @property {(limit: number) => Uint8Array} read
+ * @property {() => Promise<void>} waitUntilReady
+ * @property {() => void} [reading]
+ */
 // Output: write(descriptor, bytes) returns an errno value, 0 when all was written; a
 // descriptor it does not know gets Errno.BadDescriptor.
 // isTerminal(descriptor) says whether the descriptor is a terminal.
 export const BadDescriptor = Errno.BadDescriptor;
 
+/**
+ * What a command is run with.
+ * @typedef {object} Command
+ * @property {Input} input
+ * @property {(descriptor: number, bytes: Uint8Array) => number} write
+ * @property {(descriptor: number) => boolean} isTerminal
+ * @property {string} name
+ * @property {string[]} [args]
+ * @property {(bytes: number) => void} [memoryUsed]
+ */
+
+/**
+ * The exports of a WASI command, with Asyncify's where it was transformed.
+ * @typedef {object} CommandExports
+ * @property {WebAssembly.Memory} memory
+ * @property {() => void} _start
+ * @property {WebAssembly.Global} TsAsyncifyData
+ * @property {() => number} asyncify_get_state
+ * @property {(data: number) => void} asyncify_start_unwind
+ * @property {() => void} asyncify_stop_unwind
+ * @property {(data: number) => void} asyncify_start_rewind
+ * @property {() => void} asyncify_stop_rewind
+ */
+
 // Runs `module` (a compiled WebAssembly.Module) to its end, with `args` after its name on
 // its command line; resolves to its exit status. A module without Asyncify never waits:
 // its input must all be there.
 // memoryUsed(bytes), where given, learns the program's memory at its end: the most it had.
+/**
+ * @param {WebAssembly.Module} module
+ * @param {Command} command
+ * @returns {Promise<number>}
+ */
 export async function runCommand(module, { input, write, isTerminal, name, args = [], memoryUsed }) {
-  let instance;
+  /** @type {CommandExports} */
+  let exports;
+  /** @type {Promise<void> | null} */
   let pendingInput = null;
-  const memory = () => new DataView(instance.exports.memory.buffer);
-  const bytes = () => new Uint8Array(instance.exports.memory.buffer);
-  const asyncifyData = () => instance.exports.TsAsyncifyData.value;
+  // Known from the module before it runs: its calls ask, and they may come first.
+  const asyncify = WebAssembly.Module.exports(module).some(({ name: exported }) => exported === 'asyncify_get_state');
+  const memory = () => new DataView(exports.memory.buffer);
+  const bytes = () => new Uint8Array(exports.memory.buffer);
+  const asyncifyData = () => Number(exports.TsAsyncifyData.value);
   const commandLine = [name, ...args].map(argument => new TextEncoder().encode(`${argument}\0`));
 
+  // Each call's arguments are the numbers WebAssembly passes: descriptors, counts and
+  // addresses in the program's memory.
+  /** @type {Record<string, (...args: number[]) => number>} */
   const system = {
     fd_read(descriptor, iovecs, count, readCount) {
       if (descriptor !== 0) return Errno.BadDescriptor;
-      if (asyncify && instance.exports.asyncify_get_state() === Rewinding) {
-        instance.exports.asyncify_stop_rewind();
+      if (asyncify && exports.asyncify_get_state() === Rewinding) {
+        exports.asyncify_stop_rewind();
       }
       input.reading?.();
       if (asyncify && !input.ready()) {
         pendingInput = input.waitUntilReady();
-        instance.exports.asyncify_start_unwind(asyncifyData());
+        exports.asyncify_start_unwind(asyncifyData());
         return Errno.Success; // ignored: the call is made again once input is ready
       }
       let total = 0;
@@ -164,39 +207,47 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
   };
 
   // Whatever else the module imports fails politely instead of failing to link.
+  /** @type {WebAssembly.Imports} */
   const imports = {};
   for (const { module: space, name: call, kind } of WebAssembly.Module.imports(module)) {
     if (kind !== 'function') continue;
     imports[space] ??= {};
     imports[space][call] = system[call] ?? (() => Errno.NotImplemented);
   }
-  instance = await WebAssembly.instantiate(module, imports);
-  const asyncify = 'asyncify_get_state' in instance.exports;
+  const instance = await WebAssembly.instantiate(module, imports);
+  exports = /** @type {CommandExports} */ (/** @type {unknown} */ (instance.exports));
   const data = asyncify ? asyncifyData() : 0;
   if (asyncify) {
     memory().setUint32(data, data + 8, true);
     memory().setUint32(data + 4, data + AsyncifyDataSize, true);
   }
 
+  /** @param {number} status */
   const exit = status => {
-    memoryUsed?.(instance.exports.memory.buffer.byteLength);
+    memoryUsed?.(exports.memory.buffer.byteLength);
     return status;
   };
   for (;;) {
     try {
-      instance.exports._start();
+      exports._start();
     } catch (error) {
       if (error instanceof ProcessExit) return exit(error.status);
       throw error;
     }
-    if (!asyncify || instance.exports.asyncify_get_state() !== Unwinding) return exit(0);
-    instance.exports.asyncify_stop_unwind();
+    if (!asyncify || exports.asyncify_get_state() !== Unwinding) return exit(0);
+    exports.asyncify_stop_unwind();
     await pendingInput;
-    instance.exports.asyncify_start_rewind(data);
+    exports.asyncify_start_rewind(data);
   }
 }
 
-// The (address, length) pairs of an array of WASI iovecs.
+/**
+ * The (address, length) pairs of an array of WASI iovecs.
+ * @param {DataView} view
+ * @param {number} iovecs
+ * @param {number} count
+ * @returns {Generator<[number, number]>}
+ */
 function* ioVectors(view, iovecs, count) {
   for (let index = 0; index < count; index++) {
     const at = iovecs + index * 8;
@@ -206,6 +257,10 @@ function* ioVectors(view, iovecs, count) {
 
 // Compiles the program at `url`; a server that does not label WebAssembly as such costs a
 // copy, not a failure.
+/**
+ * @param {string} url
+ * @returns {Promise<WebAssembly.Module>}
+ */
 export async function compileProgram(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);

@@ -7,36 +7,33 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, serve, waitForEnd, waitForRead } from './page.mjs';
+import { test } from 'node:test';
+import { forTheseTests, Viewports, waitForEnd, waitForRead } from './page.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const Tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 const TestTimeout = { timeout: 20_000 };
-const Viewports = {
-  phone: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
-  laptop: { width: 1280, height: 900 },
-};
+const Devices = { phone: Viewports.phone, laptop: Viewports.laptop };
 
-let site;
-let browser;
-before(async () => {
-  site = await serve(path.resolve(process.env.TS_SITE));
-  browser = await launch('chromium');
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const under = forTheseTests('chromium');
+
+/** @typedef {import('./page.mjs').Page} Page */
+/** @typedef {import('puppeteer-core').SerializedAXNode} Node */
+/** @typedef {keyof typeof Devices} Device */
 
 // A fresh profile each time, so the page chooses its view as on a first visit.
+/**
+ * @param {import('./page.mjs').Viewport} viewport
+ * @param {{ holdProgram?: boolean }} [options]
+ */
 async function openOn(viewport, { holdProgram = false } = {}) {
-  const context = await browser.createBrowserContext();
+  const context = await under.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
+  /** @type {string[]} */
   const errors = [];
-  page.on('pageerror', error => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error instanceof Error ? error.message : String(error)));
+  /** @type {import('puppeteer-core').HTTPRequest[]} */
   const held = [];
   if (holdProgram) {
     // The program's .wasm is kept back, so the page stays as it is while it loads.
@@ -50,6 +47,10 @@ async function openOn(viewport, { holdProgram = false } = {}) {
 }
 
 // A line entered where the page takes it: the terminal, or the plain text view's field.
+/**
+ * @param {Page} page
+ * @param {string} line
+ */
 async function enter(page, line) {
   if ((await page.$eval('body', body => body.dataset.view)) === 'text') {
     await page.focus('#line');
@@ -61,14 +62,19 @@ async function enter(page, line) {
   }
 }
 
+/**
+ * @param {Page} page
+ * @param {...string} states
+ */
 const explorerState = (page, ...states) =>
   page.waitForFunction(
-    wanted => wanted.includes(document.getElementById('explorer').dataset.state),
+    wanted => wanted.includes(/** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state ?? ''),
     { timeout: 15_000 },
     states,
   );
 
 // Each state: the link it opens and how the page is brought to it from there.
+/** @type {{ name: string, link?: string, holdProgram?: boolean, reach: (page: Page) => Promise<unknown>, keepTree?: boolean }[]} */
 const States = [
   {
     name: 'loading, the program not yet compiled',
@@ -127,6 +133,7 @@ const States = [
 ];
 
 // axe's violations, each with the elements it found them on.
+/** @param {Page} page */
 async function violations(page) {
   await page.evaluate(axeSource);
   return page.evaluate(async tags => {
@@ -140,16 +147,17 @@ async function violations(page) {
   }, Tags);
 }
 
+/** @param {{ id: string, impact?: string | null, help: string, targets: string[] }[]} found */
 const described = found =>
   found
     .map(({ id, impact, help, targets }) => `  ${id} (${impact}): ${help}\n    ${targets.join('\n    ')}`)
     .join('\n');
 
-for (const [device, viewport] of Object.entries(Viewports)) {
+for (const [device, viewport] of Object.entries(Devices)) {
   for (const { name, link = '', holdProgram, reach, keepTree } of States) {
     test(`${device}, ${name}: no WCAG 2.1 A or AA violation`, TestTimeout, async () => {
       const { page, errors, release, close } = await openOn(viewport, { holdProgram });
-      await page.goto(site.url + link, { waitUntil: 'domcontentloaded' });
+      await page.goto(under.url + link, { waitUntil: 'domcontentloaded' });
       await reach(page);
       const found = await violations(page);
       await release();
@@ -170,6 +178,7 @@ for (const [device, viewport] of Object.entries(Viewports)) {
 // Each view's dialogue is heard once: reading the page through reads a reply once, not once
 // from the view and again from a hidden log. The phone gets the plain text view and the
 // laptop the terminal; a student may search in one view and then switch to the other.
+/** @type {{ device: Device, view: string, searchedIn?: string }[]} */
 const HeardOnce = [
   { device: 'phone', view: 'text' },
   { device: 'laptop', view: 'terminal' },
@@ -183,7 +192,7 @@ for (const { device, view, searchedIn = view } of HeardOnce) {
     TestTimeout,
     async () => {
       const { page, errors, close } = await openOn(Viewports[device]);
-      await page.goto(site.url);
+      await page.goto(under.url);
       await waitForRead(page, 1);
       assert.equal(await page.$eval('body', body => body.dataset.view), searchedIn);
       for (const [turn, line] of ['7', '10'].entries()) {
@@ -195,13 +204,14 @@ for (const { device, view, searchedIn = view } of HeardOnce) {
         await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
       }
       const everything = await page.accessibility.snapshot({ interestingOnly: false });
+      /** @type {(string | undefined)[]} */
       const texts = [];
-      const walk = node => {
+      const walk = (/** @type {Node} */ node) => {
         if (node.role === 'StaticText') texts.push(node.name);
         node.children?.forEach(walk);
       };
-      walk(everything);
-      const times = said => texts.join('\n').split(said).length - 1;
+      if (everything) walk(everything);
+      const times = (/** @type {string} */ said) => texts.join('\n').split(said).length - 1;
       for (const said of [
         'The Location of The Number In The Array Is: 2',
         'The Location of The Number In The Array Is: 10',
@@ -219,6 +229,7 @@ for (const { device, view, searchedIn = view } of HeardOnce) {
 // The chart keeps a size at which its type can be read, and it and the figures slide in
 // boxes of their own that the keyboard can reach, the figures' row labels staying in
 // sight; where there is room, nothing slides and nothing says it does.
+/** @type {{ device: Device, formColumns: number, slides: boolean }[]} */
 const Reflow = [
   { device: 'phone', formColumns: 1, slides: true },
   { device: 'laptop', formColumns: 6, slides: false },
@@ -226,7 +237,7 @@ const Reflow = [
 for (const { device, formColumns, slides } of Reflow) {
   test(`${device}: the explorer's panel fits the width, its chart and figures legible`, TestTimeout, async () => {
     const { page, errors, close } = await openOn(Viewports[device]);
-    await page.goto(`${site.url}?runs=200&accesses=100`);
+    await page.goto(`${under.url}?runs=200&accesses=100`);
     await explorerState(page, 'done');
     const boxes = ['#explore-picture .slides', '#explore-table .slides'];
     for (const selector of boxes) {
@@ -234,20 +245,21 @@ for (const { device, formColumns, slides } of Reflow) {
       await page.$eval(selector, box => (box.scrollLeft = box.scrollWidth));
     }
     const shown = await page.evaluate(selectors => {
-      const rect = element => element.getBoundingClientRect();
-      const visible = element => element.checkVisibility();
-      const chart = document.getElementById('explore-chart');
-      const [chartBox, figuresBox] = selectors.map(selector => document.querySelector(selector));
+      const rect = (/** @type {Element} */ element) => element.getBoundingClientRect();
+      const visible = (/** @type {Element} */ element) => element.checkVisibility();
+      const found = (/** @type {string} */ selector) => /** @type {HTMLElement} */ (document.querySelector(selector));
+      const chart = /** @type {HTMLImageElement} */ (found('#explore-chart'));
+      const [chartBox, figuresBox] = selectors.map(found);
       const labels = [...document.querySelectorAll('#explorer label')].filter(visible);
       return {
-        pageSlides: document.scrollingElement.scrollWidth > innerWidth,
+        pageSlides: (document.scrollingElement ?? document.documentElement).scrollWidth > innerWidth,
         formColumns: new Set(labels.map(label => Math.round(rect(label).left))).size,
         chartScale: rect(chart).width / chart.naturalWidth,
         boxes: [chartBox, figuresBox].map(box => ({
           slides: box.scrollWidth > box.clientWidth,
           reachable: box.tabIndex === 0 && box.getAttribute('role') === 'region' && Boolean(box.ariaLabel),
         })),
-        noteShown: visible(document.querySelector('#explore-picture .slide-note')),
+        noteShown: visible(found('#explore-picture .slide-note')),
         labelsInSight: [...figuresBox.querySelectorAll('tbody th')].every(
           label => Math.abs(rect(label).left - rect(figuresBox).left) < 1,
         ),
@@ -279,16 +291,17 @@ for (const { device, formColumns, slides } of Reflow) {
 // columns headed by the rules and each row by its label, so that no figure is read alone.
 test('the figures reach a screen reader as a table, every figure under its headers', TestTimeout, async () => {
   const { page, errors, close } = await openOn(Viewports.phone);
-  await page.goto(`${site.url}?runs=200&accesses=100`);
+  await page.goto(`${under.url}?runs=200&accesses=100`);
   await explorerState(page, 'done');
   const title = await page.$eval('#explore-table .title', paragraph => paragraph.textContent);
   const everything = await page.accessibility.snapshot({ interestingOnly: false });
+  /** @type {Node[]} */
   const nodes = [];
-  const walk = node => {
+  const walk = (/** @type {Node} */ node) => {
     nodes.push(node);
     node.children?.forEach(walk);
   };
-  walk(everything);
+  if (everything) walk(everything);
   const tables = nodes.filter(node => node.role === 'table');
   assert.deepEqual(
     tables.map(table => table.name),
@@ -299,18 +312,19 @@ test('the figures reach a screen reader as a table, every figure under its heade
     1,
     'the title is read more than once',
   );
+  /** @type {Node[]} */
   const rows = [];
-  const rowsOf = node => (node.role === 'row' ? rows.push(node) : node.children?.forEach(rowsOf));
+  const rowsOf = (/** @type {Node} */ node) => (node.role === 'row' ? rows.push(node) : node.children?.forEach(rowsOf));
   rowsOf(tables[0]);
-  const roles = rows.map(row => row.children.map(cell => cell.role));
+  const roles = rows.map(row => (row.children ?? []).map(cell => cell.role));
   assert.deepEqual(roles[0], Array(6).fill('columnheader'));
   assert.deepEqual(
-    rows[0].children.slice(1).map(cell => cell.name),
+    (rows[0].children ?? []).slice(1).map(cell => cell.name),
     ['transposition', 'move-to-front', 'frequency count', 'start order', 'optimal order'],
   );
   for (const row of roles.slice(1)) assert.deepEqual(row, ['rowheader', ...Array(5).fill('cell')]);
   assert.ok(
-    rows.flatMap(row => row.children).every(cell => cell.name),
+    rows.flatMap(row => row.children ?? []).every(cell => cell.name),
     'a blank cell',
   );
   assert.deepEqual(errors, []);

@@ -5,38 +5,33 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   asShown,
   cellFaults,
-  launch,
   open,
   outOfSight,
   paste,
   screen,
-  pageUnderTest,
   tableCells,
   transcript,
   useView,
   waitForEnd,
   waitForRead,
+  forTheseTests,
+  fromEnvironment,
+  lastTableLine,
 } from './page.mjs';
 
+/** @typedef {import('./page.mjs').Page} Page */
+
 const engine = process.env.TS_BROWSER ?? 'chromium';
-const cases = process.env.TS_CASES;
+const cases = fromEnvironment('TS_CASES');
 const TurnTimeout = { timeout: 20_000 };
 
-let site;
-let browser;
-before(async () => {
-  site = await pageUnderTest();
-  browser = await launch(engine);
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const under = forTheseTests(engine);
 
+/** @param {string} name */
 function recorded(name) {
   const typed = fs.readFileSync(path.join(cases, `${name}.in`), 'utf8');
   const output = fs.readFileSync(path.join(cases, `${name}.out`), 'utf8');
@@ -45,6 +40,10 @@ function recorded(name) {
 
 // The terminal after each Enter: the program's output, cut where it waits (behind each
 // prompt and behind the closing message), with each typed line echoed into its place.
+/**
+ * @param {string} output
+ * @param {string[]} lines
+ */
 function screensAfterEachLine(output, lines) {
   const pieces = output.split(/(?<=To Exit: |Press <Enter> To Exit)/);
   const screens = [pieces[0]];
@@ -54,15 +53,17 @@ function screensAfterEachLine(output, lines) {
   return screens;
 }
 
-const lastTableLine = text =>
-  text
-    .match(/(?:-\d+-)+(?=\n|$)/g)
-    .at(-1)
-    .slice(1, -1)
-    .split('--');
-
 // The two ways of showing the dialogue, driven as a student drives each: keys at the
 // terminal, or the text field with its on-screen buttons.
+/**
+ * @typedef {object} Driven
+ * @property {(page: Page, line: string) => Promise<void>} enter
+ * @property {(page: Page) => Promise<string>} shown
+ * @property {(page: Page, text: string) => Promise<string>} expected
+ * @property {(page: Page, text: string) => Promise<void>} paste
+ * @property {(page: Page) => Promise<void>} endInput
+ */
+/** @type {{ terminal: Driven, text: Driven }} */
 const Views = {
   terminal: {
     async enter(page, line) {
@@ -90,7 +91,7 @@ const Views = {
       await page.$eval(
         '#line',
         (field, pasted) => {
-          field.focus();
+          /** @type {HTMLElement} */ (field).focus();
           document.execCommand('insertText', false, pasted);
         },
         text,
@@ -100,8 +101,9 @@ const Views = {
   },
 };
 
+/** @param {'terminal' | 'text'} view */
 async function openIn(view) {
-  const opened = await open(browser, site.url);
+  const opened = await open(under.browser, under.url);
   await waitForRead(opened.page, 1);
   await useView(opened.page, view);
   // Into the terminal, as a student clicks into it after using the switch.
@@ -109,7 +111,8 @@ async function openIn(view) {
   return opened;
 }
 
-for (const [view, drive] of Object.entries(Views)) {
+for (const view of /** @type {const} */ (['terminal', 'text'])) {
+  const drive = Views[view];
   test(
     `${view}: the console example line by line: each reply, the table and the next prompt are shown before every wait`,
     TurnTimeout,
@@ -135,7 +138,7 @@ for (const [view, drive] of Object.entries(Views)) {
         assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
       }
       assert.match(await page.$eval('#status', status => status.textContent), /exit status 0/);
-      await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `page-${engine}-${view}.png`) });
+      await page.screenshot({ path: path.join(fromEnvironment('TS_SCREENSHOTS'), `page-${engine}-${view}.png`) });
       assert.deepEqual(errors, []);
       await page.close();
     },
@@ -146,7 +149,7 @@ for (const [view, drive] of Object.entries(Views)) {
     const { typed, lines, output } = recorded('console-example');
     await drive.paste(page, typed);
     assert.equal(await waitForEnd(page), 0);
-    assert.equal(await drive.shown(page), await drive.expected(page, screensAfterEachLine(output, lines).at(-1)));
+    assert.equal(await drive.shown(page), await drive.expected(page, screensAfterEachLine(output, lines).at(-1) ?? ''));
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -210,7 +213,7 @@ for (const [view, drive] of Object.entries(Views)) {
       assert.equal(await status(), 'The program waits for you to press Enter to finish.');
       await drive.enter(page, '');
       assert.equal(await waitForEnd(page), 0);
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'again');
       assert.deepEqual(errors, []);
       await page.close();
     },
@@ -219,7 +222,7 @@ for (const [view, drive] of Object.entries(Views)) {
   // A short window, as a laptop's with the browser's bars or a phone's on its side: the
   // line typed on follows the text down, and the page scrolls to keep it in sight.
   test(`${view}: in a short window the line typed on stays in sight, turn after turn`, TurnTimeout, async () => {
-    const { page, errors } = await open(browser, site.url, { width: 740, height: 360 });
+    const { page, errors } = await open(under.browser, under.url, { width: 740, height: 360 });
     await waitForRead(page, 1);
     await useView(page, view);
     // Into the input as the page's link to it puts a student there, with no click that
@@ -245,7 +248,7 @@ test(
   'large type in a window 360 px wide: the numbers stay apart and the field keeps its width',
   TurnTimeout,
   async () => {
-    const { page, errors } = await open(browser, site.url, { width: 360, height: 740 });
+    const { page, errors } = await open(under.browser, under.url, { width: 360, height: 740 });
     await waitForRead(page, 1);
     try {
       await page.click('#large-type');
@@ -285,7 +288,7 @@ test(
     }
     // Each cell is read as one phrase, the found one with where it came from.
     const spoken = await page.$$eval('#cells .cell', cells =>
-      cells.map(cell => cell.querySelector('.visually-hidden').textContent),
+      cells.map(cell => cell.querySelector('.visually-hidden')?.textContent),
     );
     assert.equal(spoken[0], 'position 0: 11');
     assert.equal(spoken[7], 'position 7: 3');
@@ -332,6 +335,7 @@ test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, 
   const focusIn = () =>
     page.evaluate(() => {
       const focused = document.activeElement;
+      if (!focused) return 'nothing';
       if (focused.closest('#terminal')) return 'terminal';
       if (focused.closest('.explore')) return 'explorer';
       return focused.id || focused.tagName;
@@ -348,7 +352,10 @@ test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, 
     await page.keyboard.up('Shift');
   }
   assert.equal(await focusIn(), 'terminal');
-  assert.equal(await page.$eval('#terminal', box => box.dataset.columns >= 60), true);
+  assert.equal(
+    await page.$eval('#terminal', box => Number(/** @type {HTMLElement} */ (box).dataset.columns) >= 60),
+    true,
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -383,16 +390,21 @@ test('a program that traps ends with a message and Start again', TurnTimeout, as
   await Views.terminal.enter(page, '');
   await waitForEnd(page);
   await page.evaluate(() => {
-    window.realInstantiate = WebAssembly.instantiate;
+    Object.assign(window, { realInstantiate: WebAssembly.instantiate });
     WebAssembly.instantiate = async () => {
       throw new WebAssembly.RuntimeError('unreachable executed');
     };
   });
   await page.click('#again');
   await page.waitForFunction(() => document.body.dataset.state === 'failed');
-  assert.equal(await page.$eval('#again', button => button.hidden), false);
+  assert.equal(await page.$eval('#again', button => /** @type {HTMLButtonElement} */ (button).hidden), false);
   assert.match(await page.$eval('#status', status => status.textContent), /stopped on an error/);
-  await page.evaluate(() => (WebAssembly.instantiate = window.realInstantiate));
+  await page.evaluate(
+    () =>
+      (WebAssembly.instantiate = /** @type {typeof WebAssembly.instantiate} */ (
+        Reflect.get(window, 'realInstantiate')
+      )),
+  );
   await page.click('#again');
   await waitForRead(page, 3);
   assert.ok(

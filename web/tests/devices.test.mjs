@@ -5,60 +5,55 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   cellFaults,
-  launch,
+  forTheseTests,
+  fromEnvironment,
   outOfSight,
   renderedLines,
-  serve,
+  Viewports,
   tableCells,
   transcript,
   waitForEnd,
   waitForRead,
 } from './page.mjs';
 
+/** @typedef {import('./page.mjs').Page} Page */
+
 const TestTimeout = { timeout: 20_000 };
-const Phone = { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
-const Sideways = { width: 740, height: 360, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
-let site;
-let browser;
-before(async () => {
-  site = await serve(path.resolve(process.env.TS_SITE));
-  browser = await launch('chromium');
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const under = forTheseTests('chromium');
 
+/** @param {import('./page.mjs').Viewport} viewport */
 async function openOn(viewport) {
-  const context = await browser.createBrowserContext();
+  const context = await under.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  /** @type {string[]} */
   const errors = [];
   page.on('console', message => message.type() === 'error' && errors.push(message.text()));
-  page.on('pageerror', error => errors.push(error.message));
-  await page.goto(site.url);
+  page.on('pageerror', error => errors.push(error instanceof Error ? error.message : String(error)));
+  await page.goto(under.url);
   await waitForRead(page, 1);
   return { page, errors, close: () => context.close() };
 }
 
 // How the page lies on the screen: whether it scrolls sideways, and where the table is.
-const layout = page =>
+const layout = (/** @type {Page} */ page) =>
   page.evaluate(() => {
-    const table = document.getElementById('table').getBoundingClientRect();
+    const table = /** @type {HTMLElement} */ (document.getElementById('table')).getBoundingClientRect();
     return {
       // Against the screen's width: a phone's browser widens the page to hold what overflows.
-      scrollsSideways: document.scrollingElement.scrollWidth > screen.width,
+      scrollsSideways: (document.scrollingElement ?? document.documentElement).scrollWidth > screen.width,
       tableInView: table.top >= 0 && table.bottom <= innerHeight,
     };
   });
 
 // The transcript wraps only between words: every rendered line but the first starts just
 // after a space or a line end of the text, so no number, word or table line is cut.
+/** @param {Page} page */
 async function assertWrapsBetweenWords(page) {
   const text = await transcript(page);
   for (const { start, text: line } of await renderedLines(page)) {
@@ -66,16 +61,16 @@ async function assertWrapsBetweenWords(page) {
   }
 }
 
-const recorded = name => ({
+const recorded = (/** @type {string} */ name) => ({
   lines: fs
-    .readFileSync(path.join(process.env.TS_CASES, `${name}.in`), 'utf8')
+    .readFileSync(path.join(fromEnvironment('TS_CASES'), `${name}.in`), 'utf8')
     .split('\n')
     .slice(0, -1),
-  output: fs.readFileSync(path.join(process.env.TS_CASES, `${name}.out`), 'utf8'),
+  output: fs.readFileSync(path.join(fromEnvironment('TS_CASES'), `${name}.out`), 'utf8'),
 });
 
 test('a phone, upright: the console example through the text field and the on-screen Enter', TestTimeout, async () => {
-  const { page, errors, close } = await openOn(Phone);
+  const { page, errors, close } = await openOn(Viewports.phone);
   assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
   const { lines, output } = recorded('console-example');
   for (const [turn, line] of lines.entries()) {
@@ -101,7 +96,7 @@ test(
   'a phone, upright: text put in the field with no key events is the line sent, and End input ends it',
   TestTimeout,
   async () => {
-    const { page, errors, close } = await openOn(Phone);
+    const { page, errors, close } = await openOn(Viewports.phone);
     // As voice input and a tapped suggestion do: the text arrives whole, with no key events.
     await page.tap('#line');
     await page.keyboard.sendCharacter('10');
@@ -112,7 +107,7 @@ test(
     await page.tap('#end-input');
     assert.equal(await waitForEnd(page), 0);
     assert.match(await transcript(page), /Press <Enter> To Exit$/);
-    assert.equal(await page.$eval('#line', field => field.disabled), true);
+    assert.equal(await page.$eval('#line', field => /** @type {HTMLTextAreaElement} */ (field).disabled), true);
     assert.deepEqual(errors, []);
     await close();
   },
@@ -122,7 +117,7 @@ test(
   'dictation on a laptop: text put into the terminal with no key events is typed into the line',
   TestTimeout,
   async () => {
-    const { page, errors, close } = await openOn({ width: 1280, height: 900 });
+    const { page, errors, close } = await openOn(Viewports.laptop);
     assert.equal(await page.$eval('body', body => body.dataset.view), 'terminal');
     await page.click('#terminal');
     await page.keyboard.sendCharacter('10');
@@ -138,7 +133,7 @@ test(
   'a phone, sideways: the text view, nothing wider than the screen, no word or number cut',
   TestTimeout,
   async () => {
-    const { page, errors, close } = await openOn(Sideways);
+    const { page, errors, close } = await openOn(Viewports.sideways);
     assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
     // Three turns on one line: a prompt, a location line and a table line run on together.
     await page.tap('#line');
@@ -154,11 +149,12 @@ test(
 
 // Sizes read off the rendered page: the table's digits and positions, and where the table
 // stands against the terminal (beside it or above it, and on the screen).
-const projection = page =>
+const projection = (/** @type {Page} */ page) =>
   page.evaluate(() => {
-    const px = selector => parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
-    const table = document.getElementById('cells').getBoundingClientRect();
-    const terminal = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const found = (/** @type {string} */ selector) => /** @type {Element} */ (document.querySelector(selector));
+    const px = (/** @type {string} */ selector) => parseFloat(getComputedStyle(found(selector)).fontSize);
+    const table = found('#cells').getBoundingClientRect();
+    const terminal = found('#terminal .xterm-screen').getBoundingClientRect();
     return {
       digits: px('#cells .value'),
       positions: px('#cells .position'),
@@ -172,7 +168,7 @@ test(
   'a projector: large type makes the table readable from the back, beside or above the terminal',
   TestTimeout,
   async () => {
-    const { page, errors, close } = await openOn({ width: 1920, height: 1080 });
+    const { page, errors, close } = await openOn(Viewports.projector);
     await page.click('#large-type');
     await page.waitForFunction(() => document.body.dataset.type === 'large');
     await page.click('#terminal');
@@ -206,9 +202,9 @@ test('a projector at 200% zoom: the table stays beside or above the terminal, bo
     '.xterm-rows > div',
     rows =>
       rows
-        .filter(row => row.textContent.trim())
+        .filter(row => row.textContent?.trim())
         .at(-1)
-        .getBoundingClientRect().bottom,
+        ?.getBoundingClientRect().bottom ?? Infinity,
   );
   assert.ok(promptRow <= 540, `the prompt's row ends at ${promptRow} px`);
   assert.deepEqual(errors, []);
@@ -219,9 +215,9 @@ test('a projector at 200% zoom: the table stays beside or above the terminal, bo
 // own cell, no two cells overlapping, and the field of the plain text view still wide
 // enough to hold a line of a few numbers.
 const LargeType = [
-  { name: 'a phone, upright', viewport: Phone },
-  { name: 'a laptop', viewport: { width: 1280, height: 900 } },
-  { name: 'a projector', viewport: { width: 1920, height: 1080 } },
+  { name: 'a phone, upright', viewport: Viewports.phone },
+  { name: 'a laptop', viewport: Viewports.laptop },
+  { name: 'a projector', viewport: Viewports.projector },
 ];
 for (const { name, viewport } of LargeType) {
   test(
@@ -279,7 +275,7 @@ for (const viewport of Zoomed) {
       await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
       assert.deepEqual(await outOfSight(page), inSight, 'after large type was chosen');
       assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'large-type');
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'large-type');
       await page.focus('#line');
       await page.keyboard.type('4\n');
       await waitForRead(page, 8);

@@ -8,8 +8,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, before, test } from 'node:test';
-import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
+import { test } from 'node:test';
+import { forTheseTests, fromEnvironment, open, waitForRead } from './page.mjs';
+
+/** @typedef {import('./page.mjs').Page} Page */
 import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const RunTimeout = { timeout: 30_000 };
@@ -24,18 +26,10 @@ const NeedsNative = {
   skip: noNative && `no native explorer at ${native} to compare with (cmake --build --preset default)`,
 };
 
-let site;
-let browser;
-before(async () => {
-  site = await pageUnderTest();
-  browser = await launch('chromium');
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const under = forTheseTests('chromium');
 
 // Downloads the CSV as a user would, by its link, and reads the file.
+/** @param {Page} page */
 async function pageCsv(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-download-'));
   const session = await page.createCDPSession();
@@ -48,10 +42,11 @@ async function pageCsv(page) {
   }
   return fs.readFileSync(file, 'utf8');
 }
-const shownText = (page, id) => page.$eval(`#${id}`, element => element.textContent);
+/** @type {(page: Page, id: string) => Promise<string>} */
+const shownText = (page, id) => page.$eval(`#${id}`, element => element.textContent ?? '');
 
 test('the default run through the panel gives the native CSV, and the page stays responsive', NeedsNative, async () => {
-  const { page, errors } = await open(browser, site.url);
+  const { page, errors } = await open(under.browser, under.url);
   // Long tasks while the simulation runs: from Run until the results arrive, not the
   // drawing of the results after it.
   await page.evaluate(() => {
@@ -63,7 +58,7 @@ test('the default run through the panel gives the native CSV, and the page stays
   await waitForRead(page, 1); // the terminal's program is up: its start is no part of the run
   await page.evaluate(() => {
     window.runAt = performance.now();
-    const form = document.getElementById('explorer');
+    const form = /** @type {HTMLFormElement} */ (document.getElementById('explorer'));
     new MutationObserver(() => {
       if (form.dataset.state === 'done') window.doneAt ??= performance.now();
     }).observe(form, { attributeFilter: ['data-state'] });
@@ -106,9 +101,9 @@ test('the default run through the panel gives the native CSV, and the page stays
 });
 
 test('a phases run set in the panel gives the native CSV, and its link opens the same run', NeedsNative, async () => {
-  const { page, errors } = await open(browser, site.url);
+  const { page, errors } = await open(under.browser, under.url);
   await page.select('#explorer select[name=pattern]', 'phases');
-  assert.equal(await page.$eval('#explorer input[name=exponent]', input => input.closest('label').hidden), true);
+  assert.equal(await page.$eval('#explorer input[name=exponent]', input => input.closest('label')?.hidden), true);
   for (const [name, value] of [
     ['working-set', '4'],
     ['phase-length', '50'],
@@ -137,7 +132,7 @@ test('a phases run set in the panel gives the native CSV, and its link opens the
   ]);
   assert.equal(csv, native.csv);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(native));
-  const shared = await open(browser, page.url());
+  const shared = await open(under.browser, page.url());
   assert.equal(await finished(shared.page), 'done');
   assert.equal(await pageCsv(shared.page), csv);
   assert.equal(await shared.page.$eval('#explorer select[name=pattern]', select => select.value), 'phases');
@@ -150,9 +145,11 @@ test(
   'the panel prepares its computation once in view, and a run made meanwhile keeps its own figures',
   NeedsNative,
   async () => {
-    const { page, errors } = await open(browser, site.url);
-    await page.evaluate(() => document.getElementById('explorer').scrollIntoView());
-    await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'running');
+    const { page, errors } = await open(under.browser, under.url);
+    await page.evaluate(() => /** @type {HTMLElement} */ (document.getElementById('explorer')).scrollIntoView());
+    await page.waitForFunction(
+      () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.warmUp === 'running',
+    );
     for (const [name, value] of [
       ['runs', '300'],
       ['accesses', '100'],
@@ -162,7 +159,9 @@ test(
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'done');
     // The preparation ends unseen: the panel still shows the teacher's run, not its own.
-    await page.waitForFunction(() => document.getElementById('explorer').dataset.warmUp === 'done');
+    await page.waitForFunction(
+      () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.warmUp === 'done',
+    );
     const native = nativeRun([
       '--pattern',
       'zipf',
@@ -200,7 +199,7 @@ const RefusedLinks = [
 
 test("a refused link gets the page's words, and nothing is computed", RunTimeout, async () => {
   for (const [link, words] of RefusedLinks) {
-    const { page, errors } = await open(browser, site.url + link);
+    const { page, errors } = await open(under.browser, under.url + link);
     assert.equal(await finished(page), 'refused', link);
     assert.equal(await shownText(page, 'explore-status'), words, link);
     assert.equal(await shownText(page, 'explore-table'), '', link);
@@ -218,39 +217,53 @@ test("a refused link gets the page's words, and nothing is computed", RunTimeout
 // The form and the links hold to the explorer's own table of settings, which the
 // computation prints: the same settings, labels, ranges, defaults, words and patterns.
 test("the form and the links are the explorer's table of settings", RunTimeout, async () => {
-  const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
-  const { Settings } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js')));
-  const module = await WebAssembly.compile(
-    fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')),
+  const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'wasi-host.js')).href)
   );
+  const { Settings } = /** @type {typeof import('../site/explorer.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer.js')).href)
+  );
+  const module = await WebAssembly.compile(
+    fs.readFileSync(path.join(fromEnvironment('TS_SITE'), 'transposition-explore.wasm')),
+  );
+  /** @type {Buffer[]} */
   const printed = [];
   const status = await runCommand(module, {
     args: ['--settings'],
     input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
-    write: (descriptor, bytes) => (descriptor === 1 && printed.push(Buffer.from(bytes)), 0),
+    write: (/** @type {number} */ descriptor, /** @type {Uint8Array} */ bytes) => (
+      descriptor === 1 && printed.push(Buffer.from(bytes)),
+      0
+    ),
     isTerminal: () => false,
     name: 'transposition-explore',
   });
   assert.equal(status, 0);
-  const table = JSON.parse(Buffer.concat(printed).toString()).filter(setting => setting.page === 'field');
+  /** @type {{ name: string, page: string, patterns?: string[], label: string, hint: string, default: string, min: number, max: number, whole: boolean, words: string[] }[]} */
+  const settings = JSON.parse(Buffer.concat(printed).toString());
+  const table = settings.filter(setting => setting.page === 'field');
+  /** @type {<T extends { name: string }>(list: T[]) => T[]} */
   const byName = list => [...list].sort((one, other) => one.name.localeCompare(other.name));
   assert.deepEqual(
     byName(Settings).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
     byName(table).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
   );
 
-  const { page, errors } = await open(browser, site.url);
+  const { page, errors } = await open(under.browser, under.url);
   const fields = await page.$$eval('#explorer input, #explorer select', controls =>
-    controls.map(control => ({
-      name: control.name,
-      label: control.closest('label').firstChild.textContent.trim(),
-      hint: document.getElementById(control.getAttribute('aria-describedby'))?.textContent,
-      value: control.value,
-      min: control.min === undefined ? undefined : Number(control.min),
-      max: control.max === undefined ? undefined : Number(control.max),
-      step: control.step,
-      words: control.options ? [...control.options].map(option => option.value).filter(Boolean) : [],
-    })),
+    controls.map(control => {
+      const field = /** @type {HTMLInputElement & HTMLSelectElement} */ (control);
+      return {
+        name: field.name,
+        label: field.closest('label')?.firstChild?.textContent?.trim(),
+        hint: document.getElementById(field.getAttribute('aria-describedby') ?? '')?.textContent,
+        value: field.value,
+        min: field.min === undefined ? undefined : Number(field.min),
+        max: field.max === undefined ? undefined : Number(field.max),
+        step: field.step,
+        words: field.options ? [...field.options].map(option => option.value).filter(Boolean) : [],
+      };
+    }),
   );
   assert.deepEqual(
     byName(fields),
@@ -265,7 +278,7 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
     })),
   );
   // A link may hold the time axis, which the form has.
-  const linked = await open(browser, `${site.url}?pattern=alternate&x-axis=log`);
+  const linked = await open(under.browser, `${under.url}?pattern=alternate&x-axis=log`);
   assert.equal(await finished(linked.page), 'done');
   assert.equal(await linked.page.$eval('#explorer select[name=x-axis]', select => select.value), 'log');
   assert.deepEqual([...errors, ...linked.errors], []);
@@ -276,7 +289,7 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
 // the findings it knows are drawn in a teacher's words, each row's figures from its data.
 test('findings are drawn from their data, in words, and nothing else is', async () => {
-  const { drawnFindings } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'findings-view.js')));
+  const { drawnFindings } = await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'findings-view.js')));
   for (const data of [null, 'text', {}, { format: 'transposition-explore findings', version: 2 }]) {
     assert.equal(drawnFindings(data), null, JSON.stringify(data));
   }
@@ -353,11 +366,15 @@ test(
   RunTimeout,
   async () => {
     for (const [link, name, kept, words] of UnreadableLinks) {
-      const { page, errors, warnings } = await open(browser, site.url + link);
+      const { page, errors, warnings } = await open(under.browser, under.url + link);
       assert.equal(await finished(page), 'refused', link);
       assert.deepEqual({ errors, warnings }, { errors: [], warnings: [] }, link);
       assert.equal(await shownText(page, 'explore-status'), words, link);
-      assert.equal(await page.$eval(`#explorer [name=${name}]`, field => field.value), kept, link);
+      assert.equal(
+        await page.$eval(`#explorer [name=${name}]`, field => /** @type {HTMLInputElement} */ (field).value),
+        kept,
+        link,
+      );
       await page.close();
     }
   },
@@ -375,12 +392,12 @@ const HostileLinks = [
 
 test('hostile links are refused with a message, and no script runs', RunTimeout, async () => {
   for (const link of HostileLinks) {
-    const { page, errors } = await open(browser, site.url + link);
+    const { page, errors } = await open(under.browser, under.url + link);
     page.on('dialog', () => assert.fail(`${link}: a dialog opened`));
     assert.equal(await finished(page), 'refused', link);
     assert.ok((await shownText(page, 'explore-status')).length > 0, link);
     assert.equal(await shownText(page, 'explore-table'), '', link);
-    assert.equal(await page.evaluate(() => window.hacked), undefined, link);
+    assert.equal(await page.evaluate(() => Reflect.get(window, 'hacked')), undefined, link);
     // The policy would stop a script run from markup; that the markup never became markup
     // is what shows no link reaches the page as HTML: text keeps its "<" escaped.
     const markup = await page.evaluate(() => document.documentElement.innerHTML);
@@ -394,13 +411,14 @@ test('hostile links are refused with a message, and no script runs', RunTimeout,
 // Whatever fails in a run ends it as failed, with its message: the panel never waits for
 // ever at "Running…".
 test('a run whose computation throws ends as failed, with its message', RunTimeout, async () => {
-  const { page } = await open(browser, `${site.url}`);
+  const { page } = await open(under.browser, `${under.url}`);
   await waitForRead(page, 1);
   // The computation handed a broken program: the worker's run throws.
   await page.evaluate(() => {
     const post = Worker.prototype.postMessage;
-    Worker.prototype.postMessage = function (message, ...rest) {
-      return post.call(this, { ...message, module: null }, ...rest);
+    /** @this {Worker} @param {object} message */
+    Worker.prototype.postMessage = function (message) {
+      return post.call(this, { ...message, module: null });
     };
   });
   await page.click('#explorer button[type=submit]');
@@ -412,15 +430,20 @@ test('a run whose computation throws ends as failed, with its message', RunTimeo
 // A long run says how long it has left beside its progress bar, and Cancel ends it.
 test('a long run tells the time it has left, and Cancel ends it', RunTimeout, async () => {
   // A run this long waits for Run when a link opens it.
-  const { page, errors } = await open(browser, `${site.url}?runs=1000000&accesses=1000`);
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.state === 'held');
+  const { page, errors } = await open(under.browser, `${under.url}?runs=1000000&accesses=1000`);
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'held',
+  );
   await page.click('#explorer button[type=submit]');
   await page.waitForFunction(
-    () => /^about \d+ (?:s|min) left$/.test(document.getElementById('explore-estimate').textContent),
+    () =>
+      /^about \d+ (?:s|min) left$/.test(
+        /** @type {HTMLElement} */ (document.getElementById('explore-estimate')).textContent,
+      ),
     { timeout: 20_000 },
   );
   await page.click('#explore-cancel');
-  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'cancelled');
+  assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'cancelled');
   assert.equal(await page.$eval('#explore-estimate', estimate => estimate.textContent), '');
   assert.deepEqual(errors, []);
   await page.close();
@@ -429,39 +452,52 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
 // A link that asks for a long run shows it, says how long it would take, and waits for
 // Run; the default run and small ones start by themselves (the tests above open them).
 test('a link to a long run waits for Run, saying how long it would take', RunTimeout, async () => {
-  const { page, errors } = await open(browser, `${site.url}?runs=10000000&accesses=100000000`);
-  await page.waitForFunction(() => document.getElementById('explorer').dataset.state !== 'idle');
-  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'held');
+  const { page, errors } = await open(under.browser, `${under.url}?runs=10000000&accesses=100000000`);
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state !== 'idle',
+  );
+  assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'held');
   assert.match(
     await shownText(page, 'explore-status'),
     /^This run is long: it would take about [\d,]+ years on a typical computer/,
   );
   assert.equal(await page.$eval('#explorer input[name=runs]', input => input.value), '10000000');
-  assert.equal(await page.$eval('#explore-progress', progress => progress.value), 0);
+  assert.equal(
+    await page.$eval('#explore-progress', progress => /** @type {HTMLProgressElement} */ (progress).value),
+    0,
+  );
   await page.click('#explorer button[type=submit]');
-  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'running');
+  assert.match(
+    (await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state)) ?? '',
+    /^(?:preparing|running)$/,
+  );
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'running',
+  );
   await page.click('#explore-cancel');
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('settings changed in the panel say how long their run would take', RunTimeout, async () => {
-  const { page, errors } = await open(browser, site.url);
+  const { page, errors } = await open(under.browser, under.url);
   assert.equal(await shownText(page, 'explore-estimate'), '');
-  for (const [runs, said] of [
+  for (const [runs, said] of /** @type {[string, RegExp][]} */ ([
     ['10000000', /^A run of these settings would take about \d+ (?:minutes|hours)\.$/],
     ['100', /^$/],
-  ]) {
+  ])) {
     await page.click('#explorer input[name=runs]', { clickCount: 3 });
     await page.keyboard.type(runs);
     assert.match(await shownText(page, 'explore-estimate'), said, runs);
   }
-  assert.equal(await page.$eval('#explorer', form => form.dataset.state), 'idle');
-  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = await import(
-    pathToFileURL(path.resolve(process.env.TS_SITE, 'explorer.js'))
+  assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'idle');
+  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = /** @type {typeof import('../site/explorer.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer.js')).href)
   );
   // The default run, and five times as many runs, start by themselves.
-  for (const small of [[], [['runs', '50000']]]) assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
+  for (const small of /** @type {[string, string][][]} */ ([[], [['runs', '50000']]]))
+    assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
+  /** @type {[number, string][]} */
   const Words = [
     [0.2, 'about 1 second'],
     [40, 'about 40 seconds'],
@@ -477,19 +513,25 @@ test('settings changed in the panel say how long their run would take', RunTimeo
 // At a projector, in large type, the chart's smallest type is drawn no smaller than the
 // page's text in large type; where the screen is narrower the chart slides sideways.
 test("in large type the chart's type is as large as the page's text", RunTimeout, async () => {
-  const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
+  const { page, errors } = await open(under.browser, `${under.url}?runs=200&accesses=100`);
   assert.equal(await finished(page), 'done');
   // The chart's smallest type, read off the chart the computation makes for the same run.
-  const { runCommand } = await import(pathToFileURL(path.resolve(process.env.TS_SITE, 'wasi-host.js')));
-  const module = await WebAssembly.compile(
-    fs.readFileSync(path.join(process.env.TS_SITE, 'transposition-explore.wasm')),
+  const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'wasi-host.js')).href)
   );
+  const module = await WebAssembly.compile(
+    fs.readFileSync(path.join(fromEnvironment('TS_SITE'), 'transposition-explore.wasm')),
+  );
+  /** @type {Buffer[]} */
   const svg = [];
   assert.equal(
     await runCommand(module, {
       args: ['--runs', '200', '--accesses', '100'],
       input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
-      write: (descriptor, bytes) => (descriptor === 4 && svg.push(Buffer.from(bytes)), 0),
+      write: (/** @type {number} */ descriptor, /** @type {Uint8Array} */ bytes) => (
+        descriptor === 4 && svg.push(Buffer.from(bytes)),
+        0
+      ),
       isTerminal: () => false,
       name: 'transposition-explore',
     }),
@@ -508,15 +550,17 @@ test("in large type the chart's type is as large as the page's text", RunTimeout
     [1920, 1080],
   ]) {
     await page.setViewport({ width, height });
-    await page.waitForFunction(() => document.getElementById('explore-chart').complete);
+    await page.waitForFunction(
+      () => /** @type {HTMLImageElement} */ (document.getElementById('explore-chart')).complete,
+    );
     const shown = await page.evaluate(async smallest => {
-      const chart = document.getElementById('explore-chart');
+      const chart = /** @type {HTMLImageElement} */ (document.getElementById('explore-chart'));
       await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-      const box = chart.parentElement;
+      const box = /** @type {HTMLElement} */ (chart.parentElement);
       return {
         label: (smallest * chart.getBoundingClientRect().width) / chart.naturalWidth,
         text: parseFloat(getComputedStyle(document.body).fontSize),
-        slides: box.parentElement.dataset.slides === 'true',
+        slides: box.parentElement?.dataset.slides === 'true',
         wider: box.scrollWidth > box.clientWidth + 1,
       };
     }, smallest);
@@ -536,20 +580,25 @@ test('every word of the chart lies inside the picture', NeedsNative, async () =>
     (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`,
   ).join('');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-chart-'));
+  /** @type {[string[], string][]} */
   const Charts = [
     [['--replay', '-'], searches],
     [['--pattern', 'alternate', '--accesses', '100000'], ''],
     [['--runs', '2000'], ''],
     [['--pattern', 'phases', '--runs', '200'], ''],
   ];
-  const page = await browser.newPage();
+  const page = await under.browser.newPage();
   for (const [args, input] of Charts) {
     const file = path.join(folder, 'chart.svg');
-    const run = spawnSync(native, [...args, '--svg', file], { input, encoding: 'utf8', timeout: 25_000 });
+    const run = spawnSync(/** @type {string} */ (native), [...args, '--svg', file], {
+      input,
+      encoding: 'utf8',
+      timeout: 25_000,
+    });
     assert.equal(run.status, 0, run.stderr);
     await page.setContent(fs.readFileSync(file, 'utf8'));
     const outside = await page.$eval('svg', svg => {
-      const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const [, , width, height] = (svg.getAttribute('viewBox') ?? '').split(' ').map(Number);
       const frame = svg.getBoundingClientRect();
       return [...svg.querySelectorAll('text')].flatMap(text => {
         const { left, right, top, bottom } = text.getBoundingClientRect();
@@ -570,13 +619,13 @@ test('every word of the chart lies inside the picture', NeedsNative, async () =>
 if (!process.env.TS_PAGE) {
   // Only a served page fetches its explorer; the page in one file holds it.
   test('a run whose program cannot be fetched ends as failed, and Run tries again', RunTimeout, async () => {
-    const page = await browser.newPage();
+    const page = await under.browser.newPage();
     // The connection lost: neither the worker's own script nor the program arrives.
-    const offline = request =>
+    const offline = (/** @type {import('puppeteer-core').HTTPRequest} */ request) =>
       /\/(explore-worker\.js|transposition-explore\.wasm)$/.test(request.url()) ? request.abort() : request.continue();
     await page.setRequestInterception(true);
     page.on('request', offline);
-    await page.goto(site.url);
+    await page.goto(under.url);
     await waitForRead(page, 1);
     await page.click('#explorer button[type=submit]');
     assert.equal(await finished(page), 'failed');
@@ -589,11 +638,45 @@ if (!process.env.TS_PAGE) {
     assert.equal(await finished(page), 'done');
     await page.close();
   });
+
+  // While the computation is still on its way the run is being prepared; cancelled then, it
+  // never starts, even once the computation arrives, and the next Run goes as ever.
+  test('a run cancelled while its computation is fetched never starts', RunTimeout, async () => {
+    const page = await under.browser.newPage();
+    /** @type {import('puppeteer-core').HTTPRequest[]} */
+    const held = [];
+    /** @type {() => void} */
+    let fetched = () => {};
+    const asked = new Promise(resolve => (fetched = () => resolve(null)));
+    await page.setRequestInterception(true);
+    const hold = (/** @type {import('puppeteer-core').HTTPRequest} */ request) => {
+      if (!request.url().endsWith('/transposition-explore.wasm')) return request.continue();
+      held.push(request);
+      fetched();
+    };
+    page.on('request', hold);
+    await page.goto(`${under.url}?runs=300&accesses=100`);
+    await waitForRead(page, 1);
+    const state = () => page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state);
+    assert.equal(await state(), 'preparing');
+    assert.equal(await shownText(page, 'explore-status'), 'Running…');
+    await page.click('#explore-cancel');
+    assert.equal(await state(), 'cancelled');
+    await asked;
+    await Promise.all(held.map(request => request.continue()));
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    // The computation compiled, a fresh run is done in far less than the time this waits.
+    await page.click('#explorer button[type=submit]');
+    assert.equal(await finished(page), 'done');
+    assert.equal(await shownText(page, 'explore-status'), 'Done.');
+    await page.close();
+  });
 }
 
 test('the searches typed into the terminal replay under every rule, as typed', NeedsNative, async () => {
   // Opened from a simulation's link, whose settings the replay must not claim as its own.
-  const { page, errors } = await open(browser, `${site.url}?runs=200&accesses=100`);
+  const { page, errors } = await open(under.browser, `${under.url}?runs=200&accesses=100`);
   assert.equal(await finished(page), 'done');
   // "7x" is 7, then a turn that searches nothing for "x", as the program reads it.
   const typed = ['7', '7x', '12', '3 0'];
@@ -602,7 +685,10 @@ test('the searches typed into the terminal replay under every rule, as typed', N
     await page.keyboard.type(`${line}\n`, { delay: 5 });
   }
   await page.click('#explore-replay');
-  await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
+  await page.waitForFunction(
+    () => /** @type {HTMLElement} */ (document.getElementById('explore-trace')).textContent !== '',
+    { timeout: 25_000 },
+  );
   const input = `${typed.join('\n')}`;
   const expected = nativeRun(['--replay', '-'], input);
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected, { everySearchElsewhere: true }));

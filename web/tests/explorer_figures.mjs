@@ -28,6 +28,7 @@ const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transp
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-figures-'));
 for (const settings of Cases) {
   const args = [...settings, '--runs', '300', '--accesses', '500'];
+  /** @type {Record<number, Buffer[] | undefined>} */
   const written = { 1: [], 3: [], 4: [], 6: [] };
   const status = await runCommand(module, {
     args,
@@ -40,9 +41,9 @@ for (const settings of Cases) {
   const [csv, svg, json] = ['figures.csv', 'chart.svg', 'findings.json'].map(name => path.join(folder, name));
   const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg, '--json', json], { timeout: 60_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
-  assert.ok(Buffer.concat(written[1]).equals(run.stdout), `${args.join(' ')}: the table differs`);
-  assert.ok(Buffer.concat(written[3]).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
-  assert.ok(Buffer.concat(written[4]).equals(fs.readFileSync(svg)), `${args.join(' ')}: the SVG differs`);
-  assert.ok(Buffer.concat(written[6]).equals(fs.readFileSync(json)), `${args.join(' ')}: the JSON differs`);
+  assert.ok(Buffer.concat(written[1] ?? []).equals(run.stdout), `${args.join(' ')}: the table differs`);
+  assert.ok(Buffer.concat(written[3] ?? []).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
+  assert.ok(Buffer.concat(written[4] ?? []).equals(fs.readFileSync(svg)), `${args.join(' ')}: the SVG differs`);
+  assert.ok(Buffer.concat(written[6] ?? []).equals(fs.readFileSync(json)), `${args.join(' ')}: the JSON differs`);
   console.log(`${settings.join(' ')}: the same table, CSV, chart and JSON`);
 }

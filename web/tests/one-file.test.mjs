@@ -8,21 +8,21 @@ import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { launch, screen, asShown, waitForEnd, waitForRead } from './page.mjs';
+import { asShown, forTheseTests, fromEnvironment, screen, Viewports, waitForEnd, waitForRead } from './page.mjs';
 import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
-const file = path.resolve(process.env.TS_PAGE);
+const file = path.resolve(fromEnvironment('TS_PAGE'));
 const TestTimeout = { timeout: 60_000 };
 
 // The policy a careful host sends with the page, and the one the page holds itself.
 const pagePolicy = () =>
-  fs.readFileSync(file, 'utf8').match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
+  fs.readFileSync(file, 'utf8').match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)?.[1] ?? '';
 
-let browser;
+const under = forTheseTests(engine);
+/** @type {http.Server} */
 let host;
 before(async () => {
-  browser = await launch(engine);
   host = http.createServer((request, response) => {
     response.writeHead(200, {
       'Content-Type': 'text/html; charset=utf-8',
@@ -31,26 +31,28 @@ before(async () => {
     });
     response.end(fs.readFileSync(file));
   });
-  await new Promise(resolve => host.listen(0, '127.0.0.1', resolve));
+  await new Promise(resolve => host.listen(0, '127.0.0.1', () => resolve(null)));
 });
-after(async () => {
-  await browser?.close();
+after(() => {
   host?.close();
 });
 
 // Opens `url` in a fresh page that notes every request the browser makes for it, where the
 // engine's driver tells (WebDriver does not: there the page's own record of resources and
 // of what its policy refused stands in), and every error.
+/** @param {string} url */
 async function openNoting(url) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  const page = await under.browser.newPage();
+  await page.setViewport(Viewports.laptop);
+  /** @type {string[]} */
   const requests = [];
+  /** @type {string[]} */
   const errors = [];
   if (engine !== 'webkit') {
     page.on('request', request => requests.push(request.url()));
     page.on('console', message => message.type() === 'error' && errors.push(message.text()));
   }
-  page.on('pageerror', error => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error instanceof Error ? error.message : String(error)));
   await page.goto(url);
   const resources = async () => [
     ...requests,
@@ -60,9 +62,10 @@ async function openNoting(url) {
 }
 
 // The console example typed at the terminal, the screen compared at its end.
+/** @param {import('./page.mjs').Page} page */
 async function consoleExample(page) {
-  const typed = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.in'), 'utf8');
-  const output = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.out'), 'utf8');
+  const typed = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.in'), 'utf8');
+  const output = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.out'), 'utf8');
   await waitForRead(page, 1);
   await page.click('#terminal');
   for (const line of typed.split('\n').slice(0, -1)) {
@@ -103,7 +106,9 @@ test(
     assert.equal(await finished(page), 'done');
     assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(nativeRun(settings)));
     await page.click('#explore-replay');
-    await page.waitForFunction(() => document.getElementById('explore-trace').textContent !== '', { timeout: 25_000 });
+    await page.waitForFunction(() => (document.getElementById('explore-trace')?.textContent ?? '') !== '', {
+      timeout: 25_000,
+    });
     assert.deepEqual(
       await shownFigures(page, 'explore-table'),
       figuresOf(nativeRun(['--replay', '-'], '7\n7\n12\n0\n\n'), { everySearchElsewhere: true }),
@@ -119,7 +124,7 @@ test(
 
 test(`${engine}: served with a strict policy and nosniff, the page runs as from disk`, TestTimeout, async () => {
   const { page, errors, resources } = await openNoting(
-    `http://127.0.0.1:${host.address().port}/transposition-search.html`,
+    `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (host.address()).port}/transposition-search.html`,
   );
   await consoleExample(page);
   await page.click('#explorer button[type=submit]');

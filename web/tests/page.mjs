@@ -4,10 +4,26 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import * as webkit from './webdriver.mjs';
 
+/** @typedef {import('puppeteer-core').Browser} Browser */
+/** @typedef {import('puppeteer-core').Page} Page */
+/** @typedef {import('puppeteer-core').Viewport} Viewport */
+
+// The windows the tests open the page in, as wide and as tall as the devices they stand
+// for, in CSS pixels: a phone held upright and sideways (touch, a page that can be zoomed),
+// a laptop and a projector.
+export const Viewports = Object.freeze({
+  phone: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+  sideways: { width: 740, height: 360, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+  laptop: { width: 1280, height: 900 },
+  projector: { width: 1920, height: 1080 },
+});
+
+/** @type {Record<string, string>} */
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -19,9 +35,13 @@ const ContentTypes = {
 };
 
 // A plain static server, with no headers beyond the content type: the site must need none.
+/**
+ * @param {string} folder
+ * @returns {Promise<{ server: http.Server, url: string }>}
+ */
 export async function serve(folder) {
   const server = http.createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const wanted = decodeURIComponent(new URL(request.url ?? '/', 'http://localhost').pathname);
     const file = path.join(folder, path.normalize(wanted === '/' ? '/index.html' : wanted));
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
       response.writeHead(404).end();
@@ -30,24 +50,42 @@ export async function serve(folder) {
     response.writeHead(200, { 'Content-Type': ContentTypes[path.extname(file)] ?? 'application/octet-stream' });
     response.end(fs.readFileSync(file));
   });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  await new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(null)));
+  const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
+  return { server, url: `http://127.0.0.1:${port}/` };
 }
 
-// Chromium and Firefox through puppeteer; WebKit (WebKitGTK's MiniBrowser) through our own
-// WebDriver client, whose pages answer the same calls. WebKit always shows its windows on
-// the display; the others do with `onDisplay`, for a test of the browser's own menus, which
-// a headless browser does not have.
+// The folder a variable of the test's environment names; a test run without it is a fault
+// of the test command, said as such.
+/** @param {string} name */
+export function fromEnvironment(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: the test command sets it`);
+  return value;
+}
+
 // The page the tests open: the one-file page from disk where TS_PAGE names it, else the
 // site in TS_SITE, served. `url` opens it; `close()` ends the server, if any.
+/** @returns {Promise<{ url: string, close(): void }>} */
 export async function pageUnderTest() {
   if (process.env.TS_PAGE) return { url: pathToFileURL(path.resolve(process.env.TS_PAGE)).href, close() {} };
-  const { server, url } = await serve(path.resolve(process.env.TS_SITE));
+  const { server, url } = await serve(path.resolve(fromEnvironment('TS_SITE')));
   return { url, close: () => server.close() };
 }
 
+// Chromium and Firefox through puppeteer; WebKit (WebKitGTK's MiniBrowser) through our own
+// WebDriver client, whose pages answer the same calls, and which is taken for puppeteer's
+// Browser for that reason. WebKit always shows its windows on the display; the others do
+// with `onDisplay`, for a test of the browser's own menus, which a headless browser does not
+// have.
+/**
+ * @param {string} engine 'chromium', 'firefox' or 'webkit'
+ * @param {{ onDisplay?: boolean }} [options]
+ * @returns {Promise<Browser>}
+ */
 export async function launch(engine, { onDisplay = false } = {}) {
-  if (engine === 'webkit') return webkit.launch({ errorsIn: 'pageErrors' });
+  if (engine === 'webkit')
+    return /** @type {Browser} */ (/** @type {unknown} */ (await webkit.launch({ errorsIn: 'pageErrors' })));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
   if (engine === 'firefox') {
     return puppeteer.launch({
@@ -74,27 +112,71 @@ export async function launch(engine, { onDisplay = false } = {}) {
   });
 }
 
+// What a file of browser tests stands on: a browser of `engine` and the page under test,
+// the one launched and the other served before the file's first test, and both closed after
+// its last. Read `browser` and `url` inside the tests.
+/**
+ * @param {string} engine
+ * @param {{ onDisplay?: boolean }} [options]
+ */
+export function forTheseTests(engine, options = {}) {
+  /** @type {Browser | undefined} */
+  let browser;
+  /** @type {{ url: string, close(): void } | undefined} */
+  let site;
+  before(async () => {
+    site = await pageUnderTest();
+    browser = await launch(engine, options);
+  });
+  after(async () => {
+    await browser?.close();
+    site?.close();
+  });
+  return {
+    get browser() {
+      if (!browser) throw new Error('the browser is launched before the tests');
+      return browser;
+    },
+    get url() {
+      if (!site) throw new Error('the page is served before the tests');
+      return site.url;
+    },
+  };
+}
+
+// The numbers of the last table line in the program's text, as the table shows them.
+export const lastTableLine = (/** @type {string} */ text) =>
+  (text.match(/(?:-\d+-)+(?=\n|$)/g)?.at(-1) ?? '').slice(1, -1).split('--');
+
 // Opens the site in a fresh page, in a window of the given size, collecting every error the
 // page reports: from the console where the driver gives one; in WebKit, from the page's own
 // list (site/page-errors.js), which its pages hand on as the same 'pageerror'. The console's
 // warnings are collected apart, where the driver gives them: the browser's own, of a value a
 // field could not take.
-export async function open(browser, url, viewport = { width: 1280, height: 900 }) {
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {Viewport} [viewport]
+ */
+export async function open(browser, url, viewport = Viewports.laptop) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  /** @type {string[]} */
   const errors = [];
+  /** @type {string[]} */
   const warnings = [];
   page.on('console', message => {
     if (message.type() === 'error') errors.push(message.text());
     if (['warn', 'warning'].includes(message.type())) warnings.push(message.text());
   });
-  page.on('pageerror', error => errors.push(error.message));
+  page.on('pageerror', error => errors.push(error instanceof Error ? error.message : String(error)));
   await page.goto(url);
   return { page, errors, warnings };
 }
 
 // The terminal's text as drawn: its rows, with the blank ones at the bottom left out and
 // no row's trailing blanks.
+/** @param {Page} page */
 export async function screen(page) {
   const rows = await page.$$eval('.xterm-rows > div', divs => divs.map(div => div.textContent));
   const lines = rows.map(row => row.replace(/\u00a0/g, ' ').trimEnd());
@@ -105,8 +187,14 @@ export async function screen(page) {
 // Resolves once the program waits for its read number `count`, with all it wrote drawn.
 // Text as the terminal shows it: each line cut into rows of the terminal's width, blanks
 // at the ends of rows and blank rows at the bottom left out.
+/**
+ * @param {Page} page
+ * @param {string} text
+ */
 export async function asShown(page, text) {
-  const columns = await page.$eval('#terminal', element => Number(element.dataset.columns));
+  const columns = await page.$eval('#terminal', element =>
+    Number(/** @type {HTMLElement} */ (element).dataset.columns),
+  );
   const rows = text.split('\n').flatMap(line => line.match(new RegExp(`.{1,${columns}}`, 'g')) ?? ['']);
   return rows
     .map(row => row.trimEnd())
@@ -114,19 +202,25 @@ export async function asShown(page, text) {
     .replace(/\n+$/, '');
 }
 
+/**
+ * @param {Page} page
+ * @param {number} count
+ */
 export async function waitForRead(page, count) {
   await page.waitForFunction(n => Number(document.body.dataset.reads ?? 0) >= n, {}, count);
 }
 
+/** @param {Page} page */
 export async function waitForEnd(page) {
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   return page.$eval('body', body => Number(body.dataset.exitStatus));
 }
 
+/** @param {Page} page */
 export async function tableCells(page) {
   return page.$$eval('#cells .cell', cells =>
     cells.map(cell => ({
-      value: cell.querySelector('.value').textContent,
+      value: cell.querySelector('.value')?.textContent,
       found: cell.classList.contains('found'),
     })),
   );
@@ -134,6 +228,10 @@ export async function tableCells(page) {
 
 // Pastes text into the terminal as the clipboard would. The data goes in after the event
 // is made: Firefox empties a DataTransfer handed to the event's constructor.
+/**
+ * @param {Page} page
+ * @param {string} text
+ */
 export async function paste(page, text) {
   await page.$eval(
     '.xterm-helper-textarea',
@@ -143,7 +241,7 @@ export async function paste(page, text) {
         bubbles: true,
         cancelable: true,
       });
-      event.clipboardData.setData('text/plain', pasted);
+      event.clipboardData?.setData('text/plain', pasted);
       area.dispatchEvent(event);
     },
     text,
@@ -151,9 +249,10 @@ export async function paste(page, text) {
 }
 
 // The plain text view's transcript, as shown: what is there only for a screen reader left out.
+/** @param {Page} page */
 export async function transcript(page) {
   return page.$eval('#transcript', element => {
-    const shown = element.cloneNode(true);
+    const shown = /** @type {Element} */ (element.cloneNode(true));
     shown.querySelectorAll('.visually-hidden').forEach(hidden => hidden.remove());
     return shown.textContent;
   });
@@ -161,6 +260,10 @@ export async function transcript(page) {
 
 // Shows the dialogue in `view` ('terminal' or 'text') by the page's own switch, as a
 // student would; the page remembers the choice for the pages opened after it.
+/**
+ * @param {Page} page
+ * @param {'terminal' | 'text'} view
+ */
 export async function useView(page, view) {
   if ((await page.$eval('body', body => body.dataset.view)) !== view) await page.click('#switch-view');
   await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
@@ -169,15 +272,22 @@ export async function useView(page, view) {
 // The transcript's lines as rendered: the characters that share a line box, each line with
 // the offset in the transcript's text at which it starts. Where the text wraps is read off
 // the layout itself, not worked out.
+/** @param {Page} page */
 export async function renderedLines(page) {
   return page.$eval('#transcript', element => {
+    /** @type {{ text: string, start: number }[]} */
     const lines = [];
+    /** @type {number | null} */
     let top = null;
     let offset = 0;
     const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, node =>
-      node.parentElement.closest('.visually-hidden') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT,
+      node.parentElement?.closest('.visually-hidden') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT,
     );
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    for (
+      let node = /** @type {Text | null} */ (walker.nextNode());
+      node;
+      node = /** @type {Text | null} */ (walker.nextNode())
+    ) {
       for (let index = 0; index < node.length; index++) {
         const character = node.data[index];
         if (character === '\n') {
@@ -202,16 +312,20 @@ export async function renderedLines(page) {
 // What breaks the table's cells apart on the screen: a cell whose number or position runs
 // out of its box (the text's own rendered extent, from a Range, against the cell's), and
 // two cells that overlap. Empty when every cell stands clear.
+/** @param {Page} page */
 export async function cellFaults(page) {
   return page.$$eval('#cells .cell', cells => {
+    /** @type {string[]} */
     const faults = [];
     const boxes = cells.map(cell => cell.getBoundingClientRect());
-    const px = value => value.toFixed(1);
+    const px = (/** @type {number} */ value) => value.toFixed(1);
+    /** @type {(inner: DOMRect, outer: DOMRect) => boolean} */
     const within = (inner, outer) =>
       inner.left >= outer.left - 0.5 &&
       inner.right <= outer.right + 0.5 &&
       inner.top >= outer.top - 0.5 &&
       inner.bottom <= outer.bottom + 0.5;
+    /** @type {(one: DOMRect, two: DOMRect) => boolean} */
     const overlap = (one, two) =>
       one.left < two.right && two.left < one.right && one.top < two.bottom && two.top < one.bottom;
     for (const [index, cell] of cells.entries()) {
@@ -229,7 +343,8 @@ export async function cellFaults(page) {
       }
       for (const [other, second] of boxes.entries()) {
         if (other > index && overlap(box, second)) {
-          faults.push(`the cells of ${cell.dataset.value} and ${cells[other].dataset.value} overlap`);
+          const value = (/** @type {Element} */ one) => /** @type {HTMLElement} */ (one).dataset.value;
+          faults.push(`the cells of ${value(cell)} and ${value(cells[other])} overlap`);
         }
       }
     }
@@ -241,28 +356,33 @@ export async function cellFaults(page) {
 // above and below the visible part of the window (0 and 0 when in sight). At the terminal
 // both are the cursor's row, the last row written; in the plain text view, the field and
 // the transcript's last line, which must also be in sight inside the transcript's own box.
+/** @param {Page} page */
 export async function outOfSight(page) {
   return page.evaluate(() => {
     const top = window.visualViewport?.offsetTop ?? 0;
     const bottom = top + (window.visualViewport?.height ?? innerHeight);
+    /** @type {(box: { top: number, bottom: number }, upper?: number, lower?: number) => { above: number, below: number }} */
     const against = (box, upper = top, lower = bottom) => ({
       above: Math.max(0, Math.round(upper - box.top)),
       below: Math.max(0, Math.round(box.bottom - lower)),
     });
     if (document.body.dataset.view === 'terminal') {
-      const row = [...document.querySelectorAll('.xterm-rows > div')].filter(one => one.textContent.trim()).at(-1);
+      const row = [...document.querySelectorAll('.xterm-rows > div')].filter(one => one.textContent?.trim()).at(-1);
+      if (!row) throw new Error('the terminal shows nothing');
       const shown = against(row.getBoundingClientRect());
       // Two objects: Firefox's driver gives back an object returned twice as undefined.
       return { input: shown, newest: { ...shown } };
     }
-    const transcript = document.getElementById('transcript');
+    const transcript = /** @type {HTMLElement} */ (document.getElementById('transcript'));
     // Its last character shown, what is there only for a screen reader left out.
-    const shown = node => !node.parentElement.closest('.visually-hidden') && node.data.trim();
+    const shown = (/** @type {Text} */ node) => !node.parentElement?.closest('.visually-hidden') && node.data.trim();
     const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT, node =>
-      shown(node) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT,
+      shown(/** @type {Text} */ (node)) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT,
     );
+    /** @type {Text | null} */
     let node = null;
-    for (let next = walker.nextNode(); next; next = walker.nextNode()) node = next;
+    for (let next = walker.nextNode(); next; next = walker.nextNode()) node = /** @type {Text} */ (next);
+    if (!node) throw new Error('the transcript shows nothing');
     const end = node.data.trimEnd().length;
     const range = document.createRange();
     range.setStart(node, end - 1);
@@ -270,6 +390,7 @@ export async function outOfSight(page) {
     const last = range.getBoundingClientRect();
     const inBox = transcript.getBoundingClientRect();
     const clipped = against(last, Math.max(top, inBox.top), Math.min(bottom, inBox.bottom));
-    return { input: against(document.getElementById('line').getBoundingClientRect()), newest: clipped };
+    const line = /** @type {HTMLElement} */ (document.getElementById('line'));
+    return { input: against(line.getBoundingClientRect()), newest: clipped };
   });
 }

@@ -5,15 +5,17 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fromEnvironment } from './page.mjs';
 
-const native = process.env.TS_NATIVE_EXPLORER;
-
-// The native tool's table, CSV and findings as JSON for the same settings.
+/**
+ * The native tool's table, CSV and findings as JSON for the same settings.
+ * @param {string[]} args
+ */
 export function nativeRun(args, input = '') {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-'));
   const [csv, json] = ['figures.csv', 'findings.json'].map(name => path.join(folder, name));
   const wantsCsv = !args.includes('--trace');
-  const run = spawnSync(native, [...args, ...(wantsCsv ? ['--csv', csv] : []), '--json', json], {
+  const run = spawnSync(fromEnvironment('TS_NATIVE_EXPLORER'), [...args, ...(wantsCsv ? ['--csv', csv] : []), '--json', json], {
     input,
     encoding: 'utf8',
     timeout: 25_000,
@@ -26,13 +28,19 @@ export function nativeRun(args, input = '') {
   };
 }
 
-// Resolves once the panel has finished: done, refused or failed.
+/**
+ * Resolves once the panel has finished: done, refused or failed.
+ * @param {import('./page.mjs').Page} page
+ */
 export async function finished(page) {
   await page.waitForFunction(
-    () => ['done', 'refused', 'failed', 'cancelled'].includes(document.getElementById('explorer').dataset.state),
+    () =>
+      ['done', 'refused', 'failed', 'cancelled'].includes(
+        /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state ?? '',
+      ),
     { timeout: 25_000 },
   );
-  return page.$eval('#explorer', form => form.dataset.state);
+  return page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state);
 }
 
 // The figures a cell holds, as a reader takes them in: its numbers in order, with no

@@ -7,46 +7,44 @@ import assert from 'node:assert/strict';
 import { execFile, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import {
   asShown,
-  launch,
   open,
   screen,
-  serve,
   tableCells,
   transcript,
   useView,
   waitForEnd,
   waitForRead,
+  forTheseTests,
+  fromEnvironment,
+  lastTableLine,
 } from './page.mjs';
+
+/** @typedef {import('./page.mjs').Page} Page */
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const TurnTimeout = { timeout: 30_000 };
 
-let site;
-let browser;
-before(async () => {
-  site = await serve(path.resolve(process.env.TS_SITE));
-  browser = await launch(engine, { onDisplay: true });
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const under = forTheseTests(engine, { onDisplay: true });
 
 // The console example, and the terminal after it has all been run: each line echoed behind
 // the prompt that read it.
-const typed = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.in'), 'utf8');
-const output = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.out'), 'utf8');
+const typed = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.in'), 'utf8');
+const output = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.out'), 'utf8');
 const lines = typed.split('\n');
 const pieces = output.split(/(?<=To Exit: |Press <Enter> To Exit)/);
 const finalScreen = pieces
   .map((piece, index) => (index < pieces.length - 1 ? `${piece}${lines[index]}\n` : piece))
   .join('');
 
+/**
+ * @param {Page} page
+ * @param {import('puppeteer-core').KeyInput[]} keys
+ */
 async function chord(page, keys) {
   for (const key of keys) await page.keyboard.down(key);
   for (const key of [...keys].reverse()) await page.keyboard.up(key);
@@ -54,6 +52,10 @@ async function chord(page, keys) {
 
 // Puts text on the clipboard as a student does: selected in a field of the page and copied
 // with Ctrl+C, which each engine copies to its own clipboard. The field goes again after.
+/**
+ * @param {Page} page
+ * @param {string} text
+ */
 async function copy(page, text) {
   await page.evaluate(copied => {
     const field = document.createElement('textarea');
@@ -64,9 +66,10 @@ async function copy(page, text) {
     field.select();
   }, text);
   await chord(page, ['Control', 'c']);
-  await page.evaluate(() => document.getElementById('to-copy').remove());
+  await page.evaluate(() => document.getElementById('to-copy')?.remove());
 }
 
+/** @type {Record<string, import('puppeteer-core').KeyInput[]>} */
 const PasteKeys = {
   'Ctrl+V': ['Control', 'v'],
   'Ctrl+Shift+V': ['Control', 'Shift', 'V'],
@@ -77,7 +80,7 @@ for (const [name, keys] of Object.entries(PasteKeys)) {
     `${name} pastes the clipboard into the terminal, and the program runs every pasted line`,
     TurnTimeout,
     async () => {
-      const { page, errors } = await open(browser, site.url);
+      const { page, errors } = await open(under.browser, under.url);
       await waitForRead(page, 1);
       await copy(page, typed);
       await page.click('#terminal');
@@ -100,7 +103,7 @@ test(
   "Paste in the browser's own menu, opened by a right click on the terminal, pastes the clipboard and the program runs it",
   TurnTimeout,
   async () => {
-    const { page, errors } = await open(browser, site.url);
+    const { page, errors } = await open(under.browser, under.url);
     await waitForRead(page, 1);
     await page.setViewport(null);
     await copy(page, typed);
@@ -131,12 +134,6 @@ test(
 // words how many lines are still to go.
 const PastedNumbers = 2000;
 const nodeEntry = new URL('../transposition-search.mjs', import.meta.url);
-const lastTableLine = text =>
-  text
-    .match(/(?:-\d+-)+(?=\n|$)/g)
-    .at(-1)
-    .slice(1, -1)
-    .split('--');
 function pastedColumn() {
   let state = 1;
   const numbers = [];
@@ -147,6 +144,7 @@ function pastedColumn() {
   return [...numbers, '0', ''];
 }
 // The dialogue after every line: each typed line echoed behind the prompt that read it.
+/** @type {(output: string, lines: string[]) => string} */
 const dialogue = (output, lines) =>
   output
     .split(/(?<=To Exit: |Press <Enter> To Exit)/)
@@ -157,16 +155,17 @@ const Into = {
   terminal: { field: '#terminal' },
   text: { field: '#line' },
 };
-for (const [view, { field }] of Object.entries(Into)) {
+for (const view of /** @type {const} */ (['terminal', 'text'])) {
+  const { field } = Into[view];
   test(
     `the ${view} view: a pasted column of ${PastedNumbers.toLocaleString('en')} numbers is answered line by line, the page answering meanwhile`,
     { timeout: 60_000 },
     async () => {
-      const { page, errors } = await open(browser, site.url);
+      const { page, errors } = await open(under.browser, under.url);
       await waitForRead(page, 1);
       await useView(page, view);
       const lines = pastedColumn();
-      const ended = ending => lines.map(line => `${line}${ending}`).join('');
+      const ended = (/** @type {string} */ ending) => lines.map(line => `${line}${ending}`).join('');
       const output = spawnSync(process.execPath, [fileURLToPath(nodeEntry)], {
         input: ended('\n'),
         encoding: 'utf8',
@@ -175,16 +174,18 @@ for (const [view, { field }] of Object.entries(Into)) {
       // Watched in the page: the longest a timer waited past its time, and the status line's words.
       await page.evaluate(() => {
         window.pasteWatch = { lag: 0, words: [] };
-        const tick = due =>
+        const tick = (/** @type {number} */ due) =>
           setTimeout(() => {
             window.pasteWatch.lag = Math.max(window.pasteWatch.lag, performance.now() - due);
             if (document.body.dataset.state !== 'ended') tick(performance.now() + 20);
           }, 20);
         tick(performance.now() + 20);
-        new MutationObserver(() => window.pasteWatch.words.push(document.getElementById('status').textContent)).observe(
-          document.getElementById('status'),
-          { subtree: true, childList: true, characterData: true },
-        );
+        const status = /** @type {HTMLElement} */ (document.getElementById('status'));
+        new MutationObserver(() => window.pasteWatch.words.push(status.textContent)).observe(status, {
+          subtree: true,
+          childList: true,
+          characterData: true,
+        });
       });
       await page.click(field);
       await chord(page, PasteKeys['Ctrl+V']);
@@ -192,7 +193,7 @@ for (const [view, { field }] of Object.entries(Into)) {
       const watch = await page.evaluate(() => window.pasteWatch);
       assert.ok(watch.lag < 5000, `a timer waited ${Math.round(watch.lag)} ms while the paste was worked through`);
       assert.ok(
-        watch.words.some(words => / still to go\.$/.test(words)),
+        watch.words.some(words => / still to go\.$/.test(words ?? '')),
         `the status line said only: ${[...new Set(watch.words)].join(' | ')}`,
       );
       const expected = dialogue(output, lines);

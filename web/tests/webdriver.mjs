@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 
 // WebDriver's code points for the keys the tests press by name.
+/** @type {Record<string, string>} */
 const Keys = {
   Backspace: '\uE003',
   Tab: '\uE004',
@@ -22,14 +23,14 @@ const Keys = {
   Delete: '\uE017',
   Meta: '\uE03D',
 };
-const keyValue = key => Keys[key] ?? (key === '\n' || key === '\r' ? Keys.Enter : key);
+const keyValue = (/** @type {string} */ key) => Keys[key] ?? (key === '\n' || key === '\r' ? Keys.Enter : key);
 
 // The driver takes its port on the command line and cannot be asked for a free one, so the
 // system picks one here first.
 async function freePort() {
   const server = net.createServer();
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
+  await new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(null)));
+  const { port } = /** @type {net.AddressInfo} */ (server.address());
   await new Promise(resolve => server.close(resolve));
   return port;
 }
@@ -41,11 +42,20 @@ const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
 // One session's commands, as JSON over HTTP.
 class Session {
+  /** @param {string} base */
   constructor(base) {
     this.base = base;
+    /** @type {string | null} */
     this.id = null;
   }
 
+  // What the driver answers is JSON of the command's own shape.
+  /**
+   * @param {string} method
+   * @param {string} route
+   * @param {unknown} [body]
+   * @returns {Promise<any>}
+   */
   async command(method, route, body) {
     const url = this.id ? `${this.base}/session/${this.id}${route}` : `${this.base}${route}`;
     const response = await fetch(url, {
@@ -64,6 +74,10 @@ class Session {
 // script is asynchronous so that a function returning a promise is waited for, as puppeteer
 // does, and an exception thrown in the page comes back as one here rather than as
 // WebDriver's error.
+/**
+ * @param {string} source
+ * @param {unknown[]} args
+ */
 function calling(source, args) {
   return {
     script: `const done = arguments[arguments.length - 1];
@@ -73,25 +87,32 @@ function calling(source, args) {
   };
 }
 
+/** @typedef {Record<string, unknown>} Action one of WebDriver's actions */
+
 class Keyboard {
+  /** @param {Page} page */
   constructor(page) {
     this.page = page;
   }
 
   // Keys are one action sequence each; WebDriver keeps a key held down across sequences
   // until it is let go, as down() and up() need.
+  /** @param {Action[]} actions */
   async #perform(actions) {
     await this.page.perform([{ type: 'key', id: 'keyboard', actions }]);
   }
 
+  /** @param {string} key */
   down(key) {
     return this.#perform([{ type: 'keyDown', value: keyValue(key) }]);
   }
 
+  /** @param {string} key */
   up(key) {
     return this.#perform([{ type: 'keyUp', value: keyValue(key) }]);
   }
 
+  /** @param {string} key */
   press(key) {
     return this.#perform([
       { type: 'keyDown', value: keyValue(key) },
@@ -100,6 +121,10 @@ class Keyboard {
   }
 
   // All the text in one sequence, paused between keys as a typist would.
+  /**
+   * @param {string} text
+   * @param {{ delay?: number }} [options]
+   */
   type(text, { delay = 0 } = {}) {
     const actions = [...text].flatMap((key, index) => [
       ...(index && delay ? [{ type: 'pause', duration: delay }] : []),
@@ -111,9 +136,14 @@ class Keyboard {
 }
 
 class Page {
+  /** @type {{ pageerror: ((error: Error) => void)[] }} */
   #listeners = { pageerror: [] };
   #errorsSeen = 0;
 
+  /**
+   * @param {Browser} browser
+   * @param {string} handle
+   */
   constructor(browser, handle) {
     this.browser = browser;
     this.handle = handle;
@@ -121,6 +151,11 @@ class Page {
   }
 
   // Commands go to the window that is current, so each page makes its own current first.
+  /**
+   * @param {string} method
+   * @param {string} route
+   * @param {unknown} [body]
+   */
   async command(method, route, body) {
     await this.browser.switchTo(this.handle);
     const value = await this.browser.session.command(method, route, body);
@@ -142,11 +177,16 @@ class Page {
     for (const message of errors) for (const listener of this.#listeners.pageerror) listener(new Error(message));
   }
 
+  /**
+   * @param {string} event only 'pageerror' is given out
+   * @param {(error: Error) => void} listener
+   */
   on(event, listener) {
-    this.#listeners[event]?.push(listener);
+    if (event === 'pageerror') this.#listeners.pageerror.push(listener);
     return this;
   }
 
+  /** @param {string} url */
   async goto(url) {
     this.#errorsSeen = 0;
     await this.command('POST', '/url', { url });
@@ -154,6 +194,7 @@ class Page {
 
   // The window is sized so that its viewport, not the window with its toolbar, has the size.
   // The viewport is the window's own, never emulated, so there is nothing to undo for null.
+  /** @param {{ width: number, height: number } | null} size */
   async setViewport(size) {
     if (!size) return;
     const { width, height } = size;
@@ -162,12 +203,22 @@ class Page {
     await this.command('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
   }
 
+  /**
+   * @param {Function | string} fn
+   * @param {...unknown} args
+   * @returns {Promise<any>}
+   */
   async evaluate(fn, ...args) {
     const result = await this.command('POST', '/execute/async', calling(String(fn), args));
     if (result.error) throw new Error(`in the page: ${result.error}`);
     return result.value;
   }
 
+  /**
+   * @param {string} selector
+   * @param {Function} fn
+   * @param {...unknown} args
+   */
   $eval(selector, fn, ...args) {
     return this.evaluate(
       `(wanted, ...rest) => {
@@ -180,6 +231,11 @@ class Page {
     );
   }
 
+  /**
+   * @param {string} selector
+   * @param {Function} fn
+   * @param {...unknown} args
+   */
   $$eval(selector, fn, ...args) {
     return this.evaluate(
       `(wanted, ...rest) => (${fn})([...document.querySelectorAll(wanted)], ...rest)`,
@@ -190,6 +246,11 @@ class Page {
 
   // Polled in the page at every frame, as puppeteer polls by default; the session's script
   // timeout bounds the wait, in place of puppeteer's options.
+  /**
+   * @param {Function} fn
+   * @param {unknown} options
+   * @param {...unknown} args
+   */
   waitForFunction(fn, options, ...args) {
     return this.evaluate(
       `(...args) => new Promise((resolve, reject) => {
@@ -208,6 +269,7 @@ class Page {
     );
   }
 
+  /** @param {string} selector */
   async #element(selector) {
     const found = await this.command('POST', '/element', { using: 'css selector', value: selector });
     return found[ElementKey];
@@ -216,6 +278,10 @@ class Page {
   // WebDriver's element click scrolls the element into view and clicks its centre, as
   // puppeteer's click does; it has only the main button, so another is pressed as actions
   // at the same place.
+  /**
+   * @param {string} selector
+   * @param {{ button?: 'left' | 'middle' | 'right' }} [options]
+   */
   async click(selector, { button = 'left' } = {}) {
     const element = await this.#element(selector);
     if (button === 'left') {
@@ -237,19 +303,27 @@ class Page {
     ]);
   }
 
+  /** @param {string} selector */
   focus(selector) {
-    return this.$eval(selector, element => element.focus());
+    return this.$eval(selector, (/** @type {HTMLElement} */ element) => element.focus());
   }
 
+  /**
+   * @param {string} selector
+   * @param {string} text
+   * @param {{ delay?: number }} [options]
+   */
   async type(selector, text, options) {
     await this.focus(selector);
     await this.keyboard.type(text, options);
   }
 
+  /** @param {Action[]} actions */
   perform(actions) {
     return this.command('POST', '/actions', { actions });
   }
 
+  /** @param {{ path?: string }} [options] */
   async screenshot({ path } = {}) {
     const png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
     if (path) fs.writeFileSync(path, png);
@@ -265,14 +339,22 @@ class Page {
 }
 
 class Browser {
+  /**
+   * @param {import('node:child_process').ChildProcess} driver
+   * @param {Session} session
+   * @param {string} errorsIn
+   */
   constructor(driver, session, errorsIn) {
     this.driver = driver;
     this.session = session;
     this.errorsIn = errorsIn;
+    /** @type {string | null} */
     this.current = null;
+    /** @type {string | null} */
     this.first = null; // the session's first window, current at the start
   }
 
+  /** @param {string | null} handle */
   async switchTo(handle) {
     if (this.current === handle) return;
     await this.session.command('POST', '/window', { handle });
@@ -307,7 +389,7 @@ export async function launch({ errorsIn = 'pageErrors', scriptTimeout = 30_000 }
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
   const exited = new Promise((resolve, reject) => {
-    driver.on('error', error =>
+    driver.on('error', (/** @type {NodeJS.ErrnoException} */ error) =>
       reject(
         error.code === 'ENOENT'
           ? new Error("WebKitWebDriver is missing: it comes with Debian's webkit2gtk-driver")

@@ -1,0 +1,20 @@
+// What the tests and the page's benchmark keep on the window of the page they drive, set
+// by their own scripts in the page (never by the page itself) before they read it back.
+interface Window {
+  // The explorer's test: long tasks while a run goes, and when the run started and ended.
+  longTasks: PerformanceEntry[];
+  runAt: number;
+  doneAt: number;
+  // The paste test: the longest a timer waited past its time, and the status line's words.
+  pasteWatch: { lag: number; words: (string | null)[] };
+  // The accessibility test: axe-core, put into the page.
+  axe: typeof import('axe-core');
+  // The benchmark.
+  benchWaits: number[];
+  benchEnters: number[];
+  benchOptimum: { module: WebAssembly.Module; worker: Worker };
+  pasteLongTasks: number[];
+  pasteFrameGap: number;
+  pasteEnded: number | undefined;
+  pasteText: string;
+}

@@ -1,0 +1,2 @@
+// The terminal's types for the page's import of the copy the web build places beside it.
+export * from '@xterm/xterm';
