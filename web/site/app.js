@@ -4,6 +4,7 @@ import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
+import { StepsView } from './steps-view.js';
 import { TextView } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
@@ -17,8 +18,22 @@ const page = document.body;
 const element = id => document.getElementById(id);
 const status = element('status');
 const again = element('again');
-const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+const steps = new StepsView({
+  table: element('table'),
+  cells: element('cells'),
+  caption: element('step'),
+  controls: element('steps-controls'),
+  play: element('steps-play'),
+  next: element('steps-next'),
+  speed: element('steps-speed'),
+  say: sentence => announcer.also(sentence),
+});
+const table = new TableView({
+  cells: element('cells'),
+  location: element('location'),
+  onTurn: turn => steps.turn(turn),
+});
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
 // live log itself) in the plain text view.
 const hearInView = () => announcer.heard(page.dataset.view !== 'text');
@@ -65,6 +80,8 @@ let lastInput = null; // the one typed into last, for the explorer to replay
 // waits again, and the echo waits for the reply, so that both reach the screen together
 // (the input says when to show, in `waiting`).
 function type(keys) {
+  // The next number never waits for the steps of the last.
+  steps.finish();
   input?.type(keys);
 }
 terminal.onData(type);
@@ -241,6 +258,7 @@ element('line').addEventListener('input', keepInSightSoon);
 async function run(program) {
   terminal.reset();
   table.reset();
+  steps.reset();
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
@@ -358,6 +376,16 @@ element('large-type').addEventListener('click', () => {
   remember('type', type);
   setType(type);
   afterSwitch(element('large-type'));
+});
+const setSteps = shown => {
+  steps.on = shown === 'on';
+  element('show-steps').setAttribute('aria-pressed', String(steps.on));
+};
+setSteps(remembered('steps') ?? 'off');
+element('show-steps').addEventListener('click', () => {
+  const shown = steps.on ? 'off' : 'on';
+  remember('steps', shown);
+  setSteps(shown);
 });
 addEventListener('resize', () => {
   if (page.dataset.view === chosenView()) return;
