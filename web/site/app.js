@@ -5,6 +5,7 @@ import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
+import { linkFor, searchesIn } from './search-link.js';
 import { TextView } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
@@ -399,6 +400,32 @@ element('skip').addEventListener('click', event => {
 
 setUpExplorer({ typed: () => lastInput?.entered ?? [] });
 
+// The searches typed so far, put in the address for a teacher to share; a link's own
+// searches are typed in once the program has started, or refused with a message.
+/**
+ * @param {string} state
+ * @param {string} words
+ */
+const sayOfLink = (state, words) => {
+  element('link-status').dataset.state = state;
+  element('link-status').textContent = words;
+};
+element('link-searches').addEventListener('click', () => {
+  const link = linkFor(lastInput?.entered ?? []);
+  if ('refused' in link) {
+    sayOfLink('refused', link.refused);
+    return;
+  }
+  history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
+  const count = link.hash.split('.').length;
+  sayOfLink(
+    'made',
+    `The address now holds ${count === 1 ? 'this search' : `these ${count} searches`}: copy it to share them.`,
+  );
+});
+const linked = searchesIn(location.hash);
+if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
+
 try {
   const program = await compiling;
   again.addEventListener('click', () => {
@@ -406,7 +433,12 @@ try {
     focusInput();
   });
   focusInput();
-  await run(program);
+  const running = run(program);
+  if (linked && 'numbers' in linked) {
+    type(`${linked.numbers.join('\r')}\r`);
+    sayOfLink('typed', `The link's ${linked.numbers.length.toLocaleString('en')} searches have been typed in.`);
+  }
+  await running;
 } catch (error) {
   announce('failed', `The program could not run: ${error.message}`);
   throw error;

@@ -1,14 +1,14 @@
 // Each search shown step by step in the table view, in a real browser: the cells compared
 // in order, the program's own exchange, the steps' controls and key, typing ahead, reduced
-// motion, the screen reader's one sentence a search, the table on every screen, and
-// axe-core in each of these states. TS_BROWSER names the engine; TS_SITE is the built site,
-// or TS_PAGE the page in one file.
+// motion, the screen reader's one sentence a search, the table on every screen, links that
+// hold searches, and axe-core in each of these states. TS_BROWSER names the engine; TS_SITE
+// is the built site, or TS_PAGE the page in one file.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { cellFaults, launch, open, pageUnderTest, screen, transcript, useView, waitForRead } from './page.mjs';
+import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, useView, waitForRead } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const TestTimeout = { timeout: 30_000 };
@@ -274,7 +274,70 @@ test('a screen reader hears one sentence a search, not one a step', TestTimeout,
   await page.close();
 });
 
-// A keyboard alone reaches every control of the steps, each named.
+test('a link holds the searches typed, and opening it types them in', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  for (const line of ['7 12', '-3', '+10', '007']) {
+    const reads = await page.$eval('body', body => Number(body.dataset.reads));
+    await enter(page, 'terminal', line);
+    await waitForRead(page, reads + 1);
+  }
+  await page.click('#link-searches');
+  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'made');
+  const link = await page.evaluate(() => location.href);
+  assert.match(link, /#searches=7\.12\.-3\.\+10\.007$/);
+  const table = await page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value));
+  const opened = await open(browser, link);
+  await opened.page.waitForFunction(() => document.body.dataset.state === 'waiting');
+  assert.equal(await opened.page.$eval('#link-status', status => status.dataset.state), 'typed');
+  assert.deepEqual(await opened.page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value)), table);
+  // And back: the link made on the opened page is the same.
+  await opened.page.click('#link-searches');
+  assert.equal(await opened.page.evaluate(() => location.href), link);
+  assert.deepEqual([...errors, ...opened.errors], []);
+  await opened.page.close();
+  await page.close();
+});
+
+// Each hostile or oversized link: refused with a message, and nothing typed, so the first
+// number typed by hand is the first the program reads.
+const Refused = [
+  ['a word among the numbers', '#searches=7.abc.3'],
+  ['markup', '#searches=7%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E'],
+  ['an empty place', '#searches=7..3'],
+  ['a broken escape', '#searches=7%E0%A4%A'],
+  ['a comma', '#searches=7.5,3'],
+  ['more than a link may hold', `#searches=${'10.11.'.repeat(1000)}10`],
+];
+for (const [what, hash] of Refused) {
+  test(`a link holding ${what} is refused, and nothing is typed`, TestTimeout, async () => {
+    const { page, errors } = await open(browser, site.url + hash);
+    await waitForRead(page, 1);
+    await useView(page, 'terminal');
+    assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+    assert.match(await page.$eval('#link-status', status => status.textContent), /none of (it|them) has been typed/);
+    await page.click('#terminal');
+    await enter(page, 'terminal', '11');
+    await waitForRead(page, 2);
+    assert.deepEqual((await screen(page)).match(/To Exit:.*/g), ['To Exit: 11', 'To Exit:']);
+    assert.equal(await page.$$eval('[onerror]', found => found.length), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('no link is made of more searches than a link may hold', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  await paste(page, `${'10 11 '.repeat(1000)}10\n`);
+  await waitForRead(page, 2);
+  await page.click('#link-searches');
+  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+  assert.match(await page.$eval('#link-status', status => status.textContent), /at most 2,000 searches/);
+  assert.doesNotMatch(await page.evaluate(() => location.href), /searches=/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A keyboard alone reaches every control of the steps and the link, each named.
 test('the controls are reached with Tab, each with a name', TestTimeout, async () => {
   const { page, errors } = await openWith({});
   await page.focus('#switch-view');
@@ -291,6 +354,7 @@ test('the controls are reached with Tab, each with a name', TestTimeout, async (
   }
   for (const wanted of [
     'show-steps: Show each step',
+    'link-searches: Link to these searches',
     'steps-play: Play',
     'steps-next: Next step (F2)',
     /^steps-speed: Speed/,
@@ -382,7 +446,7 @@ if (engine === 'chromium') {
   }
 }
 
-// axe-core against WCAG 2.1 A and AA in each state the steps bring.
+// axe-core against WCAG 2.1 A and AA in each state the steps and links bring.
 const AxeStates = [
   [
     'paused mid-scan',
@@ -412,6 +476,13 @@ const AxeStates = [
       await page.click('#steps-next');
       for (let at = 0; at < 3; at++) await page.click('#steps-next');
       await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+    },
+  ],
+  [
+    'a link refused',
+    async page => {
+      await page.goto(`${site.url}#searches=x`);
+      await waitForRead(page, 1);
     },
   ],
 ];
