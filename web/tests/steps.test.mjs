@@ -12,6 +12,8 @@ import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, use
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const TestTimeout = { timeout: 30_000 };
+// axe's own run takes a WebKit driven from outside some 15 s.
+const AxeTimeout = { timeout: 60_000 };
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let site;
@@ -487,10 +489,11 @@ const AxeStates = [
   ],
 ];
 for (const [name, reach] of AxeStates) {
-  test(`axe finds nothing: ${name}`, TestTimeout, async () => {
+  test(`axe finds nothing: ${name}`, AxeTimeout, async () => {
     const { page } = await openWith({ speed: 'slow' });
     await reach(page);
-    await page.evaluate(axeSource);
+    // WebKit's driver runs a script given as text as the body of a function.
+    await page.evaluate(engine === 'webkit' ? `() => {\n${axeSource}\n}` : axeSource);
     const found = await page.evaluate(async () => {
       const results = await window.axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
