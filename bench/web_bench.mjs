@@ -10,6 +10,7 @@
 //   node build/web/bench/web_bench.mjs --explorer-only   # the explorer's run times alone
 //   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
 //   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
+//   node build/web/bench/web_bench.mjs --steps-only      # Enter to reply with each step shown or not
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -403,6 +404,55 @@ async function typingTimes(url, browser) {
   }
 }
 
+// Each step shown: Enter to the reply on screen with the steps off and on, a number typed
+// while the last search's steps still play (so that they end at once), and when the first
+// step is in the page against the frame that shows the reply: it must be drawn in that very
+// frame, so no later than the reply's wait is counted there.
+async function stepsTimes(url) {
+  const browser = await launch('chromium');
+  try {
+    for (const steps of ['off', 'on']) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(Views.terminal.viewport);
+      await page.evaluateOnNewDocument(recordWaits);
+      await page.evaluateOnNewDocument(wanted => {
+        localStorage.setItem('transposition-search.steps', wanted);
+        window.benchSteps = [];
+        addEventListener('DOMContentLoaded', () =>
+          new MutationObserver(() => {
+            if (document.getElementById('table').dataset.step?.endsWith(' 0'))
+              window.benchSteps.push(performance.now());
+          }).observe(document.getElementById('table'), { attributes: true, attributeFilter: ['data-step'] }),
+        );
+      }, steps);
+      await page.goto(url);
+      await waitForRead(page, 1);
+      await page.$eval('#steps-speed', select => (select.value = 'slow'));
+      // Each reply arrives while the last search's steps still play: a number at the far
+      // end has eleven of them.
+      const replies = await turns(page);
+      const { waits, firsts } = await page.evaluate(() => ({ waits: window.benchWaits, firsts: window.benchSteps }));
+      const typedDuring = steps === 'on' ? ", each typed as the last search's steps play" : '';
+      console.log(
+        `steps ${steps}: Enter to the reply and next prompt on screen${typedDuring}: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`,
+      );
+      if (steps === 'on') {
+        // Each search's first step against the frame that shows its reply (the next wait
+        // counted, which is counted in that frame): a step in the page before it is drawn
+        // in it.
+        const leads = firsts.map(first => waits.find(wait => wait >= first) - first).filter(Number.isFinite);
+        console.log(
+          `steps on: the first step in the page by the frame that shows the reply in ${leads.length} of ${Turns} searches, ` +
+            `ahead of it by a median of ${median(leads).toFixed(1)} ms (${Math.min(...leads).toFixed(1)} to ${Math.max(...leads).toFixed(1)})`,
+        );
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
 // Long pastes, as a student pastes a column of a spreadsheet (CR LF line ends) or a page
 // of text: the time from the paste to the program's last reply on screen, and the longest
 // the page went without answering meanwhile (Chromium's long tasks, and the longest gap
@@ -602,6 +652,7 @@ for (const [flag, section] of [
   ['--optimum-only', optimumTimes],
   ['--paste-only', pasteTimes],
   ['--typing-only', typingTimes],
+  ['--steps-only', stepsTimes],
 ]) {
   if (!process.argv.includes(flag)) continue;
   try {
