@@ -49,6 +49,13 @@ std::variant<Plan, FrontEndEnded> CommandLinePlan(std::span<const char *const> A
   Options Chosen;
   Chosen.Threads = Threads;
   DefineOptions(App, Chosen);
+  App.footer(
+      "JSON (--json FILE): one object with format, version, title, settings, row_header, "
+      "rules (key, name), rows (kind, label, search, cells: text as the table shows it, value, "
+      "half_width, low, high, limit, at_most, settled, none), notes (rows, label, text), "
+      "warnings (kind, source, text, count) and best_possible (kind, value or lower and upper, "
+      "how, upper_by, why); with --trace, trace (search, number, rules: position and total, "
+      "best_possible) in place of rows and notes. The manual describes each field.");
   App.set_version_flag("--version", std::string(ProgramName) + " " + TS_VERSION);
   std::ostringstream Output;
   std::ostringstream Errors;

@@ -3,6 +3,7 @@
 
 #include "exact.h"
 #include "report.h"
+#include "report_json.h"
 #include "rules.h"
 #include "simulation.h"
 
@@ -88,6 +89,9 @@ void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value) {
   case Setting::Svg:
     Chosen.SvgFile = std::get<std::string>(Value);
     break;
+  case Setting::Json:
+    Chosen.JsonFile = std::get<std::string>(Value);
+    break;
   case Setting::XAxis:
     Chosen.XAxis = std::get<WordChoice>(Value).Index == 0 ? Spacing::Logarithmic : Spacing::Linear;
     break;
@@ -151,7 +155,11 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
     return Name(Setting::WorkingSet) + ": " + std::to_string(Chosen.Phases.WorkingSet) +
            " is more than " + Words.TableSize(Chosen.Size);
   }
-  Plan Planned{.Searches = Searched, .Size = Chosen.Size, .Seed = Chosen.Seed, .Work = {}};
+  Plan Planned{.Searches = Searched,
+               .Size = Chosen.Size,
+               .Seed = Chosen.Seed,
+               .Work = {},
+               .JsonFile = Chosen.JsonFile};
   if (Replay) {
     Planned.Searches = ReplayOf{Chosen.ReplayFile};
   }
@@ -172,9 +180,10 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
 
 namespace {
 
-// Reads the replay, from standard input for "-"; says what was skipped. None, having said
-// why, when there is nothing to replay.
-std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size) {
+// Reads the replay, from standard input for "-"; says what was skipped, and keeps it in
+// Warnings for the JSON. None, having said why, when there is nothing to replay.
+std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size,
+                                 std::vector<RunWarning> &Warnings) {
   const bool Standard = From.File == "-";
   std::ifstream File;
   if (!Standard) {
@@ -188,10 +197,14 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size) {
                                                 : From.File;
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
+    Warnings.push_back({.Kind = "skipped", .Source = Name, .Text = Problem});
   }
   if (Loaded.Skipped > Loaded.Problems.size()) {
-    std::cerr << ProgramName << ": " << Name << ": " << Loaded.Skipped - Loaded.Problems.size()
-              << " more tokens that are not numbers from 1 to " << Size << " skipped\n";
+    const std::size_t More = Loaded.Skipped - Loaded.Problems.size();
+    const std::string Text = std::to_string(More) + " more tokens that are not numbers from 1 to " +
+                             std::to_string(Size) + " skipped";
+    std::cerr << ProgramName << ": " << Name << ": " << Text << '\n';
+    Warnings.push_back({.Kind = "skipped-more", .Source = Name, .Text = Text, .Count = More});
   }
   if (Loaded.Numbers.empty()) {
     std::cerr << ProgramName << ": " << Name << ": no numbers to replay\n";
@@ -204,6 +217,9 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size) {
 struct Exploration {
   SearchSource Source;
   std::string Description;
+  std::vector<RunWarning> Warnings{}; // a replay's
+  std::size_t NumbersRead = 0;
+  bool EndedAtZero = false;
 };
 
 std::string RunsOfDescription(const Plan &Planned, const SearchSource &Source) {
@@ -232,14 +248,16 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
                                          const std::vector<std::int32_t> &Start) {
   const Sampling Draws = SamplingOf(Planned);
   if (const auto *From = std::get_if<ReplayOf>(&Planned.Searches)) {
-    const std::optional<Replay> Loaded = LoadReplay(*From, Planned.Size);
+    std::vector<RunWarning> Warnings;
+    const std::optional<Replay> Loaded = LoadReplay(*From, Planned.Size, Warnings);
     if (!Loaded) {
       return std::nullopt;
     }
     Exploration Found{FixedSearches{Loaded->Numbers},
                       "replay of " + (From->Called.empty() ? From->File : From->Called) + " (" +
                           std::to_string(Loaded->Numbers.size()) + " numbers read" +
-                          (Loaded->EndedAtZero ? ", up to its first 0)" : ")")};
+                          (Loaded->EndedAtZero ? ", up to its first 0)" : ")"),
+                      std::move(Warnings), Loaded->Numbers.size(), Loaded->EndedAtZero};
     Found.Description += RunsOfDescription(Planned, Found.Source);
     return Found;
   }
@@ -263,13 +281,28 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
   return Found;
 }
 
-int Trace(const Plan &Planned, const TracePlan &Traced, const SearchSource &Source,
-          const std::vector<std::int32_t> &Start, std::ostream &Output) {
-  const std::vector<std::int32_t> Searches = OneRunsSearches(Source, Planned.Size, Traced.Searches);
-  WriteTrace(Output, Start, Searches,
-             TracePositions(Searches, Start, OverallChances(Source, Planned.Size)),
-             BestPossibleCost(Start, Searches, true));
-  return Output.flush() ? 0 : 1;
+JsonContext ContextOf(const Plan &Planned, const Exploration &Found) {
+  return {.Planned = Planned,
+          .Warnings = Found.Warnings,
+          .NumbersRead = Found.NumbersRead,
+          .EndedAtZero = Found.EndedAtZero};
+}
+
+int Trace(const Plan &Planned, const TracePlan &Traced, const Exploration &Found,
+          const std::vector<std::int32_t> &Start, const ReportSinks &Sinks) {
+  const std::vector<std::int32_t> Searches =
+      OneRunsSearches(Found.Source, Planned.Size, Traced.Searches);
+  const PerRule<std::vector<std::size_t>> Positions =
+      TracePositions(Searches, Start, OverallChances(Found.Source, Planned.Size));
+  const BestPossible Best = BestPossibleCost(Start, Searches, true);
+  WriteTrace(Sinks.Table, Start, Searches, Positions, Best);
+  bool Written = static_cast<bool>(Sinks.Table.flush());
+  if (!Planned.JsonFile.empty()) {
+    Written = Sinks.File(Planned.JsonFile, [&](std::ostream &Out) {
+      WriteTraceJson(Out, ContextOf(Planned, Found), Start, Searches, Positions, Best);
+    }) && Written;
+  }
+  return Written ? 0 : 1;
 }
 
 } // namespace
@@ -281,7 +314,7 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
     return 1;
   }
   if (const auto *Traced = std::get_if<TracePlan>(&Planned.Work)) {
-    return Trace(Planned, *Traced, Found->Source, Start, Sinks.Table);
+    return Trace(Planned, *Traced, *Found, Start, Sinks);
   }
   const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
   SimulationSettings Settings{.Source = std::move(Found->Source),
@@ -306,6 +339,11 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
   if (!Simulation.SvgFile.empty()) {
     Written = Sinks.File(Simulation.SvgFile, [&](std::ostream &Out) { WriteSvg(Out, Reported); }) &&
               Written;
+  }
+  if (!Planned.JsonFile.empty()) {
+    Written = Sinks.File(Planned.JsonFile, [&](std::ostream &Out) {
+      WriteFindingsJson(Out, Reported, ContextOf(Planned, *Found));
+    }) && Written;
   }
   return Written ? 0 : 1;
 }

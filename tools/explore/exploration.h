@@ -31,6 +31,7 @@ struct Options {
   std::size_t Trace = 0;
   std::string CsvFile;
   std::string SvgFile;
+  std::string JsonFile;
   std::optional<Spacing> XAxis; // by the pattern where not given
 };
 
@@ -66,6 +67,7 @@ struct Plan {
   std::size_t Size = 11;
   std::uint64_t Seed = 0;
   std::variant<SimulationPlan, TracePlan> Work;
+  std::string JsonFile{}; // the findings, or the trace, as JSON; none where empty
 };
 
 // The plan of the settings given; or why they cannot go together, in Words: a setting that

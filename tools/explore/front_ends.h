@@ -22,8 +22,8 @@ std::variant<Plan, FrontEndEnded> CommandLinePlan(std::span<const char *const> A
                                                   unsigned Threads);
 
 // The page's "--name value" pairs (no program name). Refusals name the page's fields:
-// "Exponent s: a number from 0 to 20, not \"\"". The page always wants the CSV and the SVG
-// but for a trace, and replays only what was typed ("--replay -").
+// "Exponent s: a number from 0 to 20, not \"\"". The page always wants the JSON, and the CSV
+// and the SVG but for a trace, and replays only what was typed ("--replay -").
 std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Arguments);
 
 // The table as JSON, for the page's tests to hold its form and its links to.

@@ -13,8 +13,10 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -113,12 +115,22 @@ std::function<void(std::size_t, std::size_t)> ProgressReport() {
       };
 }
 
+// A file that cannot be written is named with the system's reason: a missing folder, a
+// full disk, a file that may not be written.
 bool WriteReportFile(const std::string &Path, const std::function<void(std::ostream &)> &Write) {
+  errno = 0;
   std::ofstream File(Path);
-  Write(File);
-  File.close();
+  if (File) {
+    Write(File);
+    File.close();
+  }
   if (!File) {
-    std::cerr << ProgramName << ": cannot write " << Path << '\n';
+    const int Reason = errno;
+    std::cerr << ProgramName << ": cannot write " << Path;
+    if (Reason != 0) {
+      std::cerr << ": " << std::strerror(Reason);
+    }
+    std::cerr << '\n';
     return false;
   }
   return true;

@@ -52,6 +52,9 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     Chosen.SvgFile = "svg";
     Given.insert({Setting::Csv, Setting::Svg});
   }
+  // The page draws its tables, notes and warnings from the findings as data.
+  Chosen.JsonFile = "json";
+  Given.insert(Setting::Json);
   std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, PageWording());
   if (auto *Why = std::get_if<std::string>(&Planned)) {
     return Refused(*Why);

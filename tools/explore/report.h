@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Everything one exploration found, with a line that says what was explored.
@@ -46,6 +47,9 @@ void WriteCsv(std::ostream &Output, const Findings &Found);
 // A line chart of mean position against accesses, one line per rule, with the exact
 // values, the confidence bands and the phase boundaries wherever they can be seen.
 void WriteSvg(std::ostream &Output, const Findings &Found);
+
+// The line above the trace.
+std::string_view TraceTitle();
 
 // One sequence of searches under every rule side by side: per search the number, and
 // under each rule its position and the running total; then, where Best holds one optimal

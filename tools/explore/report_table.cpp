@@ -1,8 +1,8 @@
 // The table on the terminal: its rows are gathered first, so that every column can be as
 // wide as its widest cell.
 #include "exact.h"
-#include "report.h"
 #include "report_format.h"
+#include "report_rows.h"
 
 #include <algorithm>
 
@@ -41,75 +41,63 @@ void WriteRows(std::ostream &Output, const std::vector<Row> &Rows) {
 // row's cells under no rule for whoever reads the columns by their gaps.
 constexpr const char *NotComputed = "not computed";
 
+Cell EstimateCell(const Estimate &Value) {
+  return {.Text = WithInterval(Value), .Value = Value.Mean, .HalfWidth = Value.HalfWidth};
+}
+
+Cell MissingCell(const char *Text, NoFigure Why) { return {.Text = Text, .None = Why}; }
+
 // A row of one figure per rule, or where a rule has none, why.
-template <typename Figure> Row RowOf(std::string Label, const PerRule<Figure> &Figures) {
-  Row Line{std::move(Label), {}};
-  for (const Rule Kind : AllRules) {
+template <typename Figure>
+TableRow RowOf(RowKind Kind, std::string Label, const PerRule<Figure> &Figures) {
+  TableRow Line{.Kind = Kind, .Label = std::move(Label)};
+  for (const Rule Each : AllRules) {
     if constexpr (std::is_same_v<Figure, Estimate>) {
-      Line.Cells.push_back(WithInterval(Figures[Kind]));
+      Line.Cells.push_back(EstimateCell(Figures[Each]));
     } else {
-      Line.Cells.push_back(Figures[Kind] ? WithInterval(*Figures[Kind]) : NotComputed);
+      Line.Cells.push_back(Figures[Each] ? EstimateCell(*Figures[Each])
+                                         : MissingCell(NotComputed, NoFigure::NotComputed));
     }
   }
   return Line;
 }
 
 // The exact value as the table shows it, or in its place the reason there is none.
-std::string ExactCell(const Findings &Found, Rule Kind) {
+Cell ExactCell(const Findings &Found, Rule Kind) {
   if (!DrawnIndependently(Found)) {
-    return "none";
+    return MissingCell("none", NoFigure::NotIndependent);
   }
   const std::optional<double> Exact = ExactValues(Found)[Kind];
   if (!Exact) {
-    return NotComputed;
+    return MissingCell(NotComputed, NoFigure::NotComputed);
   }
   const std::string Value = Fixed(*Exact, 3);
-  return Kind == Rule::FrequencyCount ? Value + " (limit)" : Value;
+  const bool Limit = Kind == Rule::FrequencyCount;
+  return {.Text = Limit ? Value + " (limit)" : Value, .Value = *Exact, .Limit = Limit};
 }
 
-std::vector<Row> RowsOf(const Findings &Found) {
-  const SimulationResult &Measured = Found.Measured;
-  std::vector<Row> Rows{{OneRun(Found) ? "access" : "accesses", {}}};
-  for (const Rule Kind : AllRules) {
-    Rows.back().Cells.emplace_back(RuleName(Kind));
-  }
-  for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
-    Rows.push_back({std::to_string(Measured.Checkpoints[Mark]), {}});
-    for (const Rule Kind : AllRules) {
-      Rows.back().Cells.push_back(WithInterval(Measured.AtCheckpoint[Kind][Mark]));
+// The ratio as RatioCell words it, with the figures it is written from.
+Cell RatioFigures(const Findings &Found, Rule Kind) {
+  Cell Ratio{.Text = RatioCell(Found, Kind)};
+  if (Kind == Rule::OptimalOrder) {
+    Ratio.None = NoFigure::StartsInOrder;
+  } else if (Found.Best) {
+    const auto Cost = static_cast<std::uint64_t>(Found.Measured.Cost[Kind].Mean);
+    if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {
+      Ratio.Value = RatioTo(Cost, Exact->Cost);
+    } else {
+      const auto &Bounded = std::get<BoundedBest>(*Found.Best);
+      Ratio.Low = RatioTo(Cost, Bounded.Upper.Cost);
+      Ratio.High = RatioTo(Cost, Bounded.Lower);
     }
+  } else if (const std::optional<Estimate> &Measured = Found.Measured.RatioToBest[Kind]) {
+    Ratio.Value = Measured->Mean;
+    Ratio.HalfWidth = Measured->HalfWidth;
+    Ratio.AtMost = Found.Measured.RatioAtMost;
+  } else {
+    Ratio.None = NoFigure::NotMeasured;
   }
-  Rows.push_back(RowOf("long run", Measured.LongRun));
-  if (const Locality *Phases = PhasesOf(Found)) {
-    Rows.push_back(
-        RowOf("phase, first " + std::to_string(PhaseStartLength(*Phases)), Measured.PhaseStart));
-    Rows.push_back(RowOf("phase, rest", Measured.PhaseRest));
-  }
-  Rows.push_back({"exact", {}});
-  for (const Rule Kind : AllRules) {
-    Rows.back().Cells.push_back(ExactCell(Found, Kind));
-  }
-  if (DrawnIndependently(Found)) {
-    Rows.push_back(RowOf("overwork", Measured.Overwork));
-    Rows.push_back({"settled", {}});
-    for (const Rule Kind : AllRules) {
-      const bool Measurable = Measured.LastTenth[Kind].has_value();
-      Rows.back().Cells.emplace_back(!Measurable                                     ? NotComputed
-                                     : Unsettled(Measured, ExactValues(Found), Kind) ? "not yet"
-                                                                                     : "yes");
-    }
-  }
-  if (OneRun(Found)) {
-    Rows.push_back({"cost", {}});
-    for (const Rule Kind : AllRules) {
-      Rows.back().Cells.push_back(Fixed(Measured.Cost[Kind].Mean, 0));
-    }
-  }
-  Rows.push_back({"ratio", {}});
-  for (const Rule Kind : AllRules) {
-    Rows.back().Cells.push_back(RatioCell(Found, Kind));
-  }
-  return Rows;
+  return Ratio;
 }
 
 // A note as the others are laid out: its first line at the margin, the rest indented, the
@@ -137,47 +125,45 @@ void WriteNote(std::ostream &Output, const std::string &Text) {
   Output << '\n';
 }
 
-void WriteRowNotes(std::ostream &Output, const Findings &Found) {
-  const std::size_t Accesses = Found.Measured.Checkpoints.back();
-  Output << '\n';
-  if (OneRun(Found)) {
-    Output << "1 to " << Accesses << ": where the number searched at that access stood, in the "
-           << "one run there is;\n       long run: the mean over the run's second half.\n";
+} // namespace
+
+std::string_view RowKey(RowKind Kind) {
+  switch (Kind) {
+  case RowKind::Checkpoint:
+    return "checkpoint";
+  case RowKind::LongRun:
+    return "long-run";
+  case RowKind::PhaseStart:
+    return "phase-start";
+  case RowKind::PhaseRest:
+    return "phase-rest";
+  case RowKind::Exact:
+    return "exact";
+  case RowKind::Overwork:
+    return "overwork";
+  case RowKind::Settled:
+    return "settled";
+  case RowKind::Cost:
+    return "cost";
+  case RowKind::Ratio:
+    return "ratio";
   }
-  if (const Locality *Phases = PhasesOf(Found)) {
-    Output << "phase: the mean position over the first " << PhaseStartLength(*Phases)
-           << " searches of every phase, and over the rest:\n"
-              "       what a change of working set costs each rule.\n";
-  }
-  if (!DrawnIndependently(Found)) {
-    Output << "exact: none: the searches are not independent draws by fixed chances, which every\n"
-              "       exact value assumes. The optimal order follows the searches' overall "
-              "frequencies.\n";
-    return;
-  }
-  Output << "1 to " << Accesses
-         << ": the expected position given the arrangement at that search, which has the same\n"
-            "       mean as the position drawn and far less spread; long run: the positions "
-            "drawn.\n"
-            "exact: where each rule settles, computed. Frequency count's is a limit, not a "
-            "stationary\n       value: its counts grow for ever, and its order tends to the "
-            "optimal one.\n";
-  const PerRule<std::optional<double>> &Exact = ExactValues(Found);
-  if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
-    Output << "       transposition: not computed above " << MaxExactSize
-           << " searched numbers (its sum runs over 2^n sets).\n";
-  }
-  Output << "overwork: the cost of getting there: over a run's " << Accesses
-         << " searches, the sum of (the expected\n"
-            "       position given the arrangement - exact), with 95% confidence over the runs.\n"
-            "settled: not yet where the mean over the last tenth of a run is still more than "
-            "three\n       standard errors from exact: after "
-         << Accesses
-         << " searches the run has not settled, and its\n"
-            "       overwork is at least what is shown.\n";
+  return "";
 }
 
-} // namespace
+std::string_view NoFigureKey(NoFigure Why) {
+  switch (Why) {
+  case NoFigure::NotComputed:
+    return "not-computed";
+  case NoFigure::NotIndependent:
+    return "not-independent";
+  case NoFigure::StartsInOrder:
+    return "starts-in-order";
+  case NoFigure::NotMeasured:
+    return "not-measured";
+  }
+  return "";
+}
 
 bool DrawnIndependently(const Findings &Found) {
   return std::holds_alternative<IndependentDraws>(Found.Settings.Source);
@@ -198,15 +184,135 @@ const Locality *PhasesOf(const Findings &Found) {
   return Draws != nullptr ? &Draws->Phases : nullptr;
 }
 
-void WriteNotes(std::ostream &Output, const Findings &Found) {
-  WriteRowNotes(Output, Found);
-  WriteNote(Output, RatioNote(Found));
+std::string TableTitle(const Findings &Found) {
+  return (OneRun(Found) ? "Position of the searched number (0 = front), one run; "
+                        : "Mean position of the searched number (0 = front); ") +
+         Found.Description;
+}
+
+std::string RowHeader(const Findings &Found) { return OneRun(Found) ? "access" : "accesses"; }
+
+std::vector<TableRow> TableRows(const Findings &Found) {
+  const SimulationResult &Measured = Found.Measured;
+  std::vector<TableRow> Rows;
+  for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
+    Rows.push_back({.Kind = RowKind::Checkpoint,
+                    .Label = std::to_string(Measured.Checkpoints[Mark]),
+                    .Search = Measured.Checkpoints[Mark]});
+    for (const Rule Kind : AllRules) {
+      Rows.back().Cells.push_back(EstimateCell(Measured.AtCheckpoint[Kind][Mark]));
+    }
+  }
+  Rows.push_back(RowOf(RowKind::LongRun, "long run", Measured.LongRun));
+  if (const Locality *Phases = PhasesOf(Found)) {
+    Rows.push_back(RowOf(RowKind::PhaseStart,
+                         "phase, first " + std::to_string(PhaseStartLength(*Phases)),
+                         Measured.PhaseStart));
+    Rows.push_back(RowOf(RowKind::PhaseRest, "phase, rest", Measured.PhaseRest));
+  }
+  Rows.push_back({.Kind = RowKind::Exact, .Label = "exact"});
+  for (const Rule Kind : AllRules) {
+    Rows.back().Cells.push_back(ExactCell(Found, Kind));
+  }
+  if (DrawnIndependently(Found)) {
+    Rows.push_back(RowOf(RowKind::Overwork, "overwork", Measured.Overwork));
+    Rows.push_back({.Kind = RowKind::Settled, .Label = "settled"});
+    for (const Rule Kind : AllRules) {
+      if (!Measured.LastTenth[Kind].has_value()) {
+        Rows.back().Cells.push_back(MissingCell(NotComputed, NoFigure::NotComputed));
+      } else {
+        const bool Settled = !Unsettled(Measured, ExactValues(Found), Kind);
+        Rows.back().Cells.push_back({.Text = Settled ? "yes" : "not yet", .Settled = Settled});
+      }
+    }
+  }
+  if (OneRun(Found)) {
+    Rows.push_back({.Kind = RowKind::Cost, .Label = "cost"});
+    for (const Rule Kind : AllRules) {
+      const double Cost = Measured.Cost[Kind].Mean;
+      Rows.back().Cells.push_back({.Text = Fixed(Cost, 0), .Value = Cost});
+    }
+  }
+  Rows.push_back({.Kind = RowKind::Ratio, .Label = "ratio"});
+  for (const Rule Kind : AllRules) {
+    Rows.back().Cells.push_back(RatioFigures(Found, Kind));
+  }
+  return Rows;
+}
+
+std::vector<TableNote> TableNotes(const Findings &Found) {
+  const std::string Accesses = std::to_string(Found.Measured.Checkpoints.back());
+  std::vector<TableNote> Notes;
+  if (OneRun(Found)) {
+    Notes.push_back({{RowKind::Checkpoint, RowKind::LongRun},
+                     "1 to " + Accesses +
+                         ": where the number searched at that access stood, in the one run there "
+                         "is;\n       long run: the mean over the run's second half."});
+  }
+  if (const Locality *Phases = PhasesOf(Found)) {
+    Notes.push_back({{RowKind::PhaseStart, RowKind::PhaseRest},
+                     "phase: the mean position over the first " +
+                         std::to_string(PhaseStartLength(*Phases)) +
+                         " searches of every phase, and over the rest:\n"
+                         "       what a change of working set costs each rule."});
+  }
+  if (!DrawnIndependently(Found)) {
+    Notes.push_back({{RowKind::Exact},
+                     "exact: none: the searches are not independent draws by fixed chances, which "
+                     "every\n       exact value assumes. The optimal order follows the searches' "
+                     "overall frequencies."});
+  } else {
+    Notes.push_back({{RowKind::Checkpoint, RowKind::LongRun},
+                     "1 to " + Accesses +
+                         ": the expected position given the arrangement at that search, which has "
+                         "the same\n       mean as the position drawn and far less spread; long "
+                         "run: the positions drawn."});
+    Notes.push_back({{RowKind::Exact},
+                     "exact: where each rule settles, computed. Frequency count's is a limit, not "
+                     "a stationary\n       value: its counts grow for ever, and its order tends "
+                     "to the optimal one."});
+    const PerRule<std::optional<double>> &Exact = ExactValues(Found);
+    if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
+      Notes.push_back({.Rows = {RowKind::Exact},
+                       .Printed = "transposition: not computed above " +
+                                  std::to_string(MaxExactSize) +
+                                  " searched numbers (its sum runs over 2^n sets).",
+                       .Continues = true});
+    }
+    Notes.push_back({{RowKind::Overwork},
+                     "overwork: the cost of getting there: over a run's " + Accesses +
+                         " searches, the sum of (the expected\n       position given the "
+                         "arrangement - exact), with 95% confidence over the runs."});
+    Notes.push_back({{RowKind::Settled},
+                     "settled: not yet where the mean over the last tenth of a run is still more "
+                     "than three\n       standard errors from exact: after " +
+                         Accesses +
+                         " searches the run has not settled, and its\n       overwork is at least "
+                         "what is shown."});
+  }
+  Notes.push_back({.Rows = {RowKind::Ratio}, .Printed = RatioNote(Found), .Wrapped = true});
+  return Notes;
 }
 
 void WriteTable(std::ostream &Output, const Findings &Found) {
-  Output << (OneRun(Found) ? "Position of the searched number (0 = front), one run; "
-                           : "Mean position of the searched number (0 = front); ")
-         << Found.Description << "\n\n";
-  WriteRows(Output, RowsOf(Found));
-  WriteNotes(Output, Found);
+  Output << TableTitle(Found) << "\n\n";
+  std::vector<Row> Rows{{RowHeader(Found), {}}};
+  for (const Rule Kind : AllRules) {
+    Rows.back().Cells.emplace_back(RuleName(Kind));
+  }
+  for (const TableRow &Line : TableRows(Found)) {
+    Rows.push_back({Line.Label, {}});
+    for (const Cell &Each : Line.Cells) {
+      Rows.back().Cells.push_back(Each.Text);
+    }
+  }
+  WriteRows(Output, Rows);
+  Output << '\n';
+  for (const TableNote &Note : TableNotes(Found)) {
+    if (Note.Wrapped) {
+      WriteNote(Output, Note.Printed);
+    } else {
+      Output << (Note.Continues ? "       " : "") << Note.Printed << '\n';
+    }
+  }
 }

@@ -29,7 +29,7 @@ const std::vector<Arrangement> *ShownStrategy(const BestPossible &Best, std::siz
 }
 
 void WriteHeader(std::ostream &Output, bool WithBest) {
-  Output << "Positions (0 = front) and running totals, search by search\n\n"
+  Output << TraceTitle() << "\n\n"
          << std::left << std::setw(8) << "search" << std::setw(8) << "number" << std::right;
   for (const Rule Kind : AllRules) {
     Output << std::setw(ColumnWidth) << RuleName(Kind);
@@ -42,6 +42,10 @@ void WriteHeader(std::ostream &Output, bool WithBest) {
 }
 
 } // namespace
+
+std::string_view TraceTitle() {
+  return "Positions (0 = front) and running totals, search by search";
+}
 
 void WriteTrace(std::ostream &Output, const Arrangement &Start,
                 const std::vector<std::int32_t> &Searches,

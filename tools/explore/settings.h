@@ -26,6 +26,7 @@ enum class Setting {
   Trace,
   Csv,
   Svg,
+  Json,
   XAxis,
 };
 

@@ -1,15 +1,17 @@
 // Runs the explorer's computation off the page's thread, so that the page never freezes.
 // Takes { module, args, input }, module being the compiled computation (the page compiles
 // it, so that the worker fetches nothing), posts { progress: [done, total] } now and then,
-// and at the end { done: { status, table, csv, svg, errors, memory } }, memory being the
-// computation's memory at its end, the most it used.
+// and at the end { done: { status, table, csv, svg, json, errors, memory } }, json being the
+// findings (or the trace) as data and memory the computation's memory at its end, the most
+// it used.
 import { BadDescriptor, runCommand } from './wasi-host.js';
-// The descriptors the computation writes: the table, errors, CSV, SVG, and progress.
+// The descriptors the computation writes: the table, errors, CSV, SVG, progress, and JSON.
 const Table = 1;
 const Errors = 2;
 const Csv = 3;
 const Svg = 4;
 const Progress = 5;
+const Json = 6;
 // Milliseconds between the reports of progress passed on to the page.
 const ReportEvery = 100;
 
@@ -38,7 +40,7 @@ self.onmessage = async ({ data }) => {
 };
 
 async function explore({ module, args, input }) {
-  const decoders = new Map([Table, Errors, Csv, Svg, Progress].map(fd => [fd, new TextDecoder()]));
+  const decoders = new Map([Table, Errors, Csv, Svg, Progress, Json].map(fd => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map(fd => [fd, '']));
   let reportedAt = -Infinity;
   const write = (descriptor, bytes) => {
@@ -74,6 +76,7 @@ async function explore({ module, args, input }) {
       table: texts.get(Table),
       csv: texts.get(Csv),
       svg: texts.get(Svg),
+      json: texts.get(Json),
       errors: texts.get(Errors),
       memory,
     },

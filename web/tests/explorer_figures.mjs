@@ -1,5 +1,5 @@
-// The explorer's WebAssembly computation against the native tool: the same table, CSV and
-// chart, byte for byte, for patterns whose chances go through the library's pow, where a
+// The explorer's WebAssembly computation against the native tool: the same table, CSV,
+// chart and findings as JSON (which the page draws its tables from), byte for byte, for patterns whose chances go through the library's pow, where a
 // last bit could differ between platforms. Run: node explorer_figures.mjs SITE NATIVE
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -28,7 +28,7 @@ const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transp
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-figures-'));
 for (const settings of Cases) {
   const args = [...settings, '--runs', '300', '--accesses', '500'];
-  const written = { 1: [], 3: [], 4: [] };
+  const written = { 1: [], 3: [], 4: [], 6: [] };
   const status = await runCommand(module, {
     args,
     input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
@@ -37,11 +37,12 @@ for (const settings of Cases) {
     name: 'transposition-explore',
   });
   assert.equal(status, 0, args.join(' '));
-  const [csv, svg] = ['figures.csv', 'chart.svg'].map(name => path.join(folder, name));
-  const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg], { timeout: 60_000 });
+  const [csv, svg, json] = ['figures.csv', 'chart.svg', 'findings.json'].map(name => path.join(folder, name));
+  const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg, '--json', json], { timeout: 60_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
   assert.ok(Buffer.concat(written[1]).equals(run.stdout), `${args.join(' ')}: the table differs`);
   assert.ok(Buffer.concat(written[3]).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
   assert.ok(Buffer.concat(written[4]).equals(fs.readFileSync(svg)), `${args.join(' ')}: the SVG differs`);
-  console.log(`${settings.join(' ')}: the same table, CSV and chart`);
+  assert.ok(Buffer.concat(written[6]).equals(fs.readFileSync(json)), `${args.join(' ')}: the JSON differs`);
+  console.log(`${settings.join(' ')}: the same table, CSV, chart and JSON`);
 }

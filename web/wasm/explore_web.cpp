@@ -1,7 +1,8 @@
 // The explorer's computation for the web page: the settings come as "--name value" pairs,
 // read with the command line's table of settings and refused in the page's words; the table
-// goes to standard output, the CSV to descriptor 3, the SVG to descriptor 4, and progress
-// ("done total") to 5. "--settings" alone prints the table of settings as JSON instead.
+// goes to standard output, the CSV to descriptor 3, the SVG to descriptor 4, progress
+// ("done total") to 5, and the findings (or the trace) as JSON to 6. "--settings" alone prints the
+// table of settings as JSON instead.
 #include "front_ends.h"
 
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr int CsvDescriptor = 3;
 constexpr int SvgDescriptor = 4;
 constexpr int ProgressDescriptor = 5;
+constexpr int JsonDescriptor = 6;
 
 bool WriteAll(int Descriptor, std::string_view Bytes) {
   while (!Bytes.empty()) {
@@ -46,7 +48,10 @@ int main(int Count, char **Arguments) {
   const auto File = [](const std::string &Name, const std::function<void(std::ostream &)> &Write) {
     std::ostringstream Document;
     Write(Document);
-    return WriteAll(Name == "csv" ? CsvDescriptor : SvgDescriptor, Document.str());
+    const int Descriptor = Name == "csv"   ? CsvDescriptor
+                           : Name == "svg" ? SvgDescriptor
+                                           : JsonDescriptor;
+    return WriteAll(Descriptor, Document.str());
   };
   // In thousandths: a long run's first report, from which the page tells the time left,
   // comes within a thousandth of the run, not a hundredth.

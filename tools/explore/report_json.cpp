@@ -1,0 +1,417 @@
+// The findings as JSON, written by a small writer of its own: the layout is the explorer's
+// to keep stable (one row, note or search a line), and nothing more than strings, numbers,
+// objects and arrays is needed.
+#include "report_json.h"
+
+#include "report_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+// Writes JSON as it is told, with commas, line breaks and indentation where they belong:
+// a container opened Inline goes on one line, with all it holds.
+class JsonWriter {
+public:
+  explicit JsonWriter(std::ostream &Output) : Output(Output) {}
+
+  void Open(char Bracket, bool Inline = false) {
+    Item();
+    Output << Bracket;
+    Levels.push_back({Bracket == '{' ? '}' : ']', Inline || InlineNow()});
+  }
+  void Close() {
+    const Level Closed = Levels.back();
+    Levels.pop_back();
+    if (!Closed.Inline && !Closed.First) {
+      NewLine();
+    }
+    Output << Closed.Bracket;
+    if (Levels.empty()) {
+      Output << '\n';
+    }
+  }
+  // A member's name, its value to follow.
+  JsonWriter &Key(std::string_view Name) {
+    Item();
+    Output << JsonString(Name) << ": ";
+    AfterKey = true;
+    return *this;
+  }
+  void Text(std::string_view Value) {
+    Item();
+    Output << JsonString(Value);
+  }
+  void Number(double Value) {
+    Item();
+    Output << JsonNumber(Value);
+  }
+  void Whole(std::uint64_t Value) {
+    Item();
+    Output << Value;
+  }
+  void Flag(bool Value) {
+    Item();
+    Output << (Value ? "true" : "false");
+  }
+
+private:
+  struct Level {
+    char Bracket;
+    bool Inline;
+    bool First = true;
+  };
+  std::ostream &Output;
+  std::vector<Level> Levels;
+  bool AfterKey = false;
+
+  [[nodiscard]] bool InlineNow() const { return !Levels.empty() && Levels.back().Inline; }
+  void NewLine() { Output << '\n' << std::string(Levels.size() * 2, ' '); }
+  // Before a value or a member: the comma after the one before, and its place.
+  void Item() {
+    if (AfterKey) {
+      AfterKey = false;
+      return;
+    }
+    if (Levels.empty()) {
+      return;
+    }
+    Level &Current = Levels.back();
+    if (!Current.First) {
+      Output << ',';
+    }
+    if (!Current.Inline) {
+      NewLine();
+    } else if (!Current.First) {
+      Output << ' ';
+    }
+    Current.First = false;
+  }
+};
+
+// How the JSON names each rule: its name, with a hyphen for a blank.
+std::string RuleKey(Rule Kind) {
+  std::string Key(RuleName(Kind));
+  std::replace(Key.begin(), Key.end(), ' ', '-');
+  return Key;
+}
+
+std::string_view ExactByKey(ExactBy Method) {
+  switch (Method) {
+  case ExactBy::AllArrangements:
+    return "all-arrangements";
+  case ExactBy::AgreeingPairs:
+    return "agreeing-pairs";
+  case ExactBy::BoundsMeet:
+    return "bounds-meet";
+  }
+  return "";
+}
+
+// The strategy that gives the upper bound, and why the best possible was not found, as
+// keys: the bound holds them in words, the rule's name or the order by frequency, and
+// whether the optimum was not sought or was sought and the pairs did not agree.
+std::string UpperByKey(const UpperBound &Upper) {
+  for (const Rule Kind : AllRules) {
+    if (Upper.By == RuleName(Kind)) {
+      return RuleKey(Kind);
+    }
+  }
+  return "by-frequency";
+}
+std::string_view WhyBoundedKey(const BoundedBest &Bounded) {
+  return Bounded.Why.starts_with("not sought") ? "not-sought" : "pairs-disagree";
+}
+
+void WriteBest(JsonWriter &Json, const BestPossible &Best) {
+  Json.Key("best_possible").Open('{', true);
+  if (const auto *Exact = std::get_if<ExactBest>(&Best)) {
+    Json.Key("kind").Text("exact");
+    Json.Key("value").Whole(Exact->Cost);
+    Json.Key("how").Text(ExactByKey(Exact->Method));
+  } else {
+    const auto &Bounded = std::get<BoundedBest>(Best);
+    Json.Key("kind").Text("bounds");
+    Json.Key("lower").Whole(Bounded.Lower);
+    Json.Key("upper").Whole(Bounded.Upper.Cost);
+    Json.Key("upper_by").Text(UpperByKey(Bounded.Upper));
+    Json.Key("why").Text(WhyBoundedKey(Bounded));
+  }
+  Json.Close();
+}
+
+// A simulation measures each run against its own best possible: exactly for a few
+// numbers, otherwise against the lower bound.
+void WritePerRunBest(JsonWriter &Json, const Findings &Found) {
+  Json.Key("best_possible").Open('{', true);
+  Json.Key("kind").Text(Found.Measured.RatioAtMost ? "per-run-lower-bound" : "per-run-exact");
+  Json.Key("how").Text(Found.Measured.RatioAtMost ? "pairwise-lower-bound"
+                                                  : ExactByKey(ExactBy::AllArrangements));
+  Json.Close();
+}
+
+void WriteHead(JsonWriter &Json, std::string_view Title) {
+  Json.Open('{');
+  Json.Key("format").Text("transposition-explore findings");
+  Json.Key("version").Whole(FindingsJsonVersion);
+  Json.Key("title").Text(Title);
+}
+
+void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Accesses,
+                   std::size_t Runs) {
+  const Plan &Planned = Context.Planned;
+  // A replay and the alternate pattern draw nothing, so have no seed.
+  const auto *Searched = std::get_if<Pattern>(&Planned.Searches);
+  const bool Drawn = Searched != nullptr && !std::holds_alternative<Alternate>(*Searched);
+  Json.Key("settings").Open('{', true);
+  if (Searched != nullptr) {
+    Json.Key("pattern").Text(PatternWords[Searched->index()]);
+    if (const auto *Law = std::get_if<Zipf>(Searched)) {
+      Json.Key("exponent").Number(Law->Exponent);
+    } else if (const auto *Law = std::get_if<Geometric>(Searched)) {
+      Json.Key("ratio").Number(Law->Ratio);
+    } else if (const auto *Phases = std::get_if<Locality>(Searched)) {
+      Json.Key("working-set").Whole(Phases->WorkingSet);
+      Json.Key("phase-length").Whole(Phases->PhaseLength);
+    }
+  } else {
+    const auto &Replayed = std::get<ReplayOf>(Planned.Searches);
+    Json.Key("replay").Open('{');
+    Json.Key("source").Text(Replayed.Called.empty() ? Replayed.File : Replayed.Called);
+    Json.Key("numbers_read").Whole(Context.NumbersRead);
+    Json.Key("ended_at_zero").Flag(Context.EndedAtZero);
+    Json.Close();
+  }
+  Json.Key("size").Whole(Planned.Size);
+  if (const auto *Traced = std::get_if<TracePlan>(&Planned.Work)) {
+    Json.Key("trace").Whole(Traced->Searches);
+  } else {
+    Json.Key("accesses").Whole(Accesses);
+    Json.Key("runs").Whole(Runs);
+  }
+  if (Drawn) {
+    Json.Key("seed").Whole(Planned.Seed);
+  }
+  if (const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work)) {
+    Json.Key("x-axis").Text(AxisWords[Simulation->Axis == Spacing::Logarithmic ? 0 : 1]);
+  }
+  Json.Close();
+}
+
+void WriteColumns(JsonWriter &Json, std::string_view Header) {
+  Json.Key("row_header").Text(Header);
+  Json.Key("rules").Open('[', true);
+  for (const Rule Kind : AllRules) {
+    Json.Open('{');
+    Json.Key("key").Text(RuleKey(Kind));
+    Json.Key("name").Text(RuleName(Kind));
+    Json.Close();
+  }
+  Json.Close();
+}
+
+void WriteCell(JsonWriter &Json, const Cell &Figures) {
+  Json.Open('{');
+  Json.Key("text").Text(Figures.Text);
+  const auto Optional = [&](std::string_view Name, const std::optional<double> &Value) {
+    if (Value) {
+      Json.Key(Name).Number(*Value);
+    }
+  };
+  Optional("value", Figures.Value);
+  Optional("half_width", Figures.HalfWidth);
+  Optional("low", Figures.Low);
+  Optional("high", Figures.High);
+  if (Figures.Limit) {
+    Json.Key("limit").Flag(true);
+  }
+  if (Figures.AtMost) {
+    Json.Key("at_most").Flag(true);
+  }
+  if (Figures.Settled) {
+    Json.Key("settled").Flag(*Figures.Settled);
+  }
+  if (Figures.None) {
+    Json.Key("none").Text(NoFigureKey(*Figures.None));
+  }
+  Json.Close();
+}
+
+void WriteRows(JsonWriter &Json, const Findings &Found) {
+  Json.Key("rows").Open('[');
+  for (const TableRow &Line : TableRows(Found)) {
+    Json.Open('{', true);
+    Json.Key("kind").Text(RowKey(Line.Kind));
+    Json.Key("label").Text(Line.Label);
+    if (Line.Kind == RowKind::Checkpoint) {
+      Json.Key("search").Whole(Line.Search);
+    }
+    Json.Key("cells").Open('[');
+    for (const Cell &Figures : Line.Cells) {
+      WriteCell(Json, Figures);
+    }
+    Json.Close();
+    Json.Close();
+  }
+  Json.Close();
+}
+
+// A note's label and its text on one line, as the table prints it with its breaks.
+void WriteNotes(JsonWriter &Json, const Findings &Found) {
+  Json.Key("notes").Open('[');
+  for (const TableNote &Note : TableNotes(Found)) {
+    std::string Text;
+    for (std::size_t From = 0; From < Note.Printed.size();) {
+      const std::size_t Break = Note.Printed.find('\n', From);
+      const std::size_t To = Break == std::string::npos ? Note.Printed.size() : Break;
+      const std::size_t Start = Note.Printed.find_first_not_of(' ', From);
+      if (!Text.empty()) {
+        Text += ' ';
+      }
+      Text.append(Note.Printed, Start, To - Start);
+      From = To + 1;
+    }
+    const std::size_t Colon = Text.find(": ");
+    Json.Open('{', true);
+    Json.Key("rows").Open('[');
+    for (const RowKind Kind : Note.Rows) {
+      Json.Text(RowKey(Kind));
+    }
+    Json.Close();
+    Json.Key("label").Text(Text.substr(0, Colon));
+    Json.Key("text").Text(Text.substr(Colon + 2));
+    Json.Close();
+  }
+  Json.Close();
+}
+
+void WriteWarnings(JsonWriter &Json, const std::vector<RunWarning> &Warnings) {
+  Json.Key("warnings").Open('[');
+  for (const RunWarning &Warning : Warnings) {
+    Json.Open('{', true);
+    Json.Key("kind").Text(Warning.Kind);
+    Json.Key("source").Text(Warning.Source);
+    if (Warning.Count > 0) {
+      Json.Key("count").Whole(Warning.Count);
+    }
+    Json.Key("text").Text(Warning.Text);
+    Json.Close();
+  }
+  Json.Close();
+}
+
+} // namespace
+
+std::string JsonString(std::string_view Text) {
+  std::string Quoted = "\"";
+  for (const char Byte : Text) {
+    switch (Byte) {
+    case '"':
+      Quoted += "\\\"";
+      break;
+    case '\\':
+      Quoted += "\\\\";
+      break;
+    case '\n':
+      Quoted += "\\n";
+      break;
+    case '\t':
+      Quoted += "\\t";
+      break;
+    case '\r':
+      Quoted += "\\r";
+      break;
+    default:
+      if (static_cast<unsigned char>(Byte) < 0x20) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        const auto Code = static_cast<unsigned char>(Byte);
+        Quoted += "\\u00";
+        Quoted += Hex[Code / 16];
+        Quoted += Hex[Code % 16];
+      } else {
+        Quoted += Byte;
+      }
+    }
+  }
+  return Quoted + '"';
+}
+
+std::string JsonNumber(double Value) {
+  if (!std::isfinite(Value)) {
+    return "null";
+  }
+  std::array<char, 32> Digits{};
+  const std::to_chars_result Written =
+      std::to_chars(Digits.data(), Digits.data() + Digits.size(), Value);
+  return {Digits.data(), Written.ptr};
+}
+
+void WriteFindingsJson(std::ostream &Output, const Findings &Found, const JsonContext &Context) {
+  JsonWriter Json(Output);
+  WriteHead(Json, TableTitle(Found));
+  WriteSettings(Json, Context, AccessesOf(Found.Settings.Source), RunsOf(Found.Settings.Source));
+  WriteColumns(Json, RowHeader(Found));
+  WriteRows(Json, Found);
+  WriteNotes(Json, Found);
+  WriteWarnings(Json, Context.Warnings);
+  if (Found.Best) {
+    WriteBest(Json, *Found.Best);
+  } else {
+    WritePerRunBest(Json, Found);
+  }
+  Json.Close();
+}
+
+void WriteTraceJson(std::ostream &Output, const JsonContext &Context, const Arrangement &Start,
+                    const std::vector<std::int32_t> &Searches,
+                    const PerRule<std::vector<std::size_t>> &Positions, const BestPossible &Best) {
+  JsonWriter Json(Output);
+  WriteHead(Json, TraceTitle());
+  WriteSettings(Json, Context, Searches.size(), 1);
+  WriteColumns(Json, "search");
+  WriteWarnings(Json, Context.Warnings);
+  WriteBest(Json, Best);
+  // One optimal strategy beside the rules, where the best possible was found with one.
+  const auto *Exact = std::get_if<ExactBest>(&Best);
+  const bool WithStrategy = Exact != nullptr && Exact->Arrangements.size() == Searches.size();
+  Json.Key("trace").Open('[');
+  PerRule<std::uint64_t> Totals;
+  std::uint64_t BestTotal = 0;
+  for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
+    Json.Open('{', true);
+    Json.Key("search").Whole(Step + 1);
+    Json.Key("number").Whole(static_cast<std::uint64_t>(Searches[Step]));
+    Json.Key("rules").Open('[');
+    for (const Rule Kind : AllRules) {
+      Totals[Kind] += Positions[Kind][Step];
+      Json.Open('{');
+      Json.Key("position").Whole(Positions[Kind][Step]);
+      Json.Key("total").Whole(Totals[Kind]);
+      Json.Close();
+    }
+    Json.Close();
+    if (WithStrategy) {
+      const Arrangement &Now = Exact->Arrangements[Step];
+      const auto Position =
+          static_cast<std::size_t>(std::find(Now.begin(), Now.end(), Searches[Step]) - Now.begin());
+      BestTotal += ExchangeDistance(Step == 0 ? Start : Exact->Arrangements[Step - 1], Now);
+      BestTotal += Position;
+      Json.Key("best_possible").Open('{');
+      Json.Key("position").Whole(Position);
+      Json.Key("total").Whole(BestTotal);
+      Json.Key("arrangement").Open('[');
+      for (const std::int32_t Number : Now) {
+        Json.Whole(static_cast<std::uint64_t>(Number));
+      }
+      Json.Close();
+      Json.Close();
+    }
+    Json.Close();
+  }
+  Json.Close();
+  Json.Close();
+}

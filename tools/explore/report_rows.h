@@ -1,0 +1,74 @@
+// The table's rows and notes as data, which the text table and the JSON are both made of:
+// each cell's text as the table shows it, beside the figures it was written from.
+#pragma once
+
+#include "report.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a row holds, below the header.
+enum class RowKind {
+  Checkpoint,
+  LongRun,
+  PhaseStart,
+  PhaseRest,
+  Exact,
+  Overwork,
+  Settled,
+  Cost,
+  Ratio
+};
+
+// How the JSON names a row's kind: "checkpoint", "long-run", "phase-start", ...
+std::string_view RowKey(RowKind Kind);
+
+// Why a cell holds no figure, where it holds none.
+enum class NoFigure {
+  NotComputed,    // beyond what is computed (transposition's exact value above its limit)
+  NotIndependent, // the searches are not independent draws, which an exact value assumes
+  StartsInOrder,  // the optimal order's ratio: it starts in its order unpaid
+  NotMeasured,    // no ratio was measured for this rule
+};
+std::string_view NoFigureKey(NoFigure Why);
+
+// One cell: its text, and what it says as figures. Value is a mean, an exact value, a cost
+// or a ratio; Low and High a ratio's range for one run measured against two bounds.
+struct Cell {
+  std::string Text;
+  std::optional<double> Value{};
+  std::optional<double> HalfWidth{}; // of the 95% confidence interval, where runs differ
+  std::optional<double> Low{};
+  std::optional<double> High{};
+  bool Limit = false;             // frequency count's exact value, a limit never reached
+  bool AtMost = false;            // a ratio over a lower bound of the best possible
+  std::optional<bool> Settled{};  // the settled row's answer
+  std::optional<NoFigure> None{}; // why there is no figure
+};
+
+struct TableRow {
+  RowKind Kind = RowKind::Checkpoint;
+  std::string Label{};
+  std::size_t Search = 0;    // a checkpoint's search, counted from 1
+  std::vector<Cell> Cells{}; // one per rule, in the order of AllRules
+};
+
+// The line above the table, the header's first cell ("accesses", or "access" for one run),
+// and the rows under the header.
+std::string TableTitle(const Findings &Found);
+std::string RowHeader(const Findings &Found);
+std::vector<TableRow> TableRows(const Findings &Found);
+
+// A note under the table, on the rows it explains. Printed is the note as the table prints
+// it, from its label ("exact: ...") with its lines broken where they are; Wrapped notes are
+// broken by the table instead, and a note that Continues goes on indented under the one
+// before it.
+struct TableNote {
+  std::vector<RowKind> Rows;
+  std::string Printed;
+  bool Wrapped = false;
+  bool Continues = false;
+};
+std::vector<TableNote> TableNotes(const Findings &Found);
