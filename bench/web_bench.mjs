@@ -20,7 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { launch, serve, waitForRead } from '../tests/page.mjs';
+import { launch, paste, serve, waitForRead } from '../tests/page.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const site = path.join(root, 'site');
@@ -408,6 +408,8 @@ async function typingTimes(url, browser) {
 // while the last search's steps still play (so that they end at once), and when the first
 // step is in the page against the frame that shows the reply: it must be drawn in that very
 // frame, so no later than the reply's wait is counted there.
+const CostSearches = [100, 2000];
+const CostLoads = 5;
 async function stepsTimes(url) {
   const browser = await launch('chromium');
   try {
@@ -448,6 +450,57 @@ async function stepsTimes(url) {
         );
       }
       await context.close();
+    }
+    // The cost line as a student meets it: after one search, its line shown, the rest of the
+    // searches are pasted, each the number last in the table (10 and 3 in turn, which
+    // transposition keeps exchanging at the far end); from the program's last reply on
+    // screen to the line's figures for them all. And opened from a link, which starts the
+    // computation cold, with its compiling.
+    for (const count of CostSearches) {
+      const numbers = Array.from({ length: count }, (_, at) => (at % 2 ? 3 : 10));
+      for (const how of ['typed', 'from a link']) {
+        const times = [];
+        for (let load = 0; load < CostLoads; load++) {
+          const context = await browser.createBrowserContext();
+          const page = await context.newPage();
+          await page.setViewport(Views.terminal.viewport);
+          await page.evaluateOnNewDocument(recordWaits);
+          await page.evaluateOnNewDocument(() => {
+            window.benchCost = [];
+            addEventListener('DOMContentLoaded', () =>
+              new MutationObserver(() => window.benchCost.push(performance.now())).observe(
+                document.getElementById('cost'),
+                { attributes: true, attributeFilter: ['data-searches'] },
+              ),
+            );
+          });
+          const shownFor = (searches, timeout = 10_000) =>
+            page
+              .waitForFunction(
+                wanted => document.getElementById('cost').dataset.searches === wanted && window.benchCost.at(-1),
+                { timeout },
+                String(searches),
+              )
+              .then(handle => handle.jsonValue());
+          if (how === 'typed') {
+            await page.goto(url);
+            await waitForRead(page, 1);
+            await page.focus('.xterm-helper-textarea');
+            await page.keyboard.type(`${numbers[0]}\n`);
+            await shownFor(1);
+            await paste(page, `${numbers.slice(1).join('\n')}\n`);
+          } else {
+            await page.goto(`${url}#searches=${numbers.join('.')}`);
+          }
+          await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 30_000 });
+          const shown = await shownFor(count);
+          times.push(shown - (await page.evaluate(() => window.benchWaits.at(-1))));
+          await context.close();
+        }
+        console.log(
+          `cost line, ${how}: on screen after the last reply for ${count.toLocaleString('en')} searches: median ${median(times).toFixed(1)} ms over ${times.length} pages (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
+        );
+      }
     }
   } finally {
     await browser.close();

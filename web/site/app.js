@@ -6,12 +6,13 @@ import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
 import { linkFor, searchesIn } from './search-link.js';
+import { CostLine } from './cost-line.js';
 import { TextView } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
-import { program as compiledProgram } from './resources.js';
+import { explorerWorker, program as compiledProgram } from './resources.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
@@ -77,6 +78,12 @@ new ResizeObserver(fitToBox).observe(element('terminal'));
 let input = null;
 let pasteToldAt = 0; // when the status line last said how far a paste had got
 let lastInput = null; // the one typed into last, for the explorer to replay
+const cost = new CostLine({
+  line: element('cost'),
+  typed: () => lastInput?.entered ?? [],
+  worker: explorerWorker,
+  program: () => compiledProgram('transposition-explore.wasm'),
+});
 // Keys from either view; a line entered wakes the program, which writes its reply before it
 // waits again, and the echo waits for the reply, so that both reach the screen together
 // (the input says when to show, in `waiting`).
@@ -260,6 +267,7 @@ async function run(program) {
   terminal.reset();
   table.reset();
   steps.reset();
+  cost.reset();
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
@@ -276,8 +284,15 @@ async function run(program) {
         const before = Number(page.dataset.reads ?? 0);
         if (reads) page.dataset.reads = before + reads;
         // For measuring, in any browser: when the page was first ready for a student.
-        if (!before && reads) performance.mark('first prompt on screen');
+        if (!before && reads) {
+          performance.mark('first prompt on screen');
+          // The cost line's computation made ready, so that the first search waits for no
+          // compiling.
+          setTimeout(() => cost.prepare());
+        }
         announcer.speak();
+        // The cost so far follows the reply, in a task of its own.
+        if (!toGo && reads) setTimeout(() => cost.searched());
         if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
         else if (page.dataset.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
           // How far a long paste has got, in words that change no more than once a second,
@@ -424,6 +439,8 @@ element('link-searches').addEventListener('click', () => {
   );
 });
 const linked = searchesIn(location.hash);
+// A link opened over the page as it is (only its fragment changed) starts afresh from it.
+addEventListener('hashchange', () => searchesIn(location.hash) && location.reload());
 if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
 
 try {

@@ -4,10 +4,13 @@
 // hold searches, and axe-core in each of these states. TS_BROWSER names the engine; TS_SITE
 // is the built site, or TS_PAGE the page in one file.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { costWords, figuresFromFindings } from '../site/cost-line.js';
 import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, useView, waitForRead } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -300,6 +303,20 @@ test('a link holds the searches typed, and opening it types them in', TestTimeou
   await page.close();
 });
 
+// A link pasted into the address bar over the page as it is changes only the fragment, which
+// a browser takes without loading the page again: the searches are typed all the same.
+test('a link opened over the page types its searches in afresh', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  await enter(page, 'terminal', '5');
+  await waitForRead(page, 2);
+  await page.evaluate(() => (location.hash = '#searches=7.7.12'));
+  await page.waitForFunction(() => document.getElementById('link-status').dataset.state === 'typed');
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+  assert.deepEqual((await screen(page)).match(/To Exit:.*/g), ['To Exit: 7', 'To Exit: 7', 'To Exit: 12', 'To Exit:']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // Each hostile or oversized link: refused with a message, and nothing typed, so the first
 // number typed by hand is the first the program reads.
 const Refused = [
@@ -446,6 +463,52 @@ if (engine === 'chromium') {
       }
     });
   }
+}
+
+// The cost line against the native tool's replay of the same lines, as data: the searches it
+// counted, each rule's cost and the best possible. Skipped and out-of-range numbers count as
+// the program counts them, which is the tool's to say.
+const CostCases = [
+  { name: "the console example's searches", lines: ['7', '7', '12', '0'] },
+  { name: 'numbers out of range, below it and words among them', lines: ['3 10 -2', '3', '99 10 abc', '+3', '10'] },
+  { name: "1,000 searches of the table's last two in turn, from a link", hash: `#searches=${'10.3.'.repeat(499)}10.3` },
+];
+function nativeReplay(lines) {
+  const native = process.env.TS_NATIVE_EXPLORER;
+  assert.ok(native && fs.existsSync(native), `no native explorer at ${native} to compare with`);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-cost-')), 'findings.json');
+  const run = spawnSync(native, ['--replay', '-', '--json', file], { input: `${lines.join('\n')}\n`, timeout: 20_000 });
+  assert.equal(run.status, 0, run.stderr?.toString());
+  return JSON.parse(fs.readFileSync(file, 'utf8'));
+}
+for (const { name, lines, hash } of CostCases) {
+  test(`the cost line after ${name} equals the native tool's replay`, TestTimeout, async () => {
+    const { page, errors } = await openWith({ steps: false, hash });
+    const typed = lines ?? hash.replace('#searches=', '').split('.');
+    if (lines) {
+      for (const line of lines) {
+        const reads = await page.$eval('body', body => Number(body.dataset.reads));
+        await enter(page, 'terminal', line);
+        await waitForRead(page, reads + 1);
+      }
+    }
+    const expected = costWords(figuresFromFindings(nativeReplay(typed)));
+    await page.waitForFunction(
+      wanted => document.getElementById('cost').textContent === wanted,
+      { timeout: 20_000 },
+      expected,
+    );
+    if (!hash && lines[0] === '7') {
+      assert.equal(
+        expected,
+        'After 2 searches, transposition has paid 3; move-to-front would have paid 2 and frequency count 2, ' +
+          'and the best possible is 2.',
+      );
+    }
+    assert.equal(await page.$eval('#cost', line => line.hidden), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 }
 
 // axe-core against WCAG 2.1 A and AA in each state the steps and links bring.
