@@ -14,7 +14,8 @@ import { costWords, figuresFromFindings } from '../site/cost-line.js';
 import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, useView, waitForRead } from './page.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
-const TestTimeout = { timeout: 30_000 };
+// WebKit, driven command by command from outside, takes about twice as long as the others.
+const TestTimeout = { timeout: engine === 'webkit' ? 60_000 : 30_000 };
 // axe's own run takes a WebKit driven from outside some 15 s.
 const AxeTimeout = { timeout: 60_000 };
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -184,14 +185,14 @@ test('Play, Pause and Next step, by button and by key; the choice is remembered'
   assert.equal(await step(), 'compare 0');
   await page.click('#show-steps');
   assert.equal(await stepsState(page), 'idle');
-  assert.equal(await page.$eval('#steps-controls', controls => controls.hidden), true);
+  assert.equal(await page.$eval('#steps-controls', controls => controls.checkVisibility()), false);
   await page.click('#show-steps');
   await page.close();
   // Remembered, as large type is: shown on the next visit.
   const again = await open(browser, site.url);
   await waitForRead(again.page, 1);
   assert.equal(await again.page.$eval('#show-steps', button => button.getAttribute('aria-pressed')), 'true');
-  assert.equal(await again.page.$eval('#steps-controls', controls => controls.hidden), false);
+  assert.equal(await again.page.$eval('#steps-controls', controls => controls.checkVisibility()), true);
   assert.deepEqual([...errors, ...again.errors], []);
   await again.page.close();
 });
