@@ -6,6 +6,7 @@
 // to reach the position the program reported.
 
 // Milliseconds each step stays on screen, at each speed.
+/** @type {Readonly<Record<string, number>>} */
 export const Speeds = Object.freeze({ slow: 1400, normal: 800, fast: 300 });
 // The key that takes one step: it types nothing into the program, at the terminal or in
 // the field, and no browser gives it a meaning of its own.
@@ -28,6 +29,7 @@ const listed = items => (items.length < 2 ? items.join('') : `${items.slice(0, -
  * @returns {Step[]}
  */
 export function stepsOf({ before, after, found }) {
+  /** @type {Step[]} */
   const steps = [];
   const value = found ? after[found.to] : null;
   const last = found ? found.from : before.length - 1;
@@ -42,7 +44,7 @@ export function stepsOf({ before, after, found }) {
     const words = `${value} and ${before[found.to]} exchange places: ${value} is now at position ${found.to}.`;
     steps.push({ kind: 'exchange', position: found.to, words });
   } else if (found) {
-    steps.at(-1).words += ' It is at the front already, so it stays there.';
+    steps[steps.length - 1].words += ' It is at the front already, so it stays there.';
   } else {
     steps.push({ kind: 'missed', position: -1, words: `Not in the table: all ${before.length} compared.` });
   }
@@ -210,7 +212,7 @@ export class StepsView {
       parts: [...cell.children].map(part => part.textContent ?? ''),
       found: cell.classList.contains('found'),
     }));
-    this.#steps = stepsOf(this.#turn);
+    this.#steps = stepsOf(/** @type {Turn} */ (this.#turn));
     this.#at = -1;
     this.#advance();
     if (paused) this.#state('paused');
