@@ -261,6 +261,8 @@ terminal.onCursorMove(keepInSightSoon);
 // Not on any change of the window's size: a phone's address bar, hiding as the page is
 // scrolled, changes it, and the page would be pulled back to the input under the finger.
 new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
+// The cost line comes a moment after the reply, and may push the input down as it does.
+new ResizeObserver(keepInSightSoon).observe(element('cost'));
 element('line').addEventListener('input', keepInSightSoon);
 
 async function run(program) {

@@ -102,8 +102,8 @@ export class CostLine {
   reset() {
     this.#generation += 1;
     this.#again = false;
+    // The last words stay, unseen, keeping the line's room.
     this.line.hidden = true;
-    this.line.textContent = '';
     delete this.line.dataset.searches;
   }
 
