@@ -11,6 +11,7 @@
 //   node build/web/bench/web_bench.mjs --optimum-only    # the exact best possible alone
 //   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
 //   node build/web/bench/web_bench.mjs --bytes-only      # what the page transfers alone
+//   node build/web/bench/web_bench.mjs --steps-only      # Enter to reply with each step shown or not
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -21,7 +22,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { launch, serve, Viewports, waitForRead } from '../tests/page.mjs';
+import { launch, paste, serve, Viewports, waitForRead } from '../tests/page.mjs';
 
 /** @typedef {import('../tests/page.mjs').Browser} Browser */
 /** @typedef {import('../tests/page.mjs').Page} Page */
@@ -536,6 +537,108 @@ async function typingTimes(url, browser) {
   }
 }
 
+// Each step shown: Enter to the reply on screen with the steps off and on, a number typed
+// while the last search's steps still play (so that they end at once), and when the first
+// step is in the page against the frame that shows the reply: it must be drawn in that very
+// frame, so no later than the reply's wait is counted there.
+const CostSearches = [100, 2000];
+const CostLoads = 5;
+async function stepsTimes(url) {
+  const browser = await launch('chromium');
+  try {
+    for (const steps of ['off', 'on']) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(Views.terminal.viewport);
+      await page.evaluateOnNewDocument(recordWaits);
+      await page.evaluateOnNewDocument(wanted => {
+        localStorage.setItem('transposition-search.steps', wanted);
+        window.benchSteps = [];
+        addEventListener('DOMContentLoaded', () =>
+          new MutationObserver(() => {
+            if (document.getElementById('table').dataset.step?.endsWith(' 0'))
+              window.benchSteps.push(performance.now());
+          }).observe(document.getElementById('table'), { attributes: true, attributeFilter: ['data-step'] }),
+        );
+      }, steps);
+      await page.goto(url);
+      await waitForRead(page, 1);
+      await page.$eval('#steps-speed', select => (select.value = 'slow'));
+      // Each reply arrives while the last search's steps still play: a number at the far
+      // end has eleven of them.
+      const replies = await turns(page);
+      const { waits, firsts } = await page.evaluate(() => ({ waits: window.benchWaits, firsts: window.benchSteps }));
+      const typedDuring = steps === 'on' ? ", each typed as the last search's steps play" : '';
+      console.log(
+        `steps ${steps}: Enter to the reply and next prompt on screen${typedDuring}: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`,
+      );
+      if (steps === 'on') {
+        // Each search's first step against the frame that shows its reply (the next wait
+        // counted, which is counted in that frame): a step in the page before it is drawn
+        // in it.
+        const leads = firsts.map(first => waits.find(wait => wait >= first) - first).filter(Number.isFinite);
+        console.log(
+          `steps on: the first step in the page by the frame that shows the reply in ${leads.length} of ${Turns} searches, ` +
+            `ahead of it by a median of ${median(leads).toFixed(1)} ms (${Math.min(...leads).toFixed(1)} to ${Math.max(...leads).toFixed(1)})`,
+        );
+      }
+      await context.close();
+    }
+    // The cost line as a student meets it: after one search, its line shown, the rest of the
+    // searches are pasted, each the number last in the table (10 and 3 in turn, which
+    // transposition keeps exchanging at the far end); from the program's last reply on
+    // screen to the line's figures for them all. And opened from a link, which starts the
+    // computation cold, with its compiling.
+    for (const count of CostSearches) {
+      const numbers = Array.from({ length: count }, (_, at) => (at % 2 ? 3 : 10));
+      for (const how of ['typed', 'from a link']) {
+        const times = [];
+        for (let load = 0; load < CostLoads; load++) {
+          const context = await browser.createBrowserContext();
+          const page = await context.newPage();
+          await page.setViewport(Views.terminal.viewport);
+          await page.evaluateOnNewDocument(recordWaits);
+          await page.evaluateOnNewDocument(() => {
+            window.benchCost = [];
+            addEventListener('DOMContentLoaded', () =>
+              new MutationObserver(() => window.benchCost.push(performance.now())).observe(
+                document.getElementById('cost'),
+                { attributes: true, attributeFilter: ['data-searches'] },
+              ),
+            );
+          });
+          const shownFor = (searches, timeout = 10_000) =>
+            page
+              .waitForFunction(
+                wanted => document.getElementById('cost').dataset.searches === wanted && window.benchCost.at(-1),
+                { timeout },
+                String(searches),
+              )
+              .then(handle => handle.jsonValue());
+          if (how === 'typed') {
+            await page.goto(url);
+            await waitForRead(page, 1);
+            await page.focus('.xterm-helper-textarea');
+            await page.keyboard.type(`${numbers[0]}\n`);
+            await shownFor(1);
+            await paste(page, `${numbers.slice(1).join('\n')}\n`);
+          } else {
+            await page.goto(`${url}#searches=${numbers.join('.')}`);
+          }
+          await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 30_000 });
+          const shown = await shownFor(count);
+          times.push(shown - (await page.evaluate(() => window.benchWaits.at(-1))));
+          await context.close();
+        }
+        console.log(
+          `cost line, ${how}: on screen after the last reply for ${count.toLocaleString('en')} searches: median ${median(times).toFixed(1)} ms over ${times.length} pages (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
+        );
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+}
 // Long pastes, as a student pastes a column of a spreadsheet (CR LF line ends) or a page
 // of text: the time from the paste to the program's last reply on screen, and the longest
 // the page went without answering meanwhile (Chromium's long tasks, and the longest gap
@@ -841,6 +944,7 @@ for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>
   ['--paste-only', pasteTimes],
   ['--typing-only', typingTimes],
   ['--bytes-only', bytesTransferred],
+  ['--steps-only', stepsTimes],
 ])) {
   if (!process.argv.includes(flag)) continue;
   try {

@@ -21,6 +21,7 @@ export class Announcer {
   #heard = true;
   /** @type {HTMLElement[]} */
   #kept = []; // the announcements kept, whether heard or not
+  #also = []; // sentences of the page's own, said after the program's next lines
 
   /** @param {HTMLElement} log */
   constructor(log) {
@@ -29,6 +30,7 @@ export class Announcer {
 
   reset() {
     this.#pending = '';
+    this.#also = [];
     this.#kept = [];
     this.log.replaceChildren();
   }
@@ -55,6 +57,12 @@ export class Announcer {
     this.#pending += text;
   }
 
+  // A sentence of the page's own (a search told in one sentence, say), said with what the
+  // program wrote next.
+  also(sentence) {
+    this.#also.push(sentence);
+  }
+
   // Announces what was fed since the last time, one paragraph per line. A table line is
   // read as its numbers, which is what "-11--1-" means to a listener.
   speak() {
@@ -67,6 +75,8 @@ export class Announcer {
       .filter(line => line.trim());
     const earlier = at > 0 && this.#pending.slice(0, at).trim();
     this.#pending = '';
+    lines.push(...this.#also);
+    this.#also = [];
     if (!lines.length) return;
     const said = document.createElement('div');
     if (earlier || lines.length > SaidAtMost) {

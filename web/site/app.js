@@ -4,12 +4,15 @@ import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { TableView } from './table-view.js';
+import { StepsView } from './steps-view.js';
+import { linkFor, searchesIn } from './search-link.js';
+import { CostLine } from './cost-line.js';
 import { TextView } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
-import { program as compiledProgram } from './resources.js';
+import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
 
 // Compiling runs beside the terminal's set-up.
@@ -18,8 +21,22 @@ const page = document.body;
 const element = (/** @type {string} */ id) => byId(id, HTMLElement);
 const status = element('status');
 const again = byId('again', HTMLButtonElement);
-const table = new TableView({ cells: element('cells'), location: element('location') });
 const announcer = new Announcer(element('spoken'));
+const steps = new StepsView({
+  table: element('table'),
+  cells: element('cells'),
+  caption: element('step'),
+  controls: element('steps-controls'),
+  play: byId('steps-play', HTMLButtonElement),
+  next: byId('steps-next', HTMLButtonElement),
+  speed: byId('steps-speed', HTMLSelectElement),
+  say: sentence => announcer.also(sentence),
+});
+const table = new TableView({
+  cells: element('cells'),
+  location: element('location'),
+  onTurn: turn => steps.turn(turn),
+});
 
 // The page as a model: the program's state and the reads it has made, how the dialogue is
 // shown and in what size of type. The body's attributes are drawn from it, for the styles
@@ -74,11 +91,19 @@ let input = null;
 let pasteToldAt = 0; // when the status line last said how far a paste had got
 /** @type {CookedInput | null} */
 let lastInput = null; // the one typed into last, for the explorer to replay
+const cost = new CostLine({
+  line: element('cost'),
+  typed: () => lastInput?.entered ?? [],
+  worker: explorerWorker,
+  program: () => compiledProgram('transposition-explore.wasm'),
+});
 // Keys from either view; a line entered wakes the program, which writes its reply before it
 // waits again, and the echo waits for the reply, so that both reach the screen together
 // (the input says when to show, in `waiting`).
 /** @param {string} keys */
 function type(keys) {
+  // The next number never waits for the steps of the last.
+  steps.finish();
   input?.type(keys);
 }
 terminal.onData(type);
@@ -272,12 +297,16 @@ terminal.onCursorMove(keepInSightSoon);
 // Not on any change of the window's size: a phone's address bar, hiding as the page is
 // scrolled, changes it, and the page would be pulled back to the input under the finger.
 new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
+// The cost line comes a moment after the reply, and may push the input down as it does.
+new ResizeObserver(keepInSightSoon).observe(element('cost'));
 element('line').addEventListener('input', keepInSightSoon);
 
 /** @param {WebAssembly.Module} program */
 async function run(program) {
   terminal.reset();
   table.reset();
+  steps.reset();
+  cost.reset();
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
@@ -295,8 +324,15 @@ async function run(program) {
         model.reads += reads;
         if (reads) page.dataset.reads = String(model.reads);
         // For measuring, in any browser: when the page was first ready for a student.
-        if (!before && reads) performance.mark('first prompt on screen');
+        if (!before && reads) {
+          performance.mark('first prompt on screen');
+          // The cost line's computation made ready, so that the first search waits for no
+          // compiling.
+          setTimeout(() => cost.prepare());
+        }
         announcer.speak();
+        // The cost so far follows the reply, in a task of its own.
+        if (!toGo && reads) setTimeout(() => cost.searched());
         if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
         else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
           // How far a long paste has got, in words that change no more than once a second,
@@ -405,6 +441,16 @@ element('large-type').addEventListener('click', () => {
   setType(type);
   afterSwitch(element('large-type'));
 });
+const setSteps = shown => {
+  steps.on = shown === 'on';
+  element('show-steps').setAttribute('aria-pressed', String(steps.on));
+};
+setSteps(remembered('steps') ?? 'off');
+element('show-steps').addEventListener('click', () => {
+  const shown = steps.on ? 'off' : 'on';
+  remember('steps', shown);
+  setSteps(shown);
+});
 addEventListener('resize', () => {
   if (model.view === chosenView()) return;
   setView(chosenView());
@@ -423,6 +469,34 @@ element('skip').addEventListener('click', event => {
 
 setUpExplorer({ typed: () => lastInput?.entered ?? [] });
 
+// The searches typed so far, put in the address for a teacher to share; a link's own
+// searches are typed in once the program has started, or refused with a message.
+/**
+ * @param {string} state
+ * @param {string} words
+ */
+const sayOfLink = (state, words) => {
+  element('link-status').dataset.state = state;
+  element('link-status').textContent = words;
+};
+element('link-searches').addEventListener('click', () => {
+  const link = linkFor(lastInput?.entered ?? []);
+  if ('refused' in link) {
+    sayOfLink('refused', link.refused);
+    return;
+  }
+  history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
+  const count = link.hash.split('.').length;
+  sayOfLink(
+    'made',
+    `The address now holds ${count === 1 ? 'this search' : `these ${count} searches`}: copy it to share them.`,
+  );
+});
+const linked = searchesIn(location.hash);
+// A link opened over the page as it is (only its fragment changed) starts afresh from it.
+addEventListener('hashchange', () => searchesIn(location.hash) && location.reload());
+if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
+
 try {
   const program = await compiling;
   again.addEventListener('click', () => {
@@ -430,7 +504,12 @@ try {
     focusInput();
   });
   focusInput();
-  await run(program);
+  const running = run(program);
+  if (linked && 'numbers' in linked) {
+    type(`${linked.numbers.join('\r')}\r`);
+    sayOfLink('typed', `The link's ${linked.numbers.length.toLocaleString('en')} searches have been typed in.`);
+  }
+  await running;
 } catch (error) {
   announce('failed', `The program could not run: ${error instanceof Error ? error.message : error}`);
   throw error;

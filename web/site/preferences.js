@@ -1,5 +1,5 @@
-// The two choices a student makes once and the page remembers: how the dialogue is shown
-// and how large its type is. Each is declared here once, with its values and the words of
+// The choices a student makes once and the page remembers: how the dialogue is shown, how
+// large its type is, and whether each search is shown step by step. Each is declared here once, with its values and the words of
 // the control that changes it.
 
 /** @typedef {'terminal' | 'text'} View */
@@ -19,6 +19,11 @@ export const Preferences = Object.freeze({
     /** @type {TypeSize[]} */
     values: ['normal', 'large'],
     control: { normal: 'Large type', large: 'Large type' },
+  },
+  steps: {
+    key: 'transposition-search.steps',
+    values: ['off', 'on'],
+    control: { off: 'Show each step', on: 'Show each step' },
   },
 });
 

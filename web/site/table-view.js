@@ -39,14 +39,18 @@ export class TableView {
   #turnShown = true; // whether the last table line's words are out
   #closing = false; // whether the closing message was the last thing after a table
 
+  // onTurn({ before, after, found }) is told of each search once it is drawn: the table
+  // before and after it, and where the number was found and moved to, or null.
   /**
    * @param {object} places
    * @param {HTMLElement} places.cells
    * @param {HTMLElement} places.location
+   * @param {(turn: import('./steps-view.js').Turn) => void} [places.onTurn]
    */
-  constructor({ cells, location }) {
+  constructor({ cells, location, onTurn = () => {} }) {
     this.cells = cells;
     this.location = location;
+    this.onTurn = onTurn;
   }
 
   reset() {
@@ -87,6 +91,7 @@ export class TableView {
     const found = this.#found === null ? null : { from: this.#found, to: Math.max(this.#found - 1, 0) };
     this.#draw(values, found, moved);
     if (found) this.location.textContent = Words.found(values[found.to], found.from, found.to);
+    if (found && before.length) this.onTurn({ before, after: values, found });
     this.#turnShown = Boolean(found) || !before.length;
     this.#found = null;
   }
@@ -97,7 +102,10 @@ export class TableView {
   #after(closing) {
     this.#closing = closing;
     if (closing) this.location.textContent = Words.ended;
-    else if (!this.#turnShown) this.location.textContent = Words.notFound;
+    else if (!this.#turnShown) {
+      this.location.textContent = Words.notFound;
+      this.onTurn({ before: this.#values, after: this.#values, found: null });
+    }
     this.#turnShown = true;
   }
 

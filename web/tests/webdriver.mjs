@@ -20,6 +20,7 @@ const Keys = {
   ArrowRight: '\uE014',
   ArrowDown: '\uE015',
   Insert: '\uE016',
+  F2: '\uE032',
   Delete: '\uE017',
   Meta: '\uE03D',
 };

@@ -1,0 +1,137 @@
+// The cost so far, beside the table: the searches made, what transposition has paid for them
+// (the sum of the positions reported), what move-to-front and frequency count would have
+// paid for the same searches, and the best possible. The figures are the explorer's replay
+// of the numbers typed, computed in its worker after each search, so that the next prompt
+// never waits for them; a search made while one is computed is counted in the next.
+
+/**
+ * @typedef {{ exact: number } | { lower: number, upper: number }} Best
+ * @typedef {{ searches: number, costs: { transposition: number, moveToFront: number, frequencyCount: number },
+ *   best: Best }} Figures
+ */
+
+/**
+ * The figures, from the explorer's findings as data: its replay's searches, the cost row of
+ * each rule, and the best possible, exact or between its bounds. Null where the findings
+ * hold no replay to speak of.
+ * @param {any} findings
+ * @returns {Figures | null}
+ */
+export function figuresFromFindings(findings) {
+  const costs = findings?.rows?.find((/** @type {any} */ row) => row.kind === 'cost');
+  const best = findings?.best_possible;
+  if (!costs || !best) return null;
+  /** @param {string} key */
+  const cost = key => costs.cells[findings.rules.findIndex((/** @type {any} */ rule) => rule.key === key)]?.value;
+  return {
+    searches: findings.settings.accesses,
+    costs: {
+      transposition: cost('transposition'),
+      moveToFront: cost('move-to-front'),
+      frequencyCount: cost('frequency-count'),
+    },
+    best: best.kind === 'exact' ? { exact: best.value } : { lower: best.lower, upper: best.upper },
+  };
+}
+
+const count = (/** @type {number} */ value) => value.toLocaleString('en');
+
+/**
+ * The line in words, for someone who never saw the explorer's table.
+ * @param {Figures} figures
+ */
+export function costWords({ searches, costs, best }) {
+  const made = `${count(searches)} search${searches === 1 ? '' : 'es'}`;
+  const possible =
+    'exact' in best
+      ? `the best possible is ${count(best.exact)}`
+      : `the best possible lies between ${count(best.lower)} and ${count(best.upper)}`;
+  return (
+    `After ${made}, transposition has paid ${count(costs.transposition)}; ` +
+    `move-to-front would have paid ${count(costs.moveToFront)} and frequency count ` +
+    `${count(costs.frequencyCount)}, and ${possible}.`
+  );
+}
+
+// The explorer's arguments for a replay of the numbers typed; the page's computation writes
+// its findings as data every time.
+export const CostArgs = ['--replay', '-'];
+
+export class CostLine {
+  /** @type {Worker | null} */
+  #worker = null;
+  #running = false;
+  #again = false; // searches were made while the last were computed
+  #generation = 0; // a fresh program starts a fresh count
+
+  /**
+   * @param {{ line: HTMLElement, typed: () => string[], worker: () => Worker,
+   *   program: () => Promise<WebAssembly.Module> }} parts
+   */
+  constructor({ line, typed, worker, program }) {
+    this.line = line;
+    this.typed = typed;
+    this.newWorker = worker;
+    this.program = program;
+  }
+
+  // Shows the figures, the one place the line is written.
+  /** @param {Figures} figures */
+  showFigures(figures) {
+    this.line.textContent = costWords(figures);
+    this.line.hidden = false;
+    this.line.dataset.searches = String(figures.searches);
+  }
+
+  // Compiles the computation and starts its worker, ahead of the first search.
+  prepare() {
+    this.program().catch(() => {});
+    this.#worker ??= this.newWorker();
+  }
+
+  // Told after each reply is on screen: the figures for all the searches so far follow.
+  searched() {
+    if (!this.typed().length) return;
+    if (this.#running) {
+      this.#again = true;
+      return;
+    }
+    this.#run();
+  }
+
+  reset() {
+    this.#generation += 1;
+    this.#again = false;
+    // The last words stay, unseen, keeping the line's room.
+    this.line.hidden = true;
+    delete this.line.dataset.searches;
+  }
+
+  async #run() {
+    this.#running = true;
+    this.#again = false;
+    const generation = this.#generation;
+    const input = this.typed().join('\n');
+    try {
+      const module = await this.program();
+      this.#worker ??= this.newWorker();
+      const done = await new Promise((resolve, reject) => {
+        const worker = /** @type {Worker} */ (this.#worker);
+        worker.onmessage = ({ data }) => (data.done || data.failed ? resolve(data.done ?? null) : undefined);
+        worker.onerror = event => reject(new Error(event.message));
+        worker.postMessage({ module, args: CostArgs, input });
+      });
+      const figures = done?.status === 0 && done.json ? figuresFromFindings(JSON.parse(done.json)) : null;
+      if (generation === this.#generation) {
+        if (figures) this.showFigures(figures);
+        else this.line.hidden = true;
+      }
+    } catch {
+      // A worker that failed is not kept; the line waits for the next search.
+      this.#worker?.terminate();
+      this.#worker = null;
+    }
+    this.#running = false;
+    if (this.#again) this.#run();
+  }
+}

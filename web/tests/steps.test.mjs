@@ -1,0 +1,572 @@
+// Each search shown step by step in the table view, in a real browser: the cells compared
+// in order, the program's own exchange, the steps' controls and key, typing ahead, reduced
+// motion, the screen reader's one sentence a search, the table on every screen, links that
+// hold searches, and axe-core in each of these states. TS_BROWSER names the engine; TS_SITE
+// is the built site, or TS_PAGE the page in one file.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { costWords, figuresFromFindings } from '../site/cost-line.js';
+import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, useView, waitForRead } from './page.mjs';
+
+const engine = process.env.TS_BROWSER ?? 'chromium';
+// WebKit, driven command by command from outside, takes about twice as long as the others.
+const TestTimeout = { timeout: engine === 'webkit' ? 60_000 : 30_000 };
+// axe's own run takes a WebKit driven from outside some 15 s.
+const AxeTimeout = { timeout: 60_000 };
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let site;
+let browser;
+before(async () => {
+  site = await pageUnderTest();
+  browser = await launch(engine);
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// The page with each step shown or not, at the given speed, in the given view; every step
+// drawn is recorded in the page as it is drawn, with the cells' order, the cell compared
+// and the animations running at that moment.
+async function openWith({ steps = true, speed = 'slow', view = 'terminal', hash = '', viewport } = {}) {
+  const opened = await open(browser, site.url + hash, viewport);
+  const { page } = opened;
+  await waitForRead(page, 1);
+  await useView(page, view);
+  const pressed = await page.$eval('#show-steps', button => button.getAttribute('aria-pressed') === 'true');
+  if (pressed !== steps) await page.click('#show-steps');
+  await page.$eval('#steps-speed', (select, wanted) => (select.value = wanted), speed);
+  await page.evaluate(() => {
+    const table = document.getElementById('table');
+    window.stepsSeen = [];
+    new MutationObserver(() => {
+      const cells = [...document.querySelectorAll('#cells .cell')];
+      window.stepsSeen.push({
+        state: table.dataset.steps,
+        step: table.dataset.step ?? '',
+        order: cells.map(cell => cell.dataset.value),
+        comparing: cells.findIndex(cell => cell.classList.contains('comparing')),
+        caption: document.getElementById('step').textContent,
+        moving: cells.flatMap(cell => cell.getAnimations()).filter(animation => animation.playState === 'running')
+          .length,
+      });
+    }).observe(table, { attributes: true, attributeFilter: ['data-step', 'data-steps'] });
+  });
+  if (view === 'terminal') await page.click('#terminal');
+  return opened;
+}
+
+// The steps recorded since `from`, as plain data (one engine's driver loses objects met twice).
+const seen = (page, from = 0) =>
+  page.evaluate(start => JSON.stringify(window.stepsSeen.slice(start)), from).then(JSON.parse);
+const stepsState = page => page.$eval('#table', table => table.dataset.steps);
+
+async function enter(page, view, line) {
+  if (view === 'text') {
+    await page.type('#line', line, { delay: 5 });
+    await page.click('#line-form [type=submit]');
+  } else {
+    await page.keyboard.type(line, { delay: 5 });
+    await page.keyboard.press('Enter');
+  }
+}
+
+// The step key, pressed until the steps are over, where the focus is (the program's input).
+async function stepToTheEnd(page) {
+  for (let presses = 0; (await stepsState(page)) !== 'idle'; presses++) {
+    assert.ok(presses < 20, 'the steps never end');
+    await page.keyboard.press('F2');
+  }
+}
+
+// What the program itself wrote for the last turn, from the view it is shown in: the table
+// line before it, the one after, and the position it reported, if any.
+async function lastTurn(page, view) {
+  const text = view === 'text' ? await transcript(page) : await screen(page);
+  const tables = [...text.replace(/\n/g, '').matchAll(/((?:-\d+-)+)(?=Enter|Press)/g)].map(match =>
+    match[1].slice(1, -1).split('--'),
+  );
+  const turn = text.split('To Exit:').at(-2);
+  const location = turn.match(/In The Array Is: (\d+)/);
+  return { before: tables.at(-2), after: tables.at(-1), at: location ? Number(location[1]) : null };
+}
+
+// The steps a search from the front makes, for a turn the program reported: cell 0 to the
+// found one in the order before, then the program's next table; a miss, every cell.
+function expectedSteps({ before: table, after: next, at }) {
+  const last = at ?? table.length - 1;
+  const compared = Array.from({ length: last + 1 }, (_, position) => ({ comparing: position, order: table }));
+  if (at === null) return [...compared, { comparing: -1, order: table }];
+  return at > 0 ? [...compared, { comparing: at - 1, order: next }] : compared;
+}
+
+for (const view of ['terminal', 'text']) {
+  test(
+    `${view}: each search compares the cells from the front in turn, then shows the program's exchange`,
+    TestTimeout,
+    async () => {
+      const { page, errors } = await openWith({ view });
+      // Found in the middle, at the far end, at the front; out of range, below it, and a word;
+      // found again after moving.
+      for (const [turn, line] of ['7', '10', '11', '12', '-5', 'word', '7'].entries()) {
+        const from = (await seen(page)).length;
+        await enter(page, view, line);
+        await waitForRead(page, turn + 2);
+        await stepToTheEnd(page);
+        const program = await lastTurn(page, view);
+        const steps = (await seen(page, from)).filter(step => step.state !== 'idle');
+        assert.deepEqual(
+          steps.map(({ comparing, order }) => ({ comparing, order })),
+          expectedSteps(program),
+          `after ${line}`,
+        );
+        const value = program.at === null ? null : program.before[program.at];
+        const words = steps.map(step => step.caption);
+        for (const [position, caption] of words.slice(0, program.at ?? 11).entries()) {
+          assert.match(
+            caption,
+            new RegExp(`^Position ${position}: \\d+, not ${value ?? 'the number searched for'}\\.`),
+          );
+        }
+        assert.match(
+          words.at(-1),
+          program.at === null ? /^Not in the table/ : new RegExp(`^${value}|found at position 0`),
+        );
+        // Once over, the table is as the program left it, the found number marked.
+        const cells = await page.$$eval('#cells .cell', all =>
+          all.map(cell => ({ value: cell.dataset.value, found: cell.classList.contains('found') })),
+        );
+        assert.deepEqual(
+          cells.map(cell => cell.value),
+          program.after,
+        );
+        assert.deepEqual(
+          cells.filter(cell => cell.found).map(cell => cell.value),
+          value ? [value] : [],
+        );
+      }
+      // The step key typed nothing into the program: each line reached it as typed.
+      const typed = (view === 'text' ? await transcript(page) : await screen(page)).match(/To Exit: (.*)/g);
+      assert.deepEqual(
+        typed.slice(0, 7),
+        ['7', '10', '11', '12', '-5', 'word', '7'].map(line => `To Exit: ${line}`),
+      );
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
+}
+
+test('Play, Pause and Next step, by button and by key; the choice is remembered', TestTimeout, async () => {
+  const { page, errors } = await openWith({ speed: 'slow' });
+  await enter(page, 'terminal', '10');
+  await waitForRead(page, 2);
+  await page.click('#steps-play');
+  assert.equal(await stepsState(page), 'paused');
+  const step = () => page.$eval('#table', table => table.dataset.step);
+  const first = Number((await step()).split(' ')[1]);
+  await page.click('#steps-next');
+  assert.equal(await step(), `compare ${first + 1}`);
+  await page.keyboard.press('F2');
+  assert.equal(await step(), `compare ${first + 2}`);
+  assert.equal(await stepsState(page), 'paused');
+  await page.$eval('#steps-speed', select => (select.value = 'fast'));
+  await page.click('#steps-play');
+  assert.equal(await page.$eval('#steps-play', button => button.textContent), 'Pause');
+  await page.waitForFunction(() => document.getElementById('table').dataset.steps === 'idle', { timeout: 10_000 });
+  // With nothing playing, Play plays the last search again from its start.
+  await page.click('#steps-play');
+  assert.equal(await step(), 'compare 0');
+  await page.click('#show-steps');
+  assert.equal(await stepsState(page), 'idle');
+  assert.equal(await page.$eval('#steps-controls', controls => controls.checkVisibility()), false);
+  await page.click('#show-steps');
+  await page.close();
+  // Remembered, as large type is: shown on the next visit.
+  const again = await open(browser, site.url);
+  await waitForRead(again.page, 1);
+  assert.equal(await again.page.$eval('#show-steps', button => button.getAttribute('aria-pressed')), 'true');
+  assert.equal(await again.page.$eval('#steps-controls', controls => controls.checkVisibility()), true);
+  assert.deepEqual([...errors, ...again.errors], []);
+  await again.page.close();
+});
+
+test('a number typed during the steps finishes them at once, and is answered', TestTimeout, async () => {
+  const { page, errors } = await openWith({ speed: 'slow' });
+  await enter(page, 'terminal', '10');
+  await waitForRead(page, 2);
+  assert.equal(await stepsState(page), 'playing');
+  const from = (await seen(page)).length;
+  await page.keyboard.type('3');
+  // Finished at the first key, before the line is even entered.
+  assert.equal(await stepsState(page), 'idle');
+  assert.deepEqual(
+    await page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value)),
+    (await lastTurn(page, 'terminal')).after,
+  );
+  await page.keyboard.press('Enter');
+  await waitForRead(page, 3);
+  const program = await lastTurn(page, 'terminal');
+  const steps = await seen(page, from);
+  assert.deepEqual(steps[0].state, 'idle');
+  // The new search plays from its own start, from the table the last one left.
+  assert.deepEqual(
+    steps.slice(1, 2).map(({ comparing, order }) => ({ comparing, order })),
+    expectedSteps(program).slice(0, 1),
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+if (engine === 'chromium') {
+  // Reduced motion asked for: the steps change in place, nothing slides; without it, the
+  // exchange slides.
+  for (const [motion, slides] of [
+    ['reduce', false],
+    ['no-preference', true],
+  ]) {
+    test(
+      `prefers-reduced-motion: ${motion}: the exchange ${slides ? 'slides' : 'does not move'}`,
+      TestTimeout,
+      async () => {
+        const { page, errors } = await openWith({ speed: 'fast' });
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
+        for (const [turn, line] of ['7', '3'].entries()) {
+          await enter(page, 'terminal', line);
+          await waitForRead(page, turn + 2);
+          await page.waitForFunction(() => document.getElementById('table').dataset.steps === 'idle', {
+            timeout: 10_000,
+          });
+        }
+        const moving = (await seen(page)).filter(step => step.step.startsWith('exchange')).map(step => step.moving);
+        assert.equal(moving.length, 2);
+        assert.ok(slides ? moving.every(count => count > 0) : moving.every(count => count === 0), `${moving}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      },
+    );
+  }
+}
+
+test('a screen reader hears one sentence a search, not one a step', TestTimeout, async () => {
+  const { page, errors } = await openWith({ speed: 'fast' });
+  for (const [turn, line] of ['7', '12', '10'].entries()) {
+    await enter(page, 'terminal', line);
+    await waitForRead(page, turn + 2);
+  }
+  const log = await page.$$eval('#spoken > div', said =>
+    said.map(one => [...one.children].map(line => line.textContent.trim())),
+  );
+  assert.deepEqual(
+    log.slice(1).map(lines => lines.filter(line => line.startsWith('Compared'))),
+    [
+      ['Compared with 11, 1 and 7: found at position 2 after 3 comparisons, moved forward to position 1.'],
+      ['Compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10): not in the table.'],
+      [
+        'Compared with 11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10: found at position 10 after 11 comparisons, ' +
+          'moved forward to position 9.',
+      ],
+    ],
+  );
+  // The steps' own words are not a live region: they would be read out step by step.
+  assert.equal(await page.$eval('#step', step => step.closest('[aria-live], [role=log], [role=status]')), null);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a link holds the searches typed, and opening it types them in', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  for (const line of ['7 12', '-3', '+10', '007']) {
+    const reads = await page.$eval('body', body => Number(body.dataset.reads));
+    await enter(page, 'terminal', line);
+    await waitForRead(page, reads + 1);
+  }
+  await page.click('#link-searches');
+  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'made');
+  const link = await page.evaluate(() => location.href);
+  assert.match(link, /#searches=7\.12\.-3\.\+10\.007$/);
+  const table = await page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value));
+  const opened = await open(browser, link);
+  await opened.page.waitForFunction(() => document.body.dataset.state === 'waiting');
+  assert.equal(await opened.page.$eval('#link-status', status => status.dataset.state), 'typed');
+  assert.deepEqual(await opened.page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value)), table);
+  // And back: the link made on the opened page is the same.
+  await opened.page.click('#link-searches');
+  assert.equal(await opened.page.evaluate(() => location.href), link);
+  assert.deepEqual([...errors, ...opened.errors], []);
+  await opened.page.close();
+  await page.close();
+});
+
+// A link pasted into the address bar over the page as it is changes only the fragment, which
+// a browser takes without loading the page again: the searches are typed all the same.
+test('a link opened over the page types its searches in afresh', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  await enter(page, 'terminal', '5');
+  await waitForRead(page, 2);
+  await page.evaluate(() => (location.hash = '#searches=7.7.12'));
+  await page.waitForFunction(() => document.getElementById('link-status').dataset.state === 'typed');
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+  assert.deepEqual((await screen(page)).match(/To Exit:.*/g), ['To Exit: 7', 'To Exit: 7', 'To Exit: 12', 'To Exit:']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Each hostile or oversized link: refused with a message, and nothing typed, so the first
+// number typed by hand is the first the program reads.
+const Refused = [
+  ['a word among the numbers', '#searches=7.abc.3'],
+  ['markup', '#searches=7%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E'],
+  ['an empty place', '#searches=7..3'],
+  ['a broken escape', '#searches=7%E0%A4%A'],
+  ['a comma', '#searches=7.5,3'],
+  ['more than a link may hold', `#searches=${'10.11.'.repeat(1000)}10`],
+];
+for (const [what, hash] of Refused) {
+  test(`a link holding ${what} is refused, and nothing is typed`, TestTimeout, async () => {
+    const { page, errors } = await open(browser, site.url + hash);
+    await waitForRead(page, 1);
+    await useView(page, 'terminal');
+    assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+    assert.match(await page.$eval('#link-status', status => status.textContent), /none of (it|them) has been typed/);
+    await page.click('#terminal');
+    await enter(page, 'terminal', '11');
+    await waitForRead(page, 2);
+    assert.deepEqual((await screen(page)).match(/To Exit:.*/g), ['To Exit: 11', 'To Exit:']);
+    assert.equal(await page.$$eval('[onerror]', found => found.length), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('no link is made of more searches than a link may hold', TestTimeout, async () => {
+  const { page, errors } = await openWith({ steps: false });
+  await paste(page, `${'10 11 '.repeat(1000)}10\n`);
+  await waitForRead(page, 2);
+  await page.click('#link-searches');
+  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+  assert.match(await page.$eval('#link-status', status => status.textContent), /at most 2,000 searches/);
+  assert.doesNotMatch(await page.evaluate(() => location.href), /searches=/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A keyboard alone reaches every control of the steps and the link, each named.
+test('the controls are reached with Tab, each with a name', TestTimeout, async () => {
+  const { page, errors } = await openWith({});
+  await page.focus('#switch-view');
+  const reached = [];
+  for (let press = 0; press < 12; press++) {
+    await page.keyboard.press('Tab');
+    reached.push(
+      await page.evaluate(() => {
+        const focused = document.activeElement;
+        const name = focused.labels?.[0]?.textContent ?? focused.textContent;
+        return `${focused.id}: ${name.replace(/\s+/g, ' ').trim()}`;
+      }),
+    );
+  }
+  for (const wanted of [
+    'show-steps: Show each step',
+    'link-searches: Link to these searches',
+    'steps-play: Play',
+    'steps-next: Next step (F2)',
+    /^steps-speed: Speed/,
+  ]) {
+    assert.ok(
+      reached.some(one => (typeof wanted === 'string' ? one === wanted : wanted.test(one))),
+      `${wanted} not among ${reached.join(', ')}`,
+    );
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+if (engine === 'chromium') {
+  // The table and its steps on screen mid-search, on a phone, a projector in large type and
+  // at 200% zoom: every cell whole, the step's words and controls in the window, and each
+  // control a target a finger can hit.
+  const Screens = [
+    {
+      name: 'a phone, mid-scan',
+      viewport: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+      view: 'text',
+      line: '10',
+      until: 'compare 4',
+    },
+    {
+      name: 'a projector in large type, mid-exchange',
+      viewport: { width: 1920, height: 1080 },
+      large: true,
+      line: '7',
+      until: 'exchange',
+    },
+    {
+      name: 'a projector at 200% zoom in large type, mid-scan',
+      viewport: { width: 960, height: 540, deviceScaleFactor: 2 },
+      view: 'text',
+      large: true,
+      line: '3',
+      until: 'compare 5',
+    },
+    { name: 'a laptop, a miss', viewport: { width: 1280, height: 900 }, line: '12', until: 'missed' },
+  ];
+  for (const { name, viewport, view = 'terminal', large = false, line, until } of Screens) {
+    test(`${name}: the table and its steps stay on screen`, TestTimeout, async () => {
+      const { page, errors } = await openWith({ view, viewport });
+      try {
+        if (large) await page.click('#large-type');
+        if (view === 'terminal') await page.click('#terminal');
+        else await page.focus('#line');
+        await enter(page, view, line);
+        await waitForRead(page, 2);
+        for (
+          let presses = 0;
+          !(await page.$eval('#table', table => table.dataset.step ?? '')).startsWith(until);
+          presses++
+        ) {
+          assert.ok(presses < 20, `never reached ${until}`);
+          await page.keyboard.press('F2');
+        }
+        // Where the exchange is under way, once its cells have slid into their places.
+        await page.waitForFunction(() =>
+          [...document.querySelectorAll('#cells .cell')].every(cell => !cell.getAnimations().length),
+        );
+        const placed = await page.evaluate(() => {
+          const box = id => document.getElementById(id).getBoundingClientRect();
+          const within = one => one.top >= 0 && one.bottom <= innerHeight && one.left >= 0 && one.right <= innerWidth;
+          const controls = [...document.querySelectorAll('#steps-controls button, #steps-controls select')];
+          return JSON.stringify({
+            cells: within(box('cells')),
+            step: within(box('step')) && box('step').height > 0,
+            small: controls
+              .map(control => control.getBoundingClientRect())
+              .filter(one => one.width < 44 || one.height < 44).length,
+            sideways: document.scrollingElement.scrollWidth > innerWidth,
+          });
+        });
+        assert.deepEqual(JSON.parse(placed), { cells: true, step: true, small: 0, sideways: false });
+        assert.deepEqual(await cellFaults(page), []);
+        if (process.env.TS_SCREENSHOTS) {
+          const file = name.replace(/[^a-z0-9]+/gi, '-').replace(/-$/, '');
+          await page.screenshot({ path: path.join(process.env.TS_SCREENSHOTS, `steps-${file}.png`) });
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+        await page.close();
+      }
+    });
+  }
+}
+
+// The cost line against the native tool's replay of the same lines, as data: the searches it
+// counted, each rule's cost and the best possible. Skipped and out-of-range numbers count as
+// the program counts them, which is the tool's to say.
+const CostCases = [
+  { name: "the console example's searches", lines: ['7', '7', '12', '0'] },
+  { name: 'numbers out of range, below it and words among them', lines: ['3 10 -2', '3', '99 10 abc', '+3', '10'] },
+  { name: "1,000 searches of the table's last two in turn, from a link", hash: `#searches=${'10.3.'.repeat(499)}10.3` },
+];
+function nativeReplay(lines) {
+  const native = process.env.TS_NATIVE_EXPLORER;
+  assert.ok(native && fs.existsSync(native), `no native explorer at ${native} to compare with`);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-cost-')), 'findings.json');
+  const run = spawnSync(native, ['--replay', '-', '--json', file], { input: `${lines.join('\n')}\n`, timeout: 20_000 });
+  assert.equal(run.status, 0, run.stderr?.toString());
+  return JSON.parse(fs.readFileSync(file, 'utf8'));
+}
+for (const { name, lines, hash } of CostCases) {
+  test(`the cost line after ${name} equals the native tool's replay`, TestTimeout, async () => {
+    const { page, errors } = await openWith({ steps: false, hash });
+    const typed = lines ?? hash.replace('#searches=', '').split('.');
+    if (lines) {
+      for (const line of lines) {
+        const reads = await page.$eval('body', body => Number(body.dataset.reads));
+        await enter(page, 'terminal', line);
+        await waitForRead(page, reads + 1);
+      }
+    }
+    const expected = costWords(figuresFromFindings(nativeReplay(typed)));
+    await page.waitForFunction(
+      wanted => document.getElementById('cost').textContent === wanted,
+      { timeout: 20_000 },
+      expected,
+    );
+    if (!hash && lines[0] === '7') {
+      assert.equal(
+        expected,
+        'After 2 searches, transposition has paid 3; move-to-front would have paid 2 and frequency count 2, ' +
+          'and the best possible is 2.',
+      );
+    }
+    assert.equal(await page.$eval('#cost', line => line.hidden), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+// axe-core against WCAG 2.1 A and AA in each state the steps and links bring.
+const AxeStates = [
+  [
+    'paused mid-scan',
+    async page => {
+      await enter(page, 'terminal', '10');
+      await waitForRead(page, 2);
+      await page.keyboard.press('F2');
+    },
+  ],
+  [
+    'a miss, mid-scan, in the plain text view',
+    async page => {
+      await useView(page, 'text');
+      await enter(page, 'text', '12');
+      await waitForRead(page, 2);
+      await page.keyboard.press('F2');
+    },
+  ],
+  [
+    'the exchange, in large type',
+    async page => {
+      await page.click('#large-type');
+      await page.click('#terminal');
+      await enter(page, 'terminal', '7');
+      await waitForRead(page, 2);
+      await stepToTheEnd(page);
+      await page.click('#steps-next');
+      for (let at = 0; at < 3; at++) await page.click('#steps-next');
+      await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+    },
+  ],
+  [
+    'a link refused',
+    async page => {
+      await page.goto(`${site.url}#searches=x`);
+      await waitForRead(page, 1);
+    },
+  ],
+];
+for (const [name, reach] of AxeStates) {
+  test(`axe finds nothing: ${name}`, AxeTimeout, async () => {
+    const { page } = await openWith({ speed: 'slow' });
+    await reach(page);
+    // WebKit's driver runs a script given as text as the body of a function.
+    await page.evaluate(engine === 'webkit' ? `() => {\n${axeSource}\n}` : axeSource);
+    const found = await page.evaluate(async () => {
+      const results = await window.axe.run(document, {
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      });
+      return JSON.stringify(
+        results.violations.map(({ id, nodes }) => `${id}: ${nodes.map(node => node.target).join(' ')}`),
+      );
+    });
+    assert.deepEqual(JSON.parse(found), []);
+    await page.close();
+  });
+}
