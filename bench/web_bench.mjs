@@ -511,7 +511,8 @@ async function typingTimes(url, browser) {
         `${view} view: first prompt on screen after navigation, warm browser: median ${median(times).toFixed(1)} ms over ${Loads} loads (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
       );
       const replies = await turns(page);
-      const spread = values => [median(values), Math.min(...values), Math.max(...values)].map(ms => ms.toFixed(1));
+      const spread = (/** @type {number[]} */ values) =>
+        [median(values), Math.min(...values), Math.max(...values)].map(ms => ms.toFixed(1));
       rows.push([
         view === 'text' ? 'plain text (a phone, 360 x 740)' : 'terminal (1280 x 900)',
         ...spread(times),
@@ -865,7 +866,7 @@ async function explorerTimes(url) {
       `  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`,
     );
   }
-  const against = when => [`${when} (s)`, 'x native'];
+  const against = (/** @type {string} */ when) => [`${when} (s)`, 'x native'];
   report(
     'web-explorer',
     "The explorer's default run in the page, click to chart, against native",
@@ -887,6 +888,10 @@ async function explorerTimes(url) {
 }
 
 // What the page transfers before the explorer comes into view, file by file.
+/**
+ * @param {string} url
+ * @param {Browser} [browser]
+ */
 async function bytesTransferred(url, browser) {
   const own = !browser;
   browser ??= await launch('chromium');
@@ -895,11 +900,11 @@ async function bytesTransferred(url, browser) {
     console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
     for (const { file, raw, gzip } of files)
       console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
-    const total = key => files.reduce((sum, file) => sum + file[key], 0);
+    const total = (/** @type {'raw' | 'gzip'} */ key) => files.reduce((sum, file) => sum + file[key], 0);
     console.log(
       `  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`,
     );
-    const inKiB = bytes => (bytes / 1024).toFixed(1);
+    const inKiB = (/** @type {number} */ bytes) => (bytes / 1024).toFixed(1);
     const [plain, asyncified] = asyncifyCost();
     const oneFileSize = fs.readFileSync(path.join(root, 'transposition-search.html'));
     report(

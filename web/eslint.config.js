@@ -1,5 +1,5 @@
-// The linter's rules for the page's scripts, its Node entry, the one-file build, the tests
-// and the page's benchmark: the recommended rules, and nothing used before it is declared,
+// The linter's rules for the page's scripts, its Node entry, the one-file build, the guide's
+// build, the tests and the page's benchmark: the recommended rules, and nothing used before it is declared,
 // each file given the globals of where it runs. The web build copies this file beside the
 // packages it installs, and the test command runs that copy from the top of the project,
 // against which the files' patterns are read.
@@ -21,7 +21,14 @@ export default [
   // The page errors' script is a classic script, loaded before the modules.
   { files: ['web/site/page-errors.js'], languageOptions: { sourceType: 'script' } },
   {
-    files: ['web/node/**/*.mjs', 'web/one-file/*.mjs', 'web/tests/**/*.mjs', 'bench/*.mjs', 'web/eslint.config.js'],
+    files: [
+      'web/node/**/*.mjs',
+      'web/one-file/*.mjs',
+      'web/guide/*.mjs',
+      'web/tests/**/*.mjs',
+      'bench/*.mjs',
+      'web/eslint.config.js',
+    ],
     languageOptions: { globals: globals.node },
   },
   // What the tests and the benchmark run inside the page sees the page's globals.

@@ -8,7 +8,7 @@ import { TableLinePattern } from './table-line.js';
 
 // The program's texts, without the line end that starts the prompt and the closing message,
 // as patterns.
-const literally = text => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const literally = (/** @type {string} */ text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const LocationLine = literally(LocationText);
 const Prompt = literally(PromptText.trim());
 const Closing = ClosingMessage.trim();

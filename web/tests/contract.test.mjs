@@ -7,16 +7,20 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { fromEnvironment } from './page.mjs';
 
-const site = process.env.TS_SITE;
-const fromSite = file => import(pathToFileURL(path.join(site, file)));
-const contract = await fromSite('contract.js');
-const { TableLinePattern } = await fromSite('table-line.js');
-const { runCommand } = await fromSite('wasi-host.js');
+const site = fromEnvironment('TS_SITE');
+/** @param {string} file */
+const fromSite = file => import(pathToFileURL(path.join(site, file)).href);
+const contract = /** @type {typeof import('../site/contract.js')} */ (await fromSite('contract.js'));
+const { TableLinePattern } = /** @type {typeof import('../site/table-line.js')} */ (await fromSite('table-line.js'));
+const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (await fromSite('wasi-host.js'));
 
 // Runs the explorer's computation with args; what it wrote, by descriptor.
+/** @param {string[]} args */
 async function explore(args) {
   const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-explore.wasm')));
+  /** @type {Map<number, Uint8Array[]>} */
   const chunks = new Map();
   const status = await runCommand(module, {
     args,
@@ -35,12 +39,13 @@ async function explore(args) {
 test('the computation writes each report to the descriptor the contract names', { timeout: 60_000 }, async () => {
   const { status, written } = await explore(['--runs', '20', '--accesses', '50']);
   assert.equal(status, 0, written.get(contract.ErrorsDescriptor));
+  /** @type {[number, RegExp][]} */
   const expected = [
     [contract.TableDescriptor, /^Mean position of the searched number \(0 = front\); zipf s=1, 11 numbers, 20 runs/],
     [contract.CsvDescriptor, /^series,accesses,rule,mean,ci_low,ci_high\n/],
     [contract.SvgDescriptor, /^<svg [^]*<\/svg>\n$/],
     [contract.ProgressDescriptor, /^(\d+ 20\n)*20 20\n$/],
-    [contract.JsonDescriptor, /^\{\n  "format": "transposition-explore findings",/],
+    [contract.JsonDescriptor, /^\{\n {2}"format": "transposition-explore findings",/],
   ];
   for (const [descriptor, pattern] of expected)
     assert.match(written.get(descriptor) ?? '', pattern, `descriptor ${descriptor}`);
@@ -48,15 +53,15 @@ test('the computation writes each report to the descriptor the contract names', 
 
   const refused = await explore(['--runs', '0']);
   assert.equal(refused.status, 2);
-  assert.match(refused.written.get(contract.ErrorsDescriptor), /^Runs: /);
+  assert.match(refused.written.get(contract.ErrorsDescriptor) ?? '', /^Runs: /);
 });
 
 test('the recorded dialogue holds the texts and the table lines the page reads', { timeout: 10_000 }, () => {
-  const output = fs.readFileSync(path.join(process.env.TS_CASES, 'console-example.out'), 'utf8');
+  const output = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.out'), 'utf8');
   assert.ok(output.startsWith(contract.Heading), output.slice(0, 80));
   assert.ok(output.endsWith(contract.ClosingMessage), output.slice(-80));
   for (const text of [contract.Prompt, contract.LocationText]) assert.ok(output.includes(text), text);
-  const table = (...values) => `-${values.join('--')}-`;
+  const table = (/** @type {number[]} */ ...values) => `-${values.join('--')}-`;
   const moved = table(7, 11, 1, 5, 8, 2, 9, 4, 6, 3, 10);
   assert.deepEqual(
     [...output.matchAll(new RegExp(TableLinePattern, 'g'))].map(([line]) => line),

@@ -12,6 +12,7 @@ import { test } from 'node:test';
 import { forTheseTests, fromEnvironment, open, waitForRead } from './page.mjs';
 
 /** @typedef {import('./page.mjs').Page} Page */
+/** @typedef {import('../site/findings-view.js').FindingsCell} FindingsCell */
 import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
 
 const RunTimeout = { timeout: 30_000 };
@@ -289,10 +290,13 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
 // the findings it knows are drawn in a teacher's words, each row's figures from its data.
 test('findings are drawn from their data, in words, and nothing else is', async () => {
-  const { drawnFindings } = await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'findings-view.js')));
+  const { drawnFindings } = /** @type {typeof import('../site/findings-view.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'findings-view.js')).href)
+  );
   for (const data of [null, 'text', {}, { format: 'transposition-explore findings', version: 2 }]) {
     assert.equal(drawnFindings(data), null, JSON.stringify(data));
   }
+  /** @type {(text: string, figures: Omit<FindingsCell, 'text'>) => FindingsCell} */
   const cell = (text, figures) => ({ text, ...figures });
   const drawn = drawnFindings({
     format: 'transposition-explore findings',
@@ -335,6 +339,7 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     warnings: [],
     best_possible: { kind: 'per-run-lower-bound', how: 'pairwise-lower-bound' },
   });
+  assert.ok(drawn, 'the findings are drawn');
   assert.deepEqual(
     drawn.rows.map(({ head, cells }) => [head.header, ...cells]),
     [

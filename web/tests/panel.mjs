@@ -7,6 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fromEnvironment } from './page.mjs';
 
+/** @typedef {import('../site/findings-view.js').Findings} Findings */
+
 /**
  * The native tool's table, CSV and findings as JSON for the same settings.
  * @param {string[]} args
@@ -15,16 +17,21 @@ export function nativeRun(args, input = '') {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-'));
   const [csv, json] = ['figures.csv', 'findings.json'].map(name => path.join(folder, name));
   const wantsCsv = !args.includes('--trace');
-  const run = spawnSync(fromEnvironment('TS_NATIVE_EXPLORER'), [...args, ...(wantsCsv ? ['--csv', csv] : []), '--json', json], {
-    input,
-    encoding: 'utf8',
-    timeout: 25_000,
-  });
+  const run = spawnSync(
+    fromEnvironment('TS_NATIVE_EXPLORER'),
+    [...args, ...(wantsCsv ? ['--csv', csv] : []), '--json', json],
+    {
+      input,
+      encoding: 'utf8',
+      timeout: 25_000,
+    },
+  );
   assert.equal(run.status, 0, run.stderr);
   return {
     table: run.stdout,
     csv: wantsCsv ? fs.readFileSync(csv, 'utf8') : '',
-    json: JSON.parse(fs.readFileSync(json, 'utf8')),
+    // The tool's own findings, in the format the page reads them in.
+    json: /** @type {Findings} */ (JSON.parse(fs.readFileSync(json, 'utf8'))),
   };
 }
 
@@ -45,6 +52,7 @@ export async function finished(page) {
 
 // The figures a cell holds, as a reader takes them in: its numbers in order, with no
 // thousands separators, and an interval of ± 0.000, which says nothing, left out.
+/** @type {(text: string) => string[]} */
 const numbersIn = text =>
   text
     .replace(/ ± 0\.000(?!\d)/, '')
@@ -57,6 +65,10 @@ const CommandLineWords = /overwork|accesses|settled:|± 0\.000|≤|not computed|
 // What the page should show of the native tool's findings: each row's figures cell by
 // cell, and an explanation beside every row but a search's; a replay's table leaves its
 // searches to the trace, which shows every one. The trace: each search's figures.
+/**
+ * @param {{ json: Findings }} native
+ * @param {{ everySearchElsewhere?: boolean }} [options]
+ */
 export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
   if (json.trace) {
     return {
@@ -76,6 +88,7 @@ export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
       commandLineWords: null,
     };
   }
+  if (!json.rows) throw new Error('the findings have neither a trace nor rows');
   const rows = json.rows.filter(row => !(everySearchElsewhere && row.kind === 'checkpoint'));
   return {
     lines: rows.map(row => [[], ...row.cells.map(cell => numbersIn(cell.text))]),
@@ -86,6 +99,10 @@ export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
 // The same, read off the page: each body row's cells (its header's figures only where it
 // is a search's number, in the trace), whether its header points to an explanation that
 // is there, and any of the command line's own labels left in the table, its title or notes.
+/**
+ * @param {import('./page.mjs').Page} page
+ * @param {string} id
+ */
 export const shownFigures = async (page, id) => {
   const shown = await page.$eval(`#${id}`, place => {
     const table = place.querySelector('table');

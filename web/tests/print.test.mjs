@@ -8,9 +8,11 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
+import { test } from 'node:test';
+import { forTheseTests, open, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
+
+/** @typedef {import('./page.mjs').Page} Page */
 
 const TestTimeout = { timeout: 90_000 };
 const folder = process.env.TS_PRINTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 'ts-print-'));
@@ -29,32 +31,33 @@ const Controls = [
   'For teachers',
 ];
 
-let browser;
-let pageUnder;
-before(async () => {
-  browser = await launch('chromium');
-  pageUnder = await pageUnderTest();
-});
-after(async () => {
-  await browser?.close();
-  pageUnder?.close();
-});
+const under = forTheseTests('chromium');
 
-const oneLine = text => text.replace(/\s+/g, ' ').trim();
+const oneLine = (/** @type {string} */ text) => text.replace(/\s+/g, ' ').trim();
 
 // Prints the page to an A4 PDF, once the table's cells have slid into place, as they have
 // by the time anyone prints; returns its page count and its text, laid out as printed.
+/**
+ * @param {Page} page
+ * @param {string} name
+ */
 async function printed(page, name) {
   await page.$eval('#cells', cells => Promise.all(cells.getAnimations({ subtree: true }).map(slide => slide.finished)));
   const file = path.join(folder, `${name}.pdf`);
   await page.pdf({ path: file, format: 'A4', timeout: 60_000 });
   const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
   const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
-  return { pages: Number(/^Pages:\s+(\d+)/m.exec(info)[1]), text, file };
+  const count = /^Pages:\s+(\d+)/m.exec(info);
+  if (!count) throw new Error(`${file}: pdfinfo gives no page count`);
+  return { pages: Number(count[1]), text, file };
 }
 
 // Types a line of numbers at the terminal and waits for the program to answer them all and
 // wait again.
+/**
+ * @param {Page} page
+ * @param {string} line
+ */
 async function typeLine(page, line) {
   const reads = await page.$eval('body', body => Number(body.dataset.reads));
   await page.focus('.xterm-helper-textarea');
@@ -64,17 +67,18 @@ async function typeLine(page, line) {
 
 // Under print styles, what is shown: every element's colours, and the widths of the
 // explorer's chart and tables against the page's.
-const printedLook = page =>
+const printedLook = (/** @type {Page} */ page) =>
   page.evaluate(() => {
     const shown = [...document.body.querySelectorAll('*')].filter(element => element.getClientRects().length);
     const Blank = ['rgba(0, 0, 0, 0)', 'rgb(255, 255, 255)'];
-    const width = selector => document.querySelector(selector)?.getBoundingClientRect().width ?? 0;
+    const width = (/** @type {string} */ selector) =>
+      document.querySelector(selector)?.getBoundingClientRect().width ?? 0;
     return {
       coloured: shown
-        .map(element => [element, getComputedStyle(element)])
-        .filter(([, style]) => style.color !== 'rgb(0, 0, 0)' || !Blank.includes(style.backgroundColor))
+        .map(element => ({ element, style: getComputedStyle(element) }))
+        .filter(({ style }) => style.color !== 'rgb(0, 0, 0)' || !Blank.includes(style.backgroundColor))
         .map(
-          ([element, style]) =>
+          ({ element, style }) =>
             `${element.tagName}#${element.id}.${element.className}: ${style.color} on ${style.backgroundColor}`,
         ),
       page: document.body.getBoundingClientRect().width,
@@ -85,12 +89,12 @@ const printedLook = page =>
   });
 
 test('the table and the whole dialogue so far, black on white, without the controls', TestTimeout, async () => {
-  const { page, errors } = await open(browser, pageUnder.url);
+  const { page, errors } = await open(under.browser, under.url);
   await waitForRead(page, 1);
   // More turns than the terminal has rows: the printed dialogue must still start at the top.
   const numbers = Array.from({ length: 12 }, (_, turn) => ((turn * 7) % 12) + 1);
   await typeLine(page, numbers.join(' '));
-  const location = await page.$eval('#location', line => line.textContent);
+  const location = await page.$eval('#location', line => line.textContent ?? '');
   const { pages, text } = await printed(page, 'dialogue');
   assert.equal(pages, 1, 'a handout of 12 searches is one page');
   const words = oneLine(text);
@@ -112,7 +116,7 @@ test(
   "the explorer's chart, figures and searches across the page, a long table broken between rows",
   TestTimeout,
   async () => {
-    const { page, errors } = await open(browser, pageUnder.url);
+    const { page, errors } = await open(under.browser, under.url);
     await waitForRead(page, 1);
     // Enough searches for the trace to run over several pages.
     const numbers = Array.from({ length: 90 }, (_, turn) => [10, 3, 7, 10, 1][turn % 5]);
@@ -121,9 +125,9 @@ test(
     assert.equal(await finished(page), 'done');
     await page.waitForFunction(() => document.querySelector('#explore-trace table'), { timeout: 30_000 });
     const rows = await page.$$eval('#explore-trace tbody tr', found =>
-      found.map(row => [...row.cells].map(cell => cell.textContent.trim())),
+      found.map(row => [...row.cells].map(cell => (cell.textContent ?? '').trim())),
     );
-    const title = await page.$eval('#explore-table .title', line => line.textContent);
+    const title = await page.$eval('#explore-table .title', line => line.textContent ?? '');
     const { pages, text, file } = await printed(page, 'explorer');
     assert.ok(pages >= 3 && pages <= 8, `${file}: ${pages} pages`);
     const words = oneLine(text);
@@ -137,7 +141,7 @@ test(
     await page.emulateMediaType('print');
     const look = await printedLook(page);
     assert.deepEqual(look.coloured, []);
-    for (const part of ['chart', 'figures', 'trace']) {
+    for (const part of /** @type {const} */ (['chart', 'figures', 'trace'])) {
       assert.ok(look[part] >= 0.95 * look.page, `the ${part} is ${look[part]} px across a page of ${look.page} px`);
     }
     assert.deepEqual(errors, []);

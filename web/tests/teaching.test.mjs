@@ -4,29 +4,23 @@
 // Where TS_GUIDE_SCREENSHOTS names a folder, each step is left there as a picture.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, open, pageUnderTest, waitForRead } from './page.mjs';
+import { test } from 'node:test';
+import { forTheseTests, open, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
 
 const TestTimeout = { timeout: 90_000 };
 const pictures = process.env.TS_GUIDE_SCREENSHOTS;
 
-let browser;
-let pageUnder;
-before(async () => {
-  browser = await launch('chromium');
-  pageUnder = await pageUnderTest();
-});
-after(async () => {
-  await browser?.close();
-  pageUnder?.close();
-});
+const under = forTheseTests('chromium');
 
-const guideShown = page =>
-  page.$eval('#teaching', guide => getComputedStyle(guide).display !== 'none' && guide.offsetHeight > 0);
+const guideShown = (/** @type {import('./page.mjs').Page} */ page) =>
+  page.$eval(
+    '#teaching',
+    guide => getComputedStyle(guide).display !== 'none' && /** @type {HTMLElement} */ (guide).offsetHeight > 0,
+  );
 
 test("the page's link for teachers shows the guide, hidden until then", TestTimeout, async () => {
-  const { page, errors } = await open(browser, pageUnder.url);
+  const { page, errors } = await open(under.browser, under.url);
   await waitForRead(page, 1);
   assert.equal(await guideShown(page), false, 'the guide shows before its link is followed');
   const link = await page.$('footer a[href="#teaching"]');
@@ -34,7 +28,7 @@ test("the page's link for teachers shows the guide, hidden until then", TestTime
   await link.click();
   await page.waitForFunction(() => location.hash === '#teaching');
   assert.equal(await guideShown(page), true, 'the guide is not shown once its link is followed');
-  const headings = await page.$$eval('#teaching h3', found => found.map(heading => heading.textContent));
+  const headings = await page.$$eval('#teaching h3', found => found.map(heading => heading.textContent ?? ''));
   assert.deepEqual(
     headings.map(heading => heading.replace(/ \(.*/, '')),
     [
@@ -51,15 +45,15 @@ test("the page's link for teachers shows the guide, hidden until then", TestTime
 });
 
 test('each link of the guide opens its step', TestTimeout, async () => {
-  const { page, errors } = await open(browser, `${pageUnder.url}#teaching`);
+  const { page, errors } = await open(under.browser, `${under.url}#teaching`);
   await waitForRead(page, 1);
-  const links = await page.$$eval('#teaching a', found => found.map(link => link.getAttribute('href')));
+  const links = await page.$$eval('#teaching a', found => found.map(link => link.getAttribute('href') ?? ''));
   assert.ok(
     links.some(href => href.startsWith('?')) && links.some(href => href.startsWith('#')),
     `the guide links to no run and no part of the page: ${links}`,
   );
   for (const [step, href] of links.entries()) {
-    await page.goto(`${pageUnder.url}#teaching`);
+    await page.goto(`${under.url}#teaching`);
     await waitForRead(page, 1);
     const link = `#teaching a[href="${href}"]`;
     if (href.startsWith('?')) {
@@ -67,9 +61,16 @@ test('each link of the guide opens its step', TestTimeout, async () => {
       await Promise.all([page.waitForNavigation(), page.click(link)]);
       assert.equal(await finished(page), 'done', `${href}: the run did not finish`);
       for (const [name, value] of new URLSearchParams(href.slice(1, href.indexOf('#')))) {
-        assert.equal(await page.$eval(`#explorer [name="${name}"]`, field => field.value), value, `${href}: ${name}`);
+        assert.equal(
+          await page.$eval(
+            `#explorer [name="${name}"]`,
+            field => /** @type {HTMLInputElement | HTMLSelectElement} */ (field).value,
+          ),
+          value,
+          `${href}: ${name}`,
+        );
       }
-      assert.match(await page.$eval('#explore-table', table => table.textContent), /transposition/, href);
+      assert.match(await page.$eval('#explore-table', table => table.textContent ?? ''), /transposition/, href);
     } else {
       await page.click(link);
       await page.waitForFunction(target => location.hash === target, {}, href);
