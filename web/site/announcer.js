@@ -21,6 +21,7 @@ export class Announcer {
   #heard = true;
   /** @type {HTMLElement[]} */
   #kept = []; // the announcements kept, whether heard or not
+  /** @type {string[]} */
   #also = []; // sentences of the page's own, said after the program's next lines
 
   /** @param {HTMLElement} log */
@@ -59,6 +60,7 @@ export class Announcer {
 
   // A sentence of the page's own (a search told in one sentence, say), said with what the
   // program wrote next.
+  /** @param {string} sentence */
   also(sentence) {
     this.#also.push(sentence);
   }

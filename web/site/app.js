@@ -53,6 +53,7 @@ hearInView();
 // the prompt's 60 columns at that size, its box's margins included.
 /** @typedef {import('./preferences.js').TypeSize} TypeSize */
 /** @typedef {import('./preferences.js').View} View */
+/** @typedef {import('./preferences.js').StepsShown} StepsShown */
 /** @type {Record<TypeSize, number>} */
 const FontSizes = { normal: 16, large: 28 };
 /** @type {Record<TypeSize, string>} */
@@ -441,7 +442,7 @@ element('large-type').addEventListener('click', () => {
   setType(type);
   afterSwitch(element('large-type'));
 });
-const setSteps = shown => {
+const setSteps = (/** @type {StepsShown} */ shown) => {
   steps.on = shown === 'on';
   element('show-steps').setAttribute('aria-pressed', String(steps.on));
 };

@@ -4,7 +4,8 @@
 
 /** @typedef {'terminal' | 'text'} View */
 /** @typedef {'normal' | 'large'} TypeSize */
-/** @typedef {{ view: View, type: TypeSize }} Chosen what each preference can be */
+/** @typedef {'off' | 'on'} StepsShown */
+/** @typedef {{ view: View, type: TypeSize, steps: StepsShown }} Chosen what each preference can be */
 
 export const Preferences = Object.freeze({
   view: {
@@ -22,6 +23,7 @@ export const Preferences = Object.freeze({
   },
   steps: {
     key: 'transposition-search.steps',
+    /** @type {StepsShown[]} */
     values: ['off', 'on'],
     control: { off: 'Show each step', on: 'Show each step' },
   },

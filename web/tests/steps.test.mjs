@@ -9,9 +9,31 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { costWords, figuresFromFindings } from '../site/cost-line.js';
-import { cellFaults, launch, open, pageUnderTest, paste, screen, transcript, useView, waitForRead } from './page.mjs';
+import {
+  cellFaults,
+  forTheseTests,
+  fromEnvironment,
+  open,
+  paste,
+  screen,
+  transcript,
+  useView,
+  Viewports,
+  waitForRead,
+} from './page.mjs';
+
+/** @typedef {import('./page.mjs').Page} Page */
+/** @typedef {import('./page.mjs').Viewport} Viewport */
+/** @typedef {'terminal' | 'text'} View */
+/**
+ * A step as drawn, recorded in the page: the table's state and step, the cells' order, the
+ * cell compared (-1 for none), the step's words and the animations running.
+ * @typedef {{ state: string, step: string, order: string[], comparing: number, caption: string, moving: number }} Step
+ */
+/** @typedef {typeof window & { stepsSeen: Step[] }} Watched the page's window with the steps recorded in it */
+/** @typedef {{ before: string[], after: string[], at: number | null }} Turn */
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 // WebKit, driven command by command from outside, takes about twice as long as the others.
@@ -20,39 +42,42 @@ const TestTimeout = { timeout: engine === 'webkit' ? 60_000 : 30_000 };
 const AxeTimeout = { timeout: 60_000 };
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let site;
-let browser;
-before(async () => {
-  site = await pageUnderTest();
-  browser = await launch(engine);
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const under = forTheseTests(engine);
+
+// The steps' speed set as the menu sets it, without the menu's own events.
+const chooseSpeed = (/** @type {Page} */ page, /** @type {string} */ speed) =>
+  page.$eval(
+    '#steps-speed',
+    (select, wanted) => {
+      /** @type {HTMLSelectElement} */ (select).value = wanted;
+    },
+    speed,
+  );
 
 // The page with each step shown or not, at the given speed, in the given view; every step
 // drawn is recorded in the page as it is drawn, with the cells' order, the cell compared
 // and the animations running at that moment.
+/** @param {{ steps?: boolean, speed?: string, view?: View, hash?: string, viewport?: Viewport }} [options] */
 async function openWith({ steps = true, speed = 'slow', view = 'terminal', hash = '', viewport } = {}) {
-  const opened = await open(browser, site.url + hash, viewport);
+  const opened = await open(under.browser, under.url + hash, viewport);
   const { page } = opened;
   await waitForRead(page, 1);
   await useView(page, view);
   const pressed = await page.$eval('#show-steps', button => button.getAttribute('aria-pressed') === 'true');
   if (pressed !== steps) await page.click('#show-steps');
-  await page.$eval('#steps-speed', (select, wanted) => (select.value = wanted), speed);
+  await chooseSpeed(page, speed);
   await page.evaluate(() => {
-    const table = document.getElementById('table');
-    window.stepsSeen = [];
+    const table = /** @type {HTMLElement} */ (document.getElementById('table'));
+    const watched = /** @type {Watched} */ (window);
+    watched.stepsSeen = [];
     new MutationObserver(() => {
-      const cells = [...document.querySelectorAll('#cells .cell')];
-      window.stepsSeen.push({
-        state: table.dataset.steps,
+      const cells = /** @type {HTMLElement[]} */ ([...document.querySelectorAll('#cells .cell')]);
+      watched.stepsSeen.push({
+        state: table.dataset.steps ?? '',
         step: table.dataset.step ?? '',
-        order: cells.map(cell => cell.dataset.value),
+        order: cells.map(cell => cell.dataset.value ?? ''),
         comparing: cells.findIndex(cell => cell.classList.contains('comparing')),
-        caption: document.getElementById('step').textContent,
+        caption: document.getElementById('step')?.textContent ?? '',
         moving: cells.flatMap(cell => cell.getAnimations()).filter(animation => animation.playState === 'running')
           .length,
       });
@@ -63,10 +88,29 @@ async function openWith({ steps = true, speed = 'slow', view = 'terminal', hash 
 }
 
 // The steps recorded since `from`, as plain data (one engine's driver loses objects met twice).
+/** @type {(page: Page, from?: number) => Promise<Step[]>} */
 const seen = (page, from = 0) =>
-  page.evaluate(start => JSON.stringify(window.stepsSeen.slice(start)), from).then(JSON.parse);
-const stepsState = page => page.$eval('#table', table => table.dataset.steps);
+  page.evaluate(start => JSON.stringify(/** @type {Watched} */ (window).stepsSeen.slice(start)), from).then(JSON.parse);
+const stepsState = (/** @type {Page} */ page) =>
+  page.$eval('#table', table => /** @type {HTMLElement} */ (table).dataset.steps);
+// The step a paused or playing search is at ('compare 3', 'exchange', ...), or '' between searches.
+const stepAt = (/** @type {Page} */ page) =>
+  page.$eval('#table', table => /** @type {HTMLElement} */ (table).dataset.step ?? '');
+// The numbers in the table's cells, in their order on the page.
+const cellValues = (/** @type {Page} */ page) =>
+  page.$$eval('#cells .cell', cells => cells.map(cell => /** @type {HTMLElement} */ (cell).dataset.value ?? ''));
+// The page's state of a link's searches: 'made', 'typed' or 'refused'.
+const linkState = (/** @type {Page} */ page) =>
+  page.$eval('#link-status', status => /** @type {HTMLElement} */ (status).dataset.state);
+// Resolves once the steps of the last search are over.
+const stepsOver = (/** @type {Page} */ page) =>
+  page.waitForFunction(() => document.getElementById('table')?.dataset.steps === 'idle', { timeout: 10_000 });
 
+/**
+ * @param {Page} page
+ * @param {View} view
+ * @param {string} line
+ */
 async function enter(page, view, line) {
   if (view === 'text') {
     await page.type('#line', line, { delay: 5 });
@@ -78,6 +122,7 @@ async function enter(page, view, line) {
 }
 
 // The step key, pressed until the steps are over, where the focus is (the program's input).
+/** @param {Page} page */
 async function stepToTheEnd(page) {
   for (let presses = 0; (await stepsState(page)) !== 'idle'; presses++) {
     assert.ok(presses < 20, 'the steps never end');
@@ -87,18 +132,27 @@ async function stepToTheEnd(page) {
 
 // What the program itself wrote for the last turn, from the view it is shown in: the table
 // line before it, the one after, and the position it reported, if any.
+/**
+ * @param {Page} page
+ * @param {View} view
+ * @returns {Promise<Turn>}
+ */
 async function lastTurn(page, view) {
-  const text = view === 'text' ? await transcript(page) : await screen(page);
+  const text = (view === 'text' ? await transcript(page) : await screen(page)) ?? '';
   const tables = [...text.replace(/\n/g, '').matchAll(/((?:-\d+-)+)(?=Enter|Press)/g)].map(match =>
     match[1].slice(1, -1).split('--'),
   );
-  const turn = text.split('To Exit:').at(-2);
+  const turn = text.split('To Exit:').at(-2) ?? '';
   const location = turn.match(/In The Array Is: (\d+)/);
-  return { before: tables.at(-2), after: tables.at(-1), at: location ? Number(location[1]) : null };
+  return { before: tables.at(-2) ?? [], after: tables.at(-1) ?? [], at: location ? Number(location[1]) : null };
 }
 
 // The steps a search from the front makes, for a turn the program reported: cell 0 to the
 // found one in the order before, then the program's next table; a miss, every cell.
+/**
+ * @param {Turn} turn
+ * @returns {{ comparing: number, order: string[] }[]}
+ */
 function expectedSteps({ before: table, after: next, at }) {
   const last = at ?? table.length - 1;
   const compared = Array.from({ length: last + 1 }, (_, position) => ({ comparing: position, order: table }));
@@ -106,7 +160,7 @@ function expectedSteps({ before: table, after: next, at }) {
   return at > 0 ? [...compared, { comparing: at - 1, order: next }] : compared;
 }
 
-for (const view of ['terminal', 'text']) {
+for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
   test(
     `${view}: each search compares the cells from the front in turn, then shows the program's exchange`,
     TestTimeout,
@@ -135,12 +189,15 @@ for (const view of ['terminal', 'text']) {
           );
         }
         assert.match(
-          words.at(-1),
+          words.at(-1) ?? '',
           program.at === null ? /^Not in the table/ : new RegExp(`^${value}|found at position 0`),
         );
         // Once over, the table is as the program left it, the found number marked.
         const cells = await page.$$eval('#cells .cell', all =>
-          all.map(cell => ({ value: cell.dataset.value, found: cell.classList.contains('found') })),
+          all.map(cell => ({
+            value: /** @type {HTMLElement} */ (cell).dataset.value,
+            found: cell.classList.contains('found'),
+          })),
         );
         assert.deepEqual(
           cells.map(cell => cell.value),
@@ -152,7 +209,8 @@ for (const view of ['terminal', 'text']) {
         );
       }
       // The step key typed nothing into the program: each line reached it as typed.
-      const typed = (view === 'text' ? await transcript(page) : await screen(page)).match(/To Exit: (.*)/g);
+      const typed = ((view === 'text' ? await transcript(page) : await screen(page)) ?? '').match(/To Exit: (.*)/g);
+      assert.ok(typed, 'no line reached the program');
       assert.deepEqual(
         typed.slice(0, 7),
         ['7', '10', '11', '12', '-5', 'word', '7'].map(line => `To Exit: ${line}`),
@@ -169,17 +227,17 @@ test('Play, Pause and Next step, by button and by key; the choice is remembered'
   await waitForRead(page, 2);
   await page.click('#steps-play');
   assert.equal(await stepsState(page), 'paused');
-  const step = () => page.$eval('#table', table => table.dataset.step);
+  const step = () => stepAt(page);
   const first = Number((await step()).split(' ')[1]);
   await page.click('#steps-next');
   assert.equal(await step(), `compare ${first + 1}`);
   await page.keyboard.press('F2');
   assert.equal(await step(), `compare ${first + 2}`);
   assert.equal(await stepsState(page), 'paused');
-  await page.$eval('#steps-speed', select => (select.value = 'fast'));
+  await chooseSpeed(page, 'fast');
   await page.click('#steps-play');
   assert.equal(await page.$eval('#steps-play', button => button.textContent), 'Pause');
-  await page.waitForFunction(() => document.getElementById('table').dataset.steps === 'idle', { timeout: 10_000 });
+  await stepsOver(page);
   // With nothing playing, Play plays the last search again from its start.
   await page.click('#steps-play');
   assert.equal(await step(), 'compare 0');
@@ -189,7 +247,7 @@ test('Play, Pause and Next step, by button and by key; the choice is remembered'
   await page.click('#show-steps');
   await page.close();
   // Remembered, as large type is: shown on the next visit.
-  const again = await open(browser, site.url);
+  const again = await open(under.browser, under.url);
   await waitForRead(again.page, 1);
   assert.equal(await again.page.$eval('#show-steps', button => button.getAttribute('aria-pressed')), 'true');
   assert.equal(await again.page.$eval('#steps-controls', controls => controls.checkVisibility()), true);
@@ -206,10 +264,7 @@ test('a number typed during the steps finishes them at once, and is answered', T
   await page.keyboard.type('3');
   // Finished at the first key, before the line is even entered.
   assert.equal(await stepsState(page), 'idle');
-  assert.deepEqual(
-    await page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value)),
-    (await lastTurn(page, 'terminal')).after,
-  );
+  assert.deepEqual(await cellValues(page), (await lastTurn(page, 'terminal')).after);
   await page.keyboard.press('Enter');
   await waitForRead(page, 3);
   const program = await lastTurn(page, 'terminal');
@@ -227,10 +282,10 @@ test('a number typed during the steps finishes them at once, and is answered', T
 if (engine === 'chromium') {
   // Reduced motion asked for: the steps change in place, nothing slides; without it, the
   // exchange slides.
-  for (const [motion, slides] of [
+  for (const [motion, slides] of /** @type {[string, boolean][]} */ ([
     ['reduce', false],
     ['no-preference', true],
-  ]) {
+  ])) {
     test(
       `prefers-reduced-motion: ${motion}: the exchange ${slides ? 'slides' : 'does not move'}`,
       TestTimeout,
@@ -240,9 +295,7 @@ if (engine === 'chromium') {
         for (const [turn, line] of ['7', '3'].entries()) {
           await enter(page, 'terminal', line);
           await waitForRead(page, turn + 2);
-          await page.waitForFunction(() => document.getElementById('table').dataset.steps === 'idle', {
-            timeout: 10_000,
-          });
+          await stepsOver(page);
         }
         const moving = (await seen(page)).filter(step => step.step.startsWith('exchange')).map(step => step.moving);
         assert.equal(moving.length, 2);
@@ -288,14 +341,14 @@ test('a link holds the searches typed, and opening it types them in', TestTimeou
     await waitForRead(page, reads + 1);
   }
   await page.click('#link-searches');
-  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'made');
+  assert.equal(await linkState(page), 'made');
   const link = await page.evaluate(() => location.href);
   assert.match(link, /#searches=7\.12\.-3\.\+10\.007$/);
-  const table = await page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value));
-  const opened = await open(browser, link);
+  const table = await cellValues(page);
+  const opened = await open(under.browser, link);
   await opened.page.waitForFunction(() => document.body.dataset.state === 'waiting');
-  assert.equal(await opened.page.$eval('#link-status', status => status.dataset.state), 'typed');
-  assert.deepEqual(await opened.page.$$eval('#cells .cell', cells => cells.map(cell => cell.dataset.value)), table);
+  assert.equal(await linkState(opened.page), 'typed');
+  assert.deepEqual(await cellValues(opened.page), table);
   // And back: the link made on the opened page is the same.
   await opened.page.click('#link-searches');
   assert.equal(await opened.page.evaluate(() => location.href), link);
@@ -311,7 +364,7 @@ test('a link opened over the page types its searches in afresh', TestTimeout, as
   await enter(page, 'terminal', '5');
   await waitForRead(page, 2);
   await page.evaluate(() => (location.hash = '#searches=7.7.12'));
-  await page.waitForFunction(() => document.getElementById('link-status').dataset.state === 'typed');
+  await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
   await page.waitForFunction(() => document.body.dataset.state === 'waiting');
   assert.deepEqual((await screen(page)).match(/To Exit:.*/g), ['To Exit: 7', 'To Exit: 7', 'To Exit: 12', 'To Exit:']);
   assert.deepEqual(errors, []);
@@ -330,10 +383,10 @@ const Refused = [
 ];
 for (const [what, hash] of Refused) {
   test(`a link holding ${what} is refused, and nothing is typed`, TestTimeout, async () => {
-    const { page, errors } = await open(browser, site.url + hash);
+    const { page, errors } = await open(under.browser, under.url + hash);
     await waitForRead(page, 1);
     await useView(page, 'terminal');
-    assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+    assert.equal(await linkState(page), 'refused');
     assert.match(await page.$eval('#link-status', status => status.textContent), /none of (it|them) has been typed/);
     await page.click('#terminal');
     await enter(page, 'terminal', '11');
@@ -350,7 +403,7 @@ test('no link is made of more searches than a link may hold', TestTimeout, async
   await paste(page, `${'10 11 '.repeat(1000)}10\n`);
   await waitForRead(page, 2);
   await page.click('#link-searches');
-  assert.equal(await page.$eval('#link-status', status => status.dataset.state), 'refused');
+  assert.equal(await linkState(page), 'refused');
   assert.match(await page.$eval('#link-status', status => status.textContent), /at most 2,000 searches/);
   assert.doesNotMatch(await page.evaluate(() => location.href), /searches=/);
   assert.deepEqual(errors, []);
@@ -366,7 +419,11 @@ test('the controls are reached with Tab, each with a name', TestTimeout, async (
     await page.keyboard.press('Tab');
     reached.push(
       await page.evaluate(() => {
-        const focused = document.activeElement;
+        // A field's label names it; a button, its own words.
+        const focused = /** @type {(HTMLElement & { labels?: NodeListOf<HTMLLabelElement> }) | null} */ (
+          document.activeElement
+        );
+        if (!focused) throw new Error('nothing has the focus');
         const name = focused.labels?.[0]?.textContent ?? focused.textContent;
         return `${focused.id}: ${name.replace(/\s+/g, ' ').trim()}`;
       }),
@@ -392,17 +449,18 @@ if (engine === 'chromium') {
   // The table and its steps on screen mid-search, on a phone, a projector in large type and
   // at 200% zoom: every cell whole, the step's words and controls in the window, and each
   // control a target a finger can hit.
+  /** @type {{ name: string, viewport: Viewport, view?: View, large?: boolean, line: string, until: string }[]} */
   const Screens = [
     {
       name: 'a phone, mid-scan',
-      viewport: { width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+      viewport: Viewports.phone,
       view: 'text',
       line: '10',
       until: 'compare 4',
     },
     {
       name: 'a projector in large type, mid-exchange',
-      viewport: { width: 1920, height: 1080 },
+      viewport: Viewports.projector,
       large: true,
       line: '7',
       until: 'exchange',
@@ -415,7 +473,7 @@ if (engine === 'chromium') {
       line: '3',
       until: 'compare 5',
     },
-    { name: 'a laptop, a miss', viewport: { width: 1280, height: 900 }, line: '12', until: 'missed' },
+    { name: 'a laptop, a miss', viewport: Viewports.laptop, line: '12', until: 'missed' },
   ];
   for (const { name, viewport, view = 'terminal', large = false, line, until } of Screens) {
     test(`${name}: the table and its steps stay on screen`, TestTimeout, async () => {
@@ -426,11 +484,7 @@ if (engine === 'chromium') {
         else await page.focus('#line');
         await enter(page, view, line);
         await waitForRead(page, 2);
-        for (
-          let presses = 0;
-          !(await page.$eval('#table', table => table.dataset.step ?? '')).startsWith(until);
-          presses++
-        ) {
+        for (let presses = 0; !(await stepAt(page)).startsWith(until); presses++) {
           assert.ok(presses < 20, `never reached ${until}`);
           await page.keyboard.press('F2');
         }
@@ -439,8 +493,10 @@ if (engine === 'chromium') {
           [...document.querySelectorAll('#cells .cell')].every(cell => !cell.getAnimations().length),
         );
         const placed = await page.evaluate(() => {
-          const box = id => document.getElementById(id).getBoundingClientRect();
-          const within = one => one.top >= 0 && one.bottom <= innerHeight && one.left >= 0 && one.right <= innerWidth;
+          const box = (/** @type {string} */ id) =>
+            /** @type {HTMLElement} */ (document.getElementById(id)).getBoundingClientRect();
+          const within = (/** @type {DOMRect} */ one) =>
+            one.top >= 0 && one.bottom <= innerHeight && one.left >= 0 && one.right <= innerWidth;
           const controls = [...document.querySelectorAll('#steps-controls button, #steps-controls select')];
           return JSON.stringify({
             cells: within(box('cells')),
@@ -448,7 +504,7 @@ if (engine === 'chromium') {
             small: controls
               .map(control => control.getBoundingClientRect())
               .filter(one => one.width < 44 || one.height < 44).length,
-            sideways: document.scrollingElement.scrollWidth > innerWidth,
+            sideways: (document.scrollingElement ?? document.documentElement).scrollWidth > innerWidth,
           });
         });
         assert.deepEqual(JSON.parse(placed), { cells: true, step: true, small: 0, sideways: false });
@@ -469,14 +525,16 @@ if (engine === 'chromium') {
 // The cost line against the native tool's replay of the same lines, as data: the searches it
 // counted, each rule's cost and the best possible. Skipped and out-of-range numbers count as
 // the program counts them, which is the tool's to say.
+/** @type {{ name: string, lines?: string[], hash?: string }[]} */
 const CostCases = [
   { name: "the console example's searches", lines: ['7', '7', '12', '0'] },
   { name: 'numbers out of range, below it and words among them', lines: ['3 10 -2', '3', '99 10 abc', '+3', '10'] },
   { name: "1,000 searches of the table's last two in turn, from a link", hash: `#searches=${'10.3.'.repeat(499)}10.3` },
 ];
+/** @param {string[]} lines */
 function nativeReplay(lines) {
-  const native = process.env.TS_NATIVE_EXPLORER;
-  assert.ok(native && fs.existsSync(native), `no native explorer at ${native} to compare with`);
+  const native = fromEnvironment('TS_NATIVE_EXPLORER');
+  assert.ok(fs.existsSync(native), `no native explorer at ${native} to compare with`);
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-cost-')), 'findings.json');
   const run = spawnSync(native, ['--replay', '-', '--json', file], { input: `${lines.join('\n')}\n`, timeout: 20_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
@@ -485,7 +543,7 @@ function nativeReplay(lines) {
 for (const { name, lines, hash } of CostCases) {
   test(`the cost line after ${name} equals the native tool's replay`, TestTimeout, async () => {
     const { page, errors } = await openWith({ steps: false, hash });
-    const typed = lines ?? hash.replace('#searches=', '').split('.');
+    const typed = lines ?? (hash ?? '').replace('#searches=', '').split('.');
     if (lines) {
       for (const line of lines) {
         const reads = await page.$eval('body', body => Number(body.dataset.reads));
@@ -493,26 +551,29 @@ for (const { name, lines, hash } of CostCases) {
         await waitForRead(page, reads + 1);
       }
     }
-    const expected = costWords(figuresFromFindings(nativeReplay(typed)));
+    const figures = figuresFromFindings(nativeReplay(typed));
+    assert.ok(figures, 'the native tool replayed no searches');
+    const expected = costWords(figures);
     await page.waitForFunction(
-      wanted => document.getElementById('cost').textContent === wanted,
+      wanted => document.getElementById('cost')?.textContent === wanted,
       { timeout: 20_000 },
       expected,
     );
-    if (!hash && lines[0] === '7') {
+    if (!hash && lines?.[0] === '7') {
       assert.equal(
         expected,
         'After 2 searches, transposition has paid 3; move-to-front would have paid 2 and frequency count 2, ' +
           'and the best possible is 2.',
       );
     }
-    assert.equal(await page.$eval('#cost', line => line.hidden), false);
+    assert.equal(await page.$eval('#cost', line => /** @type {HTMLElement} */ (line).hidden), false);
     assert.deepEqual(errors, []);
     await page.close();
   });
 }
 
 // axe-core against WCAG 2.1 A and AA in each state the steps and links bring.
+/** @type {[string, (page: Page) => Promise<void>][]} */
 const AxeStates = [
   [
     'paused mid-scan',
@@ -547,7 +608,7 @@ const AxeStates = [
   [
     'a link refused',
     async page => {
-      await page.goto(`${site.url}#searches=x`);
+      await page.goto(`${under.url}#searches=x`);
       await waitForRead(page, 1);
     },
   ],
