@@ -544,6 +544,7 @@ async function typingTimes(url, browser) {
 // frame, so no later than the reply's wait is counted there.
 const CostSearches = [100, 2000];
 const CostLoads = 5;
+/** @param {string} url */
 async function stepsTimes(url) {
   const browser = await launch('chromium');
   try {
@@ -557,14 +558,19 @@ async function stepsTimes(url) {
         window.benchSteps = [];
         addEventListener('DOMContentLoaded', () =>
           new MutationObserver(() => {
-            if (document.getElementById('table').dataset.step?.endsWith(' 0'))
+            if (/** @type {HTMLElement} */ (document.getElementById('table')).dataset.step?.endsWith(' 0'))
               window.benchSteps.push(performance.now());
-          }).observe(document.getElementById('table'), { attributes: true, attributeFilter: ['data-step'] }),
+          }).observe(/** @type {HTMLElement} */ (document.getElementById('table')), {
+            attributes: true,
+            attributeFilter: ['data-step'],
+          }),
         );
       }, steps);
       await page.goto(url);
       await waitForRead(page, 1);
-      await page.$eval('#steps-speed', select => (select.value = 'slow'));
+      await page.$eval('#steps-speed', select => {
+        /** @type {HTMLSelectElement} */ (select).value = 'slow';
+      });
       // Each reply arrives while the last search's steps still play: a number at the far
       // end has eleven of them.
       const replies = await turns(page);
@@ -577,7 +583,9 @@ async function stepsTimes(url) {
         // Each search's first step against the frame that shows its reply (the next wait
         // counted, which is counted in that frame): a step in the page before it is drawn
         // in it.
-        const leads = firsts.map(first => waits.find(wait => wait >= first) - first).filter(Number.isFinite);
+        const leads = firsts
+          .map(first => (waits.find(wait => wait >= first) ?? Infinity) - first)
+          .filter(Number.isFinite);
         console.log(
           `steps on: the first step in the page by the frame that shows the reply in ${leads.length} of ${Turns} searches, ` +
             `ahead of it by a median of ${median(leads).toFixed(1)} ms (${Math.min(...leads).toFixed(1)} to ${Math.max(...leads).toFixed(1)})`,
@@ -603,15 +611,18 @@ async function stepsTimes(url) {
             window.benchCost = [];
             addEventListener('DOMContentLoaded', () =>
               new MutationObserver(() => window.benchCost.push(performance.now())).observe(
-                document.getElementById('cost'),
+                /** @type {HTMLElement} */ (document.getElementById('cost')),
                 { attributes: true, attributeFilter: ['data-searches'] },
               ),
             );
           });
-          const shownFor = (searches, timeout = 10_000) =>
+          const shownFor = (/** @type {number} */ searches, timeout = 10_000) =>
             page
               .waitForFunction(
-                wanted => document.getElementById('cost').dataset.searches === wanted && window.benchCost.at(-1),
+                wanted => {
+                  const cost = /** @type {HTMLElement} */ (document.getElementById('cost'));
+                  return (cost.dataset.searches === wanted && window.benchCost.at(-1)) || 0;
+                },
                 { timeout },
                 String(searches),
               )
@@ -628,7 +639,7 @@ async function stepsTimes(url) {
           }
           await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 30_000 });
           const shown = await shownFor(count);
-          times.push(shown - (await page.evaluate(() => window.benchWaits.at(-1))));
+          times.push(Number(shown) - ((await page.evaluate(() => window.benchWaits.at(-1))) ?? NaN));
           await context.close();
         }
         console.log(

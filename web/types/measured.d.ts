@@ -17,4 +17,8 @@ interface Window {
   pasteFrameGap: number;
   pasteEnded: number | undefined;
   pasteText: string;
+  // The benchmark of each step shown: when a search's first step came, and when the cost
+  // line changed.
+  benchSteps: number[];
+  benchCost: number[];
 }
