@@ -4,6 +4,7 @@
 import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
 import { explorerWorker, program } from './resources.js';
 import { byId } from './elements.js';
+import table from './settings.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
 /** @typedef {import('./explore-worker.js').WorkerMessage} WorkerMessage */
@@ -23,24 +24,103 @@ import { byId } from './elements.js';
  * @property {'none' | 'running' | 'done' | 'failed'} warmUp
  */
 
-// The form's settings, named as on the command line, and the patterns each one belongs to;
-// an optional one is not sent while its field is empty. The explorer's own table of
-// settings holds the same (the computation prints it on --settings), and the page's test
-// holds this list, the form's labels, ranges and menu to it.
-/** @type {{ name: string, patterns?: string[], optional?: boolean }[]} */
-export const Settings = [
-  { name: 'pattern' },
-  { name: 'exponent', patterns: ['zipf'] },
-  { name: 'ratio', patterns: ['geometric'] },
-  { name: 'working-set', patterns: ['phases'] },
-  { name: 'phase-length', patterns: ['phases'] },
-  { name: 'size' },
-  { name: 'runs', patterns: ['zipf', 'uniform', 'geometric', 'phases'] },
-  { name: 'accesses' },
-  { name: 'seed', patterns: ['zipf', 'uniform', 'geometric', 'phases'] },
-  { name: 'x-axis', optional: true },
-];
-const Known = new Set(Settings.map(setting => setting.name));
+/**
+ * A setting the form shows, as the explorer's table of settings gives it: its name on the
+ * command line, its label and hint, its default, a number field's range (whole numbers only
+ * where `whole`), a menu's words, and the patterns it belongs to (all where there are none).
+ * @typedef {object} FieldSetting
+ * @property {string} name
+ * @property {string} label
+ * @property {string} hint
+ * @property {string} default
+ * @property {number} [min]
+ * @property {number} [max]
+ * @property {boolean} [whole]
+ * @property {string[]} words
+ * @property {string[]} [patterns]
+ */
+
+/** @type {(value: unknown) => value is string[]} */
+const isWords = value => Array.isArray(value) && value.every(word => typeof word === 'string');
+
+// The settings the form shows, read from the explorer's table of settings (`table`, as its
+// computation prints it on --settings), or null where the table is not one the form can be
+// drawn from: each field a menu of words or a number field with its range, the pattern a
+// menu among them.
+/**
+ * @param {unknown} table
+ * @returns {FieldSetting[] | null}
+ */
+export function formFields(table) {
+  if (!Array.isArray(table)) return null;
+  /** @type {FieldSetting[]} */
+  const fields = [];
+  for (const entry of table) {
+    if (typeof entry !== 'object' || entry === null) return null;
+    /** @type {Record<string, unknown>} */
+    const setting = entry;
+    if (setting.page !== 'field') continue;
+    const { name, label, hint, min, max, whole, words, patterns } = setting;
+    const texts = [name, label, hint, setting.default].every(text => typeof text === 'string');
+    const range = typeof min === 'number' && typeof max === 'number' && min <= max;
+    if (!texts || !isWords(words) || (patterns !== undefined && !isWords(patterns))) return null;
+    if (whole !== undefined && typeof whole !== 'boolean') return null;
+    if (!words.length && !range) return null;
+    fields.push(/** @type {FieldSetting} */ (setting));
+  }
+  return fields.some(({ name, words }) => name === 'pattern' && words.length) ? fields : null;
+}
+
+export const UnreadableSettings =
+  "The explorer's settings could not be read, so it cannot run on this page. Reloading the page may help.";
+
+// What each menu's choices say to a teacher; a choice the page has no words for shows its
+// own, and a menu whose default is none has a first choice that leaves it to the explorer.
+/** @type {Record<string, string>} */
+const ChoiceWords = {
+  zipf: 'Zipf: the small numbers far more often',
+  uniform: 'uniform: every number alike',
+  geometric: 'geometric: each number less often than the one before',
+  phases: 'phases: a few numbers at a time',
+  alternate: 'alternate: the last two in turn',
+};
+const LeftToTheExplorer = 'as the pattern suits';
+
+// The form's field for `setting`: its label around its control and its hint, which the
+// control names as its description (the hint is hidden from a screen reader, which hears it
+// there).
+/** @param {FieldSetting} setting */
+function fieldElement(setting) {
+  const label = document.createElement('label');
+  const hintId = `hint-${setting.name}`;
+  /** @type {HTMLInputElement | HTMLSelectElement} */
+  let control;
+  if (setting.words.length) {
+    label.className = 'menu';
+    control = document.createElement('select');
+    const choices = [...(setting.default === '' ? [''] : []), ...setting.words];
+    control.append(
+      ...choices.map(word => new Option(word === '' ? LeftToTheExplorer : (ChoiceWords[word] ?? word), word)),
+    );
+  } else {
+    control = document.createElement('input');
+    control.type = 'number';
+    control.min = String(setting.min);
+    control.max = String(setting.max);
+    if (!setting.whole) control.step = 'any';
+  }
+  control.name = setting.name;
+  control.setAttribute('aria-describedby', hintId);
+  if (control instanceof HTMLInputElement) control.defaultValue = setting.default;
+  else control.value = setting.default;
+  const hint = document.createElement('small');
+  hint.className = 'hint';
+  hint.setAttribute('aria-hidden', 'true');
+  hint.id = hintId;
+  hint.textContent = setting.hint;
+  label.append(`${setting.label} `, control, hint);
+  return label;
+}
 
 // A box that slides sideways when what it holds is wider than it: then, and only then, it
 // is a named region that takes focus, so that the keyboard can slide it too.
@@ -152,6 +232,9 @@ function fieldHolds(field, value) {
  */
 export function setUpExplorer({ typed }) {
   const form = byId('explorer', HTMLFormElement);
+  const fields = formFields(table) ?? [];
+  form.prepend(...fields.map(fieldElement));
+  const known = new Set(fields.map(setting => setting.name));
   /** @param {string} name */
   const control = name => {
     const field = form.elements.namedItem(name);
@@ -224,15 +307,19 @@ export function setUpExplorer({ typed }) {
   // Hides what the chosen pattern does not use; a hidden setting is not sent.
   const showSettingsOf = () => {
     const pattern = control('pattern').value;
-    for (const { name, patterns } of Settings) {
+    for (const { name, patterns } of fields) {
       labelOf(name).hidden = patterns !== undefined && !patterns.includes(pattern);
     }
   };
+  // The settings shown, as [name, value] pairs; one whose default is none (the time axis)
+  // is not sent while it is left at none, so that the computation chooses.
   /** @returns {[string, string][]} */
   const formSettings = () =>
-    Settings.filter(({ name, optional }) => !labelOf(name).hidden && !(optional && control(name).value === '')).map(
-      ({ name }) => [name, control(name).value],
-    );
+    fields
+      .filter(
+        setting => !labelOf(setting.name).hidden && !(setting.default === '' && control(setting.name).value === ''),
+      )
+      .map(({ name }) => [name, control(name).value]);
 
   // The panel's run as one model, which the panel is drawn from and never read back from.
   // A run is prepared (its computation fetched and compiled), runs, and ends done, refused
@@ -446,6 +533,13 @@ export function setUpExplorer({ typed }) {
       () => end('failed'),
     );
   };
+  // A page whose table of settings cannot be read has no form to run: it says so and does
+  // not offer Run, rather than send the computation settings it cannot show.
+  if (!fields.length) {
+    /** @type {HTMLButtonElement} */ (form.querySelector('button[type=submit]')).disabled = true;
+    enter('failed', UnreadableSettings);
+    return;
+  }
   // Some engines have no idle callbacks.
   const whenIdle = (/** @type {() => void} */ task) =>
     'requestIdleCallback' in window ? requestIdleCallback(task, { timeout: 1000 }) : setTimeout(task, 200);
@@ -460,7 +554,7 @@ export function setUpExplorer({ typed }) {
   // as the command line checks them; the form shows them where it can.
   const linked = [...new URLSearchParams(location.search)];
   if (linked.length) {
-    const unknown = linked.find(([name]) => !Known.has(name));
+    const unknown = linked.find(([name]) => !known.has(name));
     if (unknown) {
       enter('refused', `The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`);
       return;

@@ -75,10 +75,10 @@ test('the default run through the panel gives the native CSV, and the page stays
     '1',
     '--size',
     '11',
-    '--runs',
-    '10000',
     '--accesses',
     '1000',
+    '--runs',
+    '10000',
     '--seed',
     '20261215',
   ]);
@@ -221,9 +221,6 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (
     await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'wasi-host.js')).href)
   );
-  const { Settings } = /** @type {typeof import('../site/explorer.js')} */ (
-    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer.js')).href)
-  );
   const module = await WebAssembly.compile(
     fs.readFileSync(path.join(fromEnvironment('TS_SITE'), 'transposition-explore.wasm')),
   );
@@ -245,10 +242,6 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   const table = settings.filter(setting => setting.page === 'field');
   /** @type {<T extends { name: string }>(list: T[]) => T[]} */
   const byName = list => [...list].sort((one, other) => one.name.localeCompare(other.name));
-  assert.deepEqual(
-    byName(Settings).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
-    byName(table).map(({ name, patterns }) => ({ name, patterns: patterns ?? [] })),
-  );
 
   const { page, errors } = await open(under.browser, under.url);
   const fields = await page.$$eval('#explorer input, #explorer select', controls =>
@@ -278,6 +271,15 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
       words: setting.words,
     })),
   );
+  // Each pattern shows the settings the table gives it, and those of every pattern.
+  for (const pattern of table.find(setting => setting.name === 'pattern')?.words ?? []) {
+    await page.select('#explorer select[name=pattern]', pattern);
+    const names = await page.$$eval('#explorer label:not([hidden]) :is(input, select)', controls =>
+      controls.map(control => /** @type {HTMLInputElement} */ (control).name).sort(),
+    );
+    const belonging = table.filter(({ patterns }) => !patterns || patterns.includes(pattern));
+    assert.deepEqual(names, belonging.map(({ name }) => name).sort(), pattern);
+  }
   // A link may hold the time axis, which the form has.
   const linked = await open(under.browser, `${under.url}?pattern=alternate&x-axis=log`);
   assert.equal(await finished(linked.page), 'done');
@@ -285,6 +287,36 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   assert.deepEqual([...errors, ...linked.errors], []);
   await linked.page.close();
   await page.close();
+});
+
+// A table of settings the form cannot be drawn from is refused whole, never drawn in part;
+// the table the page ships with is drawn whole. The page then says so and offers no Run.
+test('a table of settings the form cannot be drawn from is refused', async () => {
+  /** @param {string} file */
+  const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
+  const { formFields } = /** @type {typeof import('../site/explorer.js')} */ (await fromSite('explorer.js'));
+  const shipped = /** @type {Record<string, unknown>[]} */ ((await fromSite('settings.js')).default);
+  assert.deepEqual(
+    formFields(shipped)?.map(({ name }) => name),
+    shipped.filter(({ page }) => page === 'field').map(({ name }) => name),
+  );
+  const pattern = shipped.find(({ name }) => name === 'pattern');
+  const size = shipped.find(({ name }) => name === 'size');
+  /** @type {[string, unknown][]} */
+  const unreadable = [
+    ['nothing', null],
+    ['not a list', { pattern }],
+    ['no fields', []],
+    ['a field that is not a setting', [pattern, 'size']],
+    ['a label that is not words', [{ ...pattern, label: 7 }, size]],
+    ['a menu whose words are not a list', [{ ...pattern, words: 'zipf' }, size]],
+    ['no pattern menu', [{ ...pattern, words: [] }, size]],
+    ['no pattern among the fields', [{ ...pattern, page: 'no' }, size]],
+    ['a number field without its range', [pattern, { ...size, min: '2' }]],
+    ['a range upside down', [pattern, { ...size, min: 1000, max: 2 }]],
+    ['patterns that are not a list', [pattern, { ...size, patterns: 'zipf' }]],
+  ];
+  for (const [why, table] of unreadable) assert.equal(formFields(table), null, why);
 });
 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
