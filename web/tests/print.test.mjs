@@ -134,6 +134,9 @@ test(
     assert.ok(words.includes(oneLine(title)), `the figures' title "${title}" is not printed`);
     assert.ok(words.includes('best possible'), 'the figures are not printed');
     for (const control of Controls) assert.ok(!words.includes(control), `"${control}" is printed`);
+    // No page ends with the explorer's heading, away from what it heads.
+    const pageEnds = text.split('\f').map(printedPage => printedPage.split('\n').map(oneLine).filter(Boolean).at(-1));
+    assert.ok(!pageEnds.includes('Where the rules lead'), `${file}: a page ends with the heading alone`);
     // Each of the searches' rows whole on one printed line: none is cut across two pages.
     const lines = text.split('\n').map(oneLine);
     assert.equal(rows.length, numbers.length);
