@@ -547,6 +547,10 @@ const CostLoads = 5;
 /** @param {string} url */
 async function stepsTimes(url) {
   const browser = await launch('chromium');
+  /** @type {string[][]} */
+  const rows = [];
+  /** @param {number[]} times */
+  const spread = times => [median(times), Math.min(...times), Math.max(...times)].map(time => time.toFixed(1));
   try {
     for (const steps of ['off', 'on']) {
       const context = await browser.createBrowserContext();
@@ -575,6 +579,12 @@ async function stepsTimes(url) {
       // end has eleven of them.
       const replies = await turns(page);
       const { waits, firsts } = await page.evaluate(() => ({ waits: window.benchWaits, firsts: window.benchSteps }));
+      rows.push([
+        steps === 'on'
+          ? 'Enter to reply, steps on, each number typed as the last steps play'
+          : 'Enter to reply, steps off',
+        ...spread(replies),
+      ]);
       const typedDuring = steps === 'on' ? ", each typed as the last search's steps play" : '';
       console.log(
         `steps ${steps}: Enter to the reply and next prompt on screen${typedDuring}: median ${median(replies).toFixed(1)} ms over ${Turns} turns (${Math.min(...replies).toFixed(1)} to ${Math.max(...replies).toFixed(1)})`,
@@ -590,6 +600,7 @@ async function stepsTimes(url) {
           `steps on: the first step in the page by the frame that shows the reply in ${leads.length} of ${Turns} searches, ` +
             `ahead of it by a median of ${median(leads).toFixed(1)} ms (${Math.min(...leads).toFixed(1)} to ${Math.max(...leads).toFixed(1)})`,
         );
+        rows.push(['the first step in the page, ahead of the frame that shows the reply', ...spread(leads)]);
       }
       await context.close();
     }
@@ -642,11 +653,21 @@ async function stepsTimes(url) {
           times.push(Number(shown) - ((await page.evaluate(() => window.benchWaits.at(-1))) ?? NaN));
           await context.close();
         }
+        rows.push([
+          `cost line on screen after the last reply, ${count.toLocaleString('en')} searches ${how}`,
+          ...spread(times),
+        ]);
         console.log(
           `cost line, ${how}: on screen after the last reply for ${count.toLocaleString('en')} searches: median ${median(times).toFixed(1)} ms over ${times.length} pages (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`,
         );
       }
     }
+    report(
+      'web-steps',
+      `Each step shown, and the cost so far, in ${await browser.version()}`,
+      { header: ['what', 'median (ms)', 'least', 'most'], numeric: [false, true, true, true], rows },
+      `Served from 127.0.0.1, at the terminal. Enter to reply: ${Turns} turns each; the first step: its time in the page before the frame that shows the reply (which it must not be later than); the cost line: ${CostLoads} pages each, the searches pasted after one typed, or opened from a link, which compiles the computation cold.`,
+    );
   } finally {
     await browser.close();
   }
