@@ -608,8 +608,12 @@ const AxeStates = [
   [
     'a link refused',
     async page => {
+      // Opened afresh: over the open page, only its fragment would change, and the page
+      // would load again after this had already read the first.
+      await page.goto('about:blank');
       await page.goto(`${under.url}#searches=x`);
       await waitForRead(page, 1);
+      assert.equal(await linkState(page), 'refused');
     },
   ],
 ];
