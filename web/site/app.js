@@ -41,7 +41,12 @@ const table = new TableView({
 // The page as a model: the program's state and the reads it has made, how the dialogue is
 // shown and in what size of type. The body's attributes are drawn from it, for the styles
 // and the tests, and never read back.
-/** @type {{ state: string, reads: number, view: View, type: TypeSize }} */
+/**
+ * What the program is doing: loading, running a turn, waiting for what is typed, working
+ * through a paste, ended with its exit status, or failed to load.
+ * @typedef {'loading' | 'running' | 'waiting' | 'pasting' | 'ended' | 'failed'} ProgramState
+ */
+/** @type {{ state: ProgramState, reads: number, view: View, type: TypeSize }} */
 const model = { state: 'loading', reads: 0, view: 'terminal', type: 'normal' };
 
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
@@ -214,7 +219,7 @@ function lastLines(text, count) {
 // Tests learn what the program is doing from the body's state; the status line says it
 // in words, changed only when the words change, so a screen reader hears each once.
 /**
- * @param {string} state
+ * @param {ProgramState} state
  * @param {string} [text]
  */
 function announce(state, text) {
