@@ -329,7 +329,8 @@ export function setUpExplorer({ typed }) {
   /** @type {Panel} */
   const panel = { state: 'idle', worker: null, asked: false, warmUp: 'none' };
   const going = () => panel.state === 'preparing' || panel.state === 'running';
-  // What the tests, and the panel's styles, read of the model.
+  // The model as the tests and the benchmark wait on it: they see the run's state and how
+  // the warm-up went without reading the panel's words.
   const draw = () => {
     form.dataset.state = panel.state;
     if (panel.warmUp !== 'none') form.dataset.warmUp = panel.warmUp;
