@@ -2,9 +2,10 @@
 // last waited, once, when it waits again, in the order written. The terminal is not live
 // itself (xterm's own live region, for one, repeated lines and read blank rows), so this log
 // is the one place the dialogue is announced from while the terminal is shown. The plain text
-// view's transcript is a live log of its own: while it is shown, this log is silent and
-// empty, so that the dialogue is never there twice for a screen reader; what it would have
-// said is kept, and is back in it, unannounced, once the terminal is shown again.
+// view's transcript is a live log of its own: while it is shown, this log says only the
+// page's own sentences, so that the dialogue is never there twice for a screen reader; what
+// it would have said is kept, and is back in it, unannounced, once the terminal is shown
+// again.
 
 import { TableLinePattern } from './table-line.js';
 
@@ -15,6 +16,18 @@ const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 // The most lines one announcement reads out: a long paste runs many turns at once, and a
 // listener wants where it ended, not thousands of lines read in a row.
 const SaidAtMost = 12;
+
+// One announcement: a paragraph a line.
+/** @param {string[]} lines */
+function paragraphs(lines) {
+  const said = document.createElement('div');
+  for (const line of lines) {
+    const paragraph = document.createElement('p');
+    paragraph.textContent = line;
+    said.append(paragraph);
+  }
+  return said;
+}
 
 export class Announcer {
   #pending = '';
@@ -36,8 +49,9 @@ export class Announcer {
     this.log.replaceChildren();
   }
 
-  // Whether this log is the one heard; when it is not, it holds nothing. What it kept comes
-  // back without being read out again: it was heard where it was shown.
+  // Whether this log is the one heard; when it is not, it holds only the page's own
+  // sentences said since. What it kept comes back without being read out again: it was
+  // heard where it was shown.
   /** @param {boolean} heard */
   heard(heard) {
     if (heard === this.#heard) return;
@@ -77,23 +91,22 @@ export class Announcer {
       .filter(line => line.trim());
     const earlier = at > 0 && this.#pending.slice(0, at).trim();
     this.#pending = '';
-    lines.push(...this.#also);
+    const own = this.#also;
+    lines.push(...own);
     this.#also = [];
     if (!lines.length) return;
-    const said = document.createElement('div');
     if (earlier || lines.length > SaidAtMost) {
-      const skipped = document.createElement('p');
-      skipped.textContent = 'Earlier lines are not read out.';
-      said.append(skipped);
-      lines = lines.slice(-SaidAtMost);
+      lines = ['Earlier lines are not read out.', ...lines.slice(-SaidAtMost)];
     }
-    for (const line of lines) {
-      const paragraph = document.createElement('p');
-      paragraph.textContent = line.replace(TableLine, spokenTable);
-      said.append(paragraph);
-    }
+    const said = paragraphs(lines.map(line => line.replace(TableLine, spokenTable)));
     this.#kept.push(said);
     if (this.#kept.length > Kept) this.#kept.shift()?.remove();
     if (this.#heard) this.log.append(said);
+    else if (own.length) {
+      // The plain text view's transcript says the program's lines, but not the page's own
+      // sentences, which this log alone can say there.
+      this.log.append(paragraphs(own.slice(-SaidAtMost)));
+      while (this.log.childElementCount > Kept) this.log.firstElementChild?.remove();
+    }
   }
 }

@@ -307,31 +307,41 @@ if (engine === 'chromium') {
   }
 }
 
-test('a screen reader hears one sentence a search, not one a step', TestTimeout, async () => {
-  const { page, errors } = await openWith({ speed: 'fast' });
-  for (const [turn, line] of ['7', '12', '10'].entries()) {
-    await enter(page, 'terminal', line);
-    await waitForRead(page, turn + 2);
-  }
-  const log = await page.$$eval('#spoken > div', said =>
-    said.map(one => [...one.children].map(line => line.textContent.trim())),
-  );
-  assert.deepEqual(
-    log.slice(1).map(lines => lines.filter(line => line.startsWith('Compared'))),
-    [
-      ['Compared with 11, 1 and 7: found at position 2 after 3 comparisons, moved forward to position 1.'],
-      ['Compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10): not in the table.'],
-      [
-        'Compared with 11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10: found at position 10 after 11 comparisons, ' +
-          'moved forward to position 9.',
-      ],
-    ],
-  );
-  // The steps' own words are not a live region: they would be read out step by step.
-  assert.equal(await page.$eval('#step', step => step.closest('[aria-live], [role=log], [role=status]')), null);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+// At the terminal the sentence follows the program's lines in the one log; in the plain text
+// view, whose transcript says those lines, the log says the sentences alone.
+for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
+  test(`${view}: a screen reader hears one sentence a search, not one a step`, TestTimeout, async () => {
+    const { page, errors } = await openWith({ speed: 'fast', view });
+    for (const [turn, line] of ['7', '12', '10'].entries()) {
+      await enter(page, view, line);
+      await waitForRead(page, turn + 2);
+    }
+    const log = await page.$$eval('#spoken > div', said =>
+      said.map(one => [...one.children].map(line => line.textContent.trim())),
+    );
+    const sentences = [
+      'Compared with 11, 1 and 7: found at position 2 after 3 comparisons, moved forward to position 1.',
+      'Compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10): not in the table.',
+      'Compared with 11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10: found at position 10 after 11 comparisons, ' +
+        'moved forward to position 9.',
+    ];
+    if (view === 'terminal') {
+      assert.deepEqual(
+        log.slice(1).map(lines => lines.filter(line => line.startsWith('Compared'))),
+        sentences.map(sentence => [sentence]),
+      );
+    } else {
+      assert.deepEqual(
+        log,
+        sentences.map(sentence => [sentence]),
+      );
+    }
+    // The steps' own words are not a live region: they would be read out step by step.
+    assert.equal(await page.$eval('#step', step => step.closest('[aria-live], [role=log], [role=status]')), null);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
 
 test('a link holds the searches typed, and opening it types them in', TestTimeout, async () => {
   const { page, errors } = await openWith({ steps: false });
