@@ -122,6 +122,9 @@ const textView = new TextView({
   // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
   endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
 });
+// The field sends its line only at Enter, but there too the next number's first key ends
+// the last one's steps, as at the terminal.
+byId('line', HTMLTextAreaElement).addEventListener('input', () => steps.finish());
 
 // What the echo and the program wrote, held until it can go out in one piece: xterm draws
 // a write made at once after a key at the next frame, but defers any further write to a
@@ -492,11 +495,8 @@ element('link-searches').addEventListener('click', () => {
     return;
   }
   history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
-  const count = link.hash.split('.').length;
-  sayOfLink(
-    'made',
-    `The address now holds ${count === 1 ? 'this search' : `these ${count} searches`}: copy it to share them.`,
-  );
+  const searches = link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`;
+  sayOfLink('made', `The address now holds ${searches}: copy it to share them.`);
 });
 const linked = searchesIn(location.hash);
 // A link opened over the page as it is (only its fragment changed) starts afresh from it.

@@ -12,9 +12,10 @@ export const MostSearches = 2000;
 const NumberPattern = /^[+-]?\d{1,40}$/;
 
 /**
- * The fragment for the searches typed so far (the lines as entered), or why there is none.
+ * The fragment for the searches typed so far (the lines as entered) and how many it holds,
+ * or why there is none.
  * @param {string[]} lines
- * @returns {{ hash: string } | { refused: string }}
+ * @returns {{ hash: string, count: number } | { refused: string }}
  */
 export function linkFor(lines) {
   const numbers = lines.join(' ').split(/\s+/).filter(Boolean);
@@ -30,7 +31,7 @@ export function linkFor(lines) {
         `and ${numbers.length.toLocaleString('en')} have been made.`,
     };
   }
-  return { hash: `#${Name}${numbers.join('.')}` };
+  return { hash: `#${Name}${numbers.join('.')}`, count: numbers.length };
 }
 
 /**

@@ -255,29 +255,33 @@ test('Play, Pause and Next step, by button and by key; the choice is remembered'
   await again.page.close();
 });
 
-test('a number typed during the steps finishes them at once, and is answered', TestTimeout, async () => {
-  const { page, errors } = await openWith({ speed: 'slow' });
-  await enter(page, 'terminal', '10');
-  await waitForRead(page, 2);
-  assert.equal(await stepsState(page), 'playing');
-  const from = (await seen(page)).length;
-  await page.keyboard.type('3');
-  // Finished at the first key, before the line is even entered.
-  assert.equal(await stepsState(page), 'idle');
-  assert.deepEqual(await cellValues(page), (await lastTurn(page, 'terminal')).after);
-  await page.keyboard.press('Enter');
-  await waitForRead(page, 3);
-  const program = await lastTurn(page, 'terminal');
-  const steps = await seen(page, from);
-  assert.deepEqual(steps[0].state, 'idle');
-  // The new search plays from its own start, from the table the last one left.
-  assert.deepEqual(
-    steps.slice(1, 2).map(({ comparing, order }) => ({ comparing, order })),
-    expectedSteps(program).slice(0, 1),
-  );
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
+  test(`${view}: a number typed during the steps finishes them at once, and is answered`, TestTimeout, async () => {
+    const { page, errors } = await openWith({ speed: 'slow', view });
+    await enter(page, view, '10');
+    await waitForRead(page, 2);
+    assert.equal(await stepsState(page), 'playing');
+    const from = (await seen(page)).length;
+    if (view === 'text') await page.type('#line', '3');
+    else await page.keyboard.type('3');
+    // Finished at the first key, before the line is even entered.
+    assert.equal(await stepsState(page), 'idle');
+    assert.deepEqual(await cellValues(page), (await lastTurn(page, view)).after);
+    if (view === 'text') await page.click('#line-form [type=submit]');
+    else await page.keyboard.press('Enter');
+    await waitForRead(page, 3);
+    const program = await lastTurn(page, view);
+    const steps = await seen(page, from);
+    assert.deepEqual(steps[0].state, 'idle');
+    // The new search plays from its own start, from the table the last one left.
+    assert.deepEqual(
+      steps.slice(1, 2).map(({ comparing, order }) => ({ comparing, order })),
+      expectedSteps(program).slice(0, 1),
+    );
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
 
 if (engine === 'chromium') {
   // Reduced motion asked for: the steps change in place, nothing slides; without it, the
@@ -408,14 +412,22 @@ for (const [what, hash] of Refused) {
   });
 }
 
-test('no link is made of more searches than a link may hold', TestTimeout, async () => {
+test('a link holds as many searches as a link may hold, and no more', TestTimeout, async () => {
   const { page, errors } = await openWith({ steps: false });
-  await paste(page, `${'10 11 '.repeat(1000)}10\n`);
+  const linkWords = () => page.$eval('#link-status', status => status.textContent);
+  await paste(page, `${'10 11 '.repeat(1000)}\n`);
   await waitForRead(page, 2);
   await page.click('#link-searches');
+  assert.equal(await linkState(page), 'made');
+  assert.equal(await linkWords(), 'The address now holds these 2,000 searches: copy it to share them.');
+  const link = await page.evaluate(() => location.href);
+  await page.click('#terminal');
+  await enter(page, 'terminal', '10');
+  await waitForRead(page, 3);
+  await page.click('#link-searches');
   assert.equal(await linkState(page), 'refused');
-  assert.match(await page.$eval('#link-status', status => status.textContent), /at most 2,000 searches/);
-  assert.doesNotMatch(await page.evaluate(() => location.href), /searches=/);
+  assert.match(await linkWords(), /at most 2,000 searches, and 2,001 have been made/);
+  assert.equal(await page.evaluate(() => location.href), link);
   assert.deepEqual(errors, []);
   await page.close();
 });
