@@ -4,6 +4,7 @@
 // output (the table before and after, and the position reported): the exchange shown is
 // the program's own next table, and the comparisons are those a search from the front makes
 // to reach the position the program reported.
+import { SlideTime, slide } from './table-view.js';
 
 // Milliseconds each step stays on screen, at each speed.
 /** @type {Readonly<Record<string, number>>} */
@@ -61,22 +62,6 @@ export function sentenceOf({ before, found }) {
   const count = `${compared.length} comparison${compared.length === 1 ? '' : 's'}`;
   const then = found.from === found.to ? 'it stays at the front' : `moved forward to position ${found.to}`;
   return `Compared with ${listed(compared)}: found at position ${found.from} after ${count}, ${then}.`;
-}
-
-/**
- * Slides a cell from where it stood to where it stands now.
- * @param {HTMLElement} cell
- * @param {DOMRect} from
- * @param {number} duration
- */
-function slide(cell, from, duration) {
-  const to = cell.getBoundingClientRect();
-  const [x, y] = [from.left - to.left, from.top - to.top];
-  if (!x && !y) return;
-  cell.animate([{ transform: `translate(${x}px, ${y}px)` }, { transform: 'none' }], {
-    duration,
-    easing: 'ease-in-out',
-  });
 }
 
 export class StepsView {
@@ -272,7 +257,7 @@ export class StepsView {
     this.caption.textContent = step.words;
     this.table.dataset.step = `${step.kind} ${step.position}`;
     if (!from || matchMedia('(prefers-reduced-motion: reduce)').matches) return;
-    const duration = Math.min(350, (Speeds[this.speed.value] ?? Speeds.normal) / 2);
+    const duration = Math.min(SlideTime, (Speeds[this.speed.value] ?? Speeds.normal) / 2);
     for (const [cell, box] of from) slide(cell, box, duration);
   }
 

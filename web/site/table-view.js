@@ -181,19 +181,23 @@ function part(cell, selector) {
   return /** @type {HTMLElement} */ (cell.querySelector(selector));
 }
 
+// How long an exchange slides for, at most.
+export const SlideTime = 350;
+
 /**
  * Slides a cell from where it stood to where it stands now, which in two rows of cells may
  * be on the other row.
  * @param {HTMLElement | undefined} cell
  * @param {DOMRect | undefined} from
+ * @param {number} [duration]
  */
-function slide(cell, from) {
+export function slide(cell, from, duration = SlideTime) {
   if (!cell || !from) return;
   const to = cell.getBoundingClientRect();
   const [x, y] = [from.left - to.left, from.top - to.top];
   if (!x && !y) return;
   cell.animate([{ transform: `translate(${x}px, ${y}px)` }, { transform: 'none' }], {
-    duration: 350,
+    duration,
     easing: 'ease-in-out',
   });
 }
