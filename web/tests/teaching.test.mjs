@@ -5,13 +5,25 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { forTheseTests, open, waitForRead } from './page.mjs';
+import { forTheseTests, open, Viewports, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
 
 const TestTimeout = { timeout: 90_000 };
 const pictures = process.env.TS_GUIDE_SCREENSHOTS;
 
 const under = forTheseTests('chromium');
+
+// The table after `searches` from the program's first table, each found number moved one
+// place forward.
+/** @param {string[]} searches */
+function transposed(searches) {
+  const table = ['11', '1', '7', '5', '8', '2', '9', '4', '6', '3', '10'];
+  for (const number of searches) {
+    const at = table.indexOf(number);
+    if (at > 0) [table[at - 1], table[at]] = [table[at], table[at - 1]];
+  }
+  return table;
+}
 
 const guideShown = (/** @type {import('./page.mjs').Page} */ page) =>
   page.$eval(
@@ -44,6 +56,17 @@ test("the page's link for teachers shows the guide, hidden until then", TestTime
   await page.close();
 });
 
+test('the guide fits a phone: nothing in it widens the page', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, `${under.url}#teaching`, Viewports.phone);
+  await waitForRead(page, 1);
+  assert.equal(await guideShown(page), true);
+  // Against the screen's width: a phone's browser widens the page to hold what overflows.
+  const width = await page.evaluate(() => (document.scrollingElement ?? document.documentElement).scrollWidth);
+  assert.ok(width <= Viewports.phone.width, `the page is ${width} px wide on a phone ${Viewports.phone.width} px wide`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('each link of the guide opens its step', TestTimeout, async () => {
   const { page, errors } = await open(under.browser, `${under.url}#teaching`);
   await waitForRead(page, 1);
@@ -71,6 +94,23 @@ test('each link of the guide opens its step', TestTimeout, async () => {
         );
       }
       assert.match(await page.$eval('#explore-table', table => table.textContent ?? ''), /transposition/, href);
+    } else if (href.startsWith('#searches=')) {
+      // Searches: the program started again from its first table, whatever was typed
+      // before, and the link's searches typed into it.
+      await page.keyboard.type('7\n');
+      await waitForRead(page, 2);
+      // The fragment changes first, within the page; the page then loads afresh.
+      const loaded = new Promise(resolve => page.once('load', resolve));
+      await page.click(link);
+      await loaded;
+      await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
+      const searches = href.slice('#searches='.length).split('.');
+      await waitForRead(page, searches.length + 1);
+      const cells = await page.$$eval('#cells .cell', found =>
+        found.map(cell => cell.querySelector('.value')?.textContent),
+      );
+      assert.deepEqual(cells, transposed(searches), `${href}: not the table its searches alone leave`);
+      assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     } else {
       await page.click(link);
       await page.waitForFunction(target => location.hash === target, {}, href);
