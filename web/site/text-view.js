@@ -224,8 +224,11 @@ function rendered(text) {
       spoken.className = 'visually-hidden';
       // In the flow of the text, not taken out of it as elsewhere: ten thousand lines'
       // worth of positioned boxes would be laid out again at every change of the page.
+      // No wider than nothing, so that it never wraps onto a line of its own behind a table
+      // line that fills the width.
       spoken.style.position = 'static';
       spoken.style.display = 'inline-block';
+      spoken.style.marginInlineEnd = '-1px';
       spoken.textContent = spokenTable(part);
       piece.append(line, spoken);
     } else {
