@@ -77,7 +77,10 @@ const terminal = new Terminal({
 // The key is read as V by its label or, on a layout without a Latin V, by its place.
 const isPasteKey = (/** @type {KeyboardEvent} */ event) =>
   (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'v' || event.code === 'KeyV');
-terminal.attachCustomKeyEventHandler(event => event.key !== 'Tab' && !isPasteKey(event));
+// Tab is the browser's, to move the focus on: known by its place too, as WebKit names the
+// key of Shift+Tab "Unidentified".
+const isTab = (/** @type {KeyboardEvent} */ event) => event.key === 'Tab' || event.code === 'Tab';
+terminal.attachCustomKeyEventHandler(event => !isTab(event) && !isPasteKey(event));
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(element('terminal'));
