@@ -266,6 +266,32 @@ test(
   },
 );
 
+// In a window as narrow as a phone, where the transcript may have a scrollbar of its own,
+// each table line keeps its spoken words on its own line, leaving no blank line after it.
+test('a window 360 px wide: each table line of the transcript takes one line', TurnTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url, { width: 360, height: 740 });
+  await waitForRead(page, 1);
+  await useView(page, 'text');
+  for (const [turn, line] of ['7', '7', '10', '3', '5', '9'].entries()) {
+    await Views.text.enter(page, line);
+    await waitForRead(page, turn + 2);
+  }
+  const faults = await page.$$eval('#transcript .table-line', lines =>
+    lines.flatMap(line => {
+      const rows = [...line.getClientRects()];
+      const spoken = line.nextElementSibling?.getBoundingClientRect();
+      const last = rows.at(-1);
+      if (rows.length !== 1) return [`${line.textContent} takes ${rows.length} lines`];
+      if (!spoken || !last || spoken.top >= last.bottom)
+        return [`${line.textContent} is followed by a line of its own`];
+      return [];
+    }),
+  );
+  assert.deepEqual(faults, []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The line under the table after each turn, in plain words; the program's own lines stay
 // in the terminal.
 test(
@@ -329,7 +355,7 @@ test('a screen reader hears each reply and prompt once, in order', TurnTimeout, 
 });
 
 // A keyboard alone: Tab leaves the terminal, which shows its focus, and goes on to the
-// explorer; Shift+Tab comes back.
+// explorer; Shift+Tab comes back, and leaves it backwards.
 test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, async () => {
   const { page, errors } = await openIn('terminal');
   const focusIn = () =>
@@ -352,6 +378,11 @@ test('Tab moves focus out of the terminal and on to the explorer', TurnTimeout, 
     await page.keyboard.up('Shift');
   }
   assert.equal(await focusIn(), 'terminal');
+  // And on backwards out of it, as it was left forwards.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.notEqual(await focusIn(), 'terminal', 'Shift+Tab does not leave the terminal');
   assert.equal(
     await page.$eval('#terminal', box => Number(/** @type {HTMLElement} */ (box).dataset.columns) >= 60),
     true,
