@@ -38,12 +38,12 @@ std::string Described(const Plan &Planned) {
 }
 
 // The command line's reading of the page's settings: the page always asks for the CSV and
-// the SVG but for a trace, so the command line is given them too.
+// the SVG but for a trace, its chart in plain words, so the command line is given them too.
 std::variant<Plan, FrontEndEnded> ReadByCommandLine(const Arguments &Given) {
   Arguments Full{"transposition-explore"};
   Full.insert(Full.end(), Given.begin(), Given.end());
   if (std::find(Given.begin(), Given.end(), "--trace") == Given.end()) {
-    Full.insert(Full.end(), {"--csv", "csv", "--svg", "svg"});
+    Full.insert(Full.end(), {"--csv", "csv", "--svg", "svg", "--chart-words", "plain"});
   }
   std::vector<const char *> Pointers;
   for (const std::string &Argument : Full) {

@@ -216,6 +216,30 @@ def charts_show_only_what_can_be_seen(program):
         expect("accesses so far (logarithmic scale)" in texts and "3 3" not in dashes, texts)
 
 
+# The chart for a class draws the same lines as the tool's, and says what they are in plain
+# words: searches, not accesses; no sign a reader must know.
+def the_chart_in_plain_words_draws_the_same(program):
+    with tempfile.TemporaryDirectory() as folder:
+        for settings in (["--runs", "200"], ["--pattern", "alternate"],
+                         ["--pattern", "phases", "--runs", "200"]):
+            charts = {}
+            for words in ("tool", "plain"):
+                path = os.path.join(folder, f"{words}.svg")
+                result = run(program, *settings, "--svg", path, "--chart-words", words)
+                expect(result.returncode == 0, result.stderr)
+                root, namespace, texts, _, _ = svg_of(path)
+                # The plot, not the key, whose entries sit lower where longer words wrap.
+                drawn = [(element.tag, sorted(element.attrib.items())) for element in root.iter()
+                         if element.tag in (f"{namespace}polyline", f"{namespace}circle",
+                                            f"{namespace}line", f"{namespace}rect")
+                         and float(element.get("x1", element.get("x", 0))) < 700]
+                charts[words] = drawn, " ".join(texts)
+            expect(charts["plain"][0] == charts["tool"][0], f"{settings}: the lines drawn differ")
+            plain = charts["plain"][1]
+            expect("searches so far" in plain and "access" not in plain, plain)
+            expect("≤" not in plain and "mean position" not in plain, plain)
+
+
 # Options that would have no effect with the others given: each refused, naming both.
 REFUSED = [
     (["--pattern", "uniform", "--exponent", "2"], "--exponent", "--pattern zipf"),
@@ -231,6 +255,7 @@ REFUSED = [
     (["--trace", "3", "--csv", "t.csv"], "--csv", "--trace"),
     (["--trace", "3", "--accesses", "50"], "--accesses", "--trace"),
     (["--x-axis", "linear"], "--x-axis", "--svg"),
+    (["--chart-words", "plain"], "--chart-words", "--svg"),
 ]
 
 
@@ -328,7 +353,7 @@ CASES = {case.__name__: case for case in [
     csv_and_svg_are_written,
     charts_show_only_what_can_be_seen, options_without_effect_are_refused,
     replay_is_read_as_typed_up_to_its_first_zero, unsettled_runs_are_flagged,
-    the_table_fits_at_any_size,
+    the_table_fits_at_any_size, the_chart_in_plain_words_draws_the_same,
 ]}
 
 if __name__ == "__main__":

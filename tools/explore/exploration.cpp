@@ -2,6 +2,7 @@
 #include "exploration.h"
 
 #include "exact.h"
+#include "plain_words.h"
 #include "report.h"
 #include "report_json.h"
 #include "rules.h"
@@ -95,6 +96,9 @@ void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value) {
   case Setting::XAxis:
     Chosen.XAxis = std::get<WordChoice>(Value).Index == 0 ? Spacing::Logarithmic : Spacing::Linear;
     break;
+  case Setting::ChartWords:
+    Chosen.ChartIn = static_cast<ChartWording>(std::get<WordChoice>(Value).Index);
+    break;
   }
 }
 
@@ -145,6 +149,8 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
       {Setting::Csv, Given(Setting::Csv) && Trace, NotWith(Setting::Trace, "a trace is a table")},
       {Setting::XAxis, Given(Setting::XAxis) && !Given(Setting::Svg) && !Given(Setting::Csv),
        "only with " + Name(Setting::Svg) + " or " + Name(Setting::Csv) + ", whose curve it spaces"},
+      {Setting::ChartWords, Given(Setting::ChartWords) && !Given(Setting::Svg),
+       "only with " + Name(Setting::Svg) + ", whose words it sets"},
   };
   for (const Refusal &Case : Refusals) {
     if (Case.Refused) {
@@ -173,7 +179,8 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
         .Threads = Chosen.Threads,
         .Axis = Chosen.XAxis.value_or(Repeating ? Spacing::Linear : Spacing::Logarithmic),
         .CsvFile = Chosen.CsvFile,
-        .SvgFile = Chosen.SvgFile};
+        .SvgFile = Chosen.SvgFile,
+        .ChartIn = Chosen.ChartIn};
   }
   return Planned;
 }
@@ -220,6 +227,7 @@ struct Exploration {
   std::vector<RunWarning> Warnings{}; // a replay's
   std::size_t NumbersRead = 0;
   bool EndedAtZero = false;
+  std::string PlainSearched{}; // what was searched, in a class's words
 };
 
 std::string RunsOfDescription(const Plan &Planned, const SearchSource &Source) {
@@ -259,10 +267,15 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
                           (Loaded->EndedAtZero ? ", up to its first 0)" : ")"),
                       std::move(Warnings), Loaded->Numbers.size(), Loaded->EndedAtZero};
     Found.Description += RunsOfDescription(Planned, Found.Source);
+    const std::string Name = !From->Called.empty() ? From->Called
+                             : From->File == "-"   ? "standard input"
+                                                   : From->File;
+    Found.PlainSearched = ReplayInPlainWords(Name, Loaded->Numbers.size());
     return Found;
   }
   const auto &Searched = std::get<Pattern>(Planned.Searches);
   Exploration Found{FixedSearches{}, DescribePattern(Searched)};
+  Found.PlainSearched = PatternInPlainWords(Searched);
   if (std::holds_alternative<Alternate>(Searched)) {
     Found.Source = FixedSearches{AlternateSearches(Start, Draws.Accesses)};
   } else if (const auto *Phases = std::get_if<PhasePattern>(&Searched)) {
@@ -285,7 +298,8 @@ JsonContext ContextOf(const Plan &Planned, const Exploration &Found) {
   return {.Planned = Planned,
           .Warnings = Found.Warnings,
           .NumbersRead = Found.NumbersRead,
-          .EndedAtZero = Found.EndedAtZero};
+          .EndedAtZero = Found.EndedAtZero,
+          .PlainSearched = Found.PlainSearched};
 }
 
 int Trace(const Plan &Planned, const TracePlan &Traced, const Exploration &Found,
@@ -326,10 +340,13 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
   if (const auto *Fixed = std::get_if<FixedSearches>(&Settings.Source)) {
     Best = BestPossibleCost(Start, Fixed->Numbers);
   }
+  std::string Plain = DescriptionInPlainWords(Found->PlainSearched, Planned.Size,
+                                              RunsOf(Settings.Source), AccessesOf(Settings.Source));
   const Findings Reported{.Description = std::move(Found->Description),
                           .Settings = std::move(Settings),
                           .Measured = std::move(Measured),
-                          .Best = std::move(Best)};
+                          .Best = std::move(Best),
+                          .PlainDescription = std::move(Plain)};
   WriteTable(Sinks.Text, Reported);
   bool Written = static_cast<bool>(Sinks.Text.flush());
   if (!Simulation.CsvFile.empty()) {
@@ -339,7 +356,7 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
   }
   if (!Simulation.SvgFile.empty()) {
     Written = Sinks.File(ReportFile::Svg, Simulation.SvgFile, [&](std::ostream &Out) {
-      WriteSvg(Out, Reported);
+      WriteSvg(Out, Reported, Simulation.ChartIn);
     }) && Written;
   }
   if (!Planned.JsonFile.empty()) {

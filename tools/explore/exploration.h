@@ -33,6 +33,7 @@ struct Options {
   std::string SvgFile;
   std::string JsonFile;
   std::optional<Spacing> XAxis; // by the pattern where not given
+  ChartWording ChartIn = ChartWording::Tool;
 };
 
 // Sets a value that ParseValue read for Id.
@@ -56,6 +57,7 @@ struct SimulationPlan {
   Spacing Axis = Spacing::Logarithmic;
   std::string CsvFile; // none where empty
   std::string SvgFile;
+  ChartWording ChartIn = ChartWording::Tool;
 };
 struct TracePlan {
   std::size_t Searches = 0;

@@ -26,5 +26,6 @@ std::variant<Plan, FrontEndEnded> CommandLinePlan(std::span<const char *const> A
 // and the SVG but for a trace, and replays only what was typed ("--replay -").
 std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Arguments);
 
-// The table as JSON, for the page's tests to hold its form and its links to.
+// The table as JSON, from which the page's build draws its form, and against which its links
+// are read.
 std::string SettingsJson();

@@ -1,6 +1,8 @@
 // The page's front end: "--name value" pairs, read with the table of settings.
 #include "front_ends.h"
 
+#include "report_json.h"
+
 #include <sstream>
 
 namespace {
@@ -16,9 +18,6 @@ std::string Quoted(std::string_view Text) {
   }
   return '"' + Shown + (Text.size() > 40 ? "...\"" : "\"");
 }
-
-// JSON's string: the table's text is plain ASCII, with no quote or backslash to escape.
-std::string Json(std::string_view Text) { return '"' + std::string(Text) + '"'; }
 
 } // namespace
 
@@ -48,10 +47,11 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     TakeValue(Chosen, Info->Id, *Value);
   }
   // The page takes each report through a descriptor of its own, by its kind; the names are
-  // only for a message, which the page never gets.
+  // only for a message, which the page never gets. Its chart is for a class.
   if (!Given.contains(Setting::Trace)) {
     Chosen.CsvFile = "the chart's figures";
     Chosen.SvgFile = "the chart";
+    Chosen.ChartIn = ChartWording::Plain;
     Given.insert({Setting::Csv, Setting::Svg});
   }
   // The page draws its tables, notes and warnings from the findings as data.
@@ -74,12 +74,14 @@ std::string SettingsJson() {
   Text << "[";
   const char *Between = "\n";
   for (const SettingInfo &Info : SettingsTable()) {
-    Text << Between << "{\"name\": " << Json(Info.Name) << ", \"label\": " << Json(Info.Label)
-         << ", \"hint\": " << Json(Info.Hint) << ", \"page\": "
-         << Json(Info.Page == OnPage::Field    ? "field"
-                 : Info.Page == OnPage::Button ? "button"
-                                               : "no")
-         << ", \"default\": " << Json(Info.Default) << ", \"takes\": " << Json(WhatItTakes(Info));
+    Text << Between << "{\"name\": " << JsonString(Info.Name)
+         << ", \"label\": " << JsonString(Info.Label) << ", \"hint\": " << JsonString(Info.Hint)
+         << ", \"page\": "
+         << JsonString(Info.Page == OnPage::Field    ? "field"
+                       : Info.Page == OnPage::Button ? "button"
+                                                     : "no")
+         << ", \"default\": " << JsonString(Info.Default)
+         << ", \"takes\": " << JsonString(WhatItTakes(Info));
     if (Info.Kind == ValueKind::Real || Info.Kind == ValueKind::Count) {
       Text << ", \"min\": " << Info.Least << ", \"max\": " << Info.Most;
     }
@@ -88,14 +90,14 @@ std::string SettingsJson() {
     }
     Text << ", \"words\": [";
     for (std::size_t Word = 0; Word < Info.Words.size(); ++Word) {
-      Text << (Word == 0 ? "" : ", ") << Json(Info.Words[Word]);
+      Text << (Word == 0 ? "" : ", ") << JsonString(Info.Words[Word]);
     }
     Text << "]";
     if (!Info.Patterns.empty()) {
       Text << ", \"patterns\": [";
       for (std::size_t Kind = 0; Kind < Info.Patterns.size(); ++Kind) {
         Text << (Kind == 0 ? "" : ", ")
-             << Json(PatternWords[static_cast<std::size_t>(Info.Patterns[Kind])]);
+             << JsonString(PatternWords[static_cast<std::size_t>(Info.Patterns[Kind])]);
       }
       Text << "]";
     }

@@ -3,6 +3,7 @@
 
 #include "optimum.h"
 #include "rules.h"
+#include "settings.h"
 #include "simulation.h"
 
 #include <ostream>
@@ -17,6 +18,8 @@ struct Findings {
   SimulationResult Measured;
   // One run of fixed searches: the best possible for them, or its bounds.
   std::optional<BestPossible> Best;
+  // The line that says what was explored, in a class's words.
+  std::string PlainDescription{};
 };
 
 // Whether the searches were independent draws by fixed chances: only then are there exact
@@ -49,8 +52,9 @@ std::string WhyBounded(const BoundedBest &Bounded, std::size_t Size, std::size_t
 void WriteCsv(std::ostream &Output, const Findings &Found);
 
 // A line chart of mean position against accesses, one line per rule, with the exact
-// values, the confidence bands and the phase boundaries wherever they can be seen.
-void WriteSvg(std::ostream &Output, const Findings &Found);
+// values, the confidence bands and the phase boundaries wherever they can be seen; its words
+// the tool's own, or a class's.
+void WriteSvg(std::ostream &Output, const Findings &Found, ChartWording Wording);
 
 // The line above the trace.
 std::string_view TraceTitle();

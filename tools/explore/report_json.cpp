@@ -157,11 +157,13 @@ void WritePerRunBest(JsonWriter &Json, const Findings &Found) {
   Json.Close();
 }
 
-void WriteHead(JsonWriter &Json, std::string_view Title) {
+// The title as the table has it, and what was searched in a class's words.
+void WriteHead(JsonWriter &Json, std::string_view Title, const JsonContext &Context) {
   Json.Open('{');
   Json.Key("format").Text("transposition-explore findings");
   Json.Key("version").Whole(FindingsJsonVersion);
   Json.Key("title").Text(Title);
+  Json.Key("searched").Text(Context.PlainSearched);
 }
 
 void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Accesses,
@@ -355,7 +357,7 @@ std::string JsonNumber(double Value) {
 
 void WriteFindingsJson(std::ostream &Output, const Findings &Found, const JsonContext &Context) {
   JsonWriter Json(Output);
-  WriteHead(Json, TableTitle(Found));
+  WriteHead(Json, TableTitle(Found), Context);
   WriteSettings(Json, Context, AccessesOf(Found.Settings.Source), RunsOf(Found.Settings.Source));
   WriteColumns(Json, RowHeader(Found));
   WriteRows(Json, Found);
@@ -373,7 +375,7 @@ void WriteTraceJson(std::ostream &Output, const JsonContext &Context, const Arra
                     const std::vector<std::int32_t> &Searches,
                     const PerRule<std::vector<std::size_t>> &Positions, const BestPossible &Best) {
   JsonWriter Json(Output);
-  WriteHead(Json, TraceTitle());
+  WriteHead(Json, TraceTitle(), Context);
   WriteSettings(Json, Context, Searches.size(), 1);
   WriteColumns(Json, "search");
   WriteWarnings(Json, Context.Warnings);

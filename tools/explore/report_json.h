@@ -29,6 +29,7 @@ struct JsonContext {
   std::vector<RunWarning> Warnings;
   std::size_t NumbersRead = 0; // a replay's
   bool EndedAtZero = false;
+  std::string PlainSearched{}; // what was searched, in a class's words
 };
 
 // JSON's string for Text (UTF-8): quoted, with quotes, backslashes and control characters

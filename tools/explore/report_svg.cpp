@@ -24,6 +24,63 @@ constexpr PerRule<const char *> Colours = [] {
   return Chosen;
 }();
 
+// The chart's words, for whoever reads it.
+struct ChartTexts {
+  std::string_view Title;
+  std::string_view TimeAxis;         // what the axis across counts
+  std::string_view LogarithmicScale; // after it, where its steps multiply
+  std::string_view OneRunAxis;       // the axis up, for one run
+  std::string_view MeanAxis;         // and for the mean of many
+  std::string_view ExactLine;        // a rule's exact long-run value
+  std::string_view NeverReached;     // frequency count's limit, drawn as a line
+  std::string_view Limit;            // and marked on the optimal order's
+  std::string_view NewPhase;
+  std::string_view Bands;
+  std::string_view RatiosHeading;
+  std::string_view AtMost; // before a ratio over a lower bound of the best possible
+  std::string_view BestPossible;
+  std::string_view MeansOverRuns;
+  std::string_view MeansAtMost;
+};
+
+constexpr ChartTexts ToolTexts{.Title = "Where the searched number stands, access by access",
+                               .TimeAxis = "accesses so far",
+                               .LogarithmicScale = " (logarithmic scale)",
+                               .OneRunAxis = "position of the searched number (0 = front)",
+                               .MeanAxis = "mean position of the searched number (0 = front)",
+                               .ExactLine = "exact long run",
+                               .NeverReached = "limit, never reached",
+                               .Limit = "limit = optimal order",
+                               .NewPhase = "a new phase",
+                               .Bands = "bands: 95% confidence",
+                               .RatiosHeading = "cost / best possible",
+                               .AtMost = "≤ ",
+                               .BestPossible = "best possible: ",
+                               .MeansOverRuns = "means over runs",
+                               .MeansAtMost = "means over runs, at most"};
+
+// For a class: the page's words, which its table and notes use too.
+constexpr ChartTexts PlainTexts{
+    .Title = "Where the searched number stands, search by search",
+    .TimeAxis = "searches so far",
+    .LogarithmicScale = " (1, 10, 100, ... equally far apart)",
+    .OneRunAxis = "where the searched number stood (0 = front)",
+    .MeanAxis = "where it stood on average (0 = front)",
+    .ExactLine = "worked out exactly, in the long run",
+    .NeverReached = "where frequency count heads, never reached",
+    .Limit = "where frequency count heads: the optimal order",
+    .NewPhase = "the numbers searched change",
+    .Bands = "pale bands: the true average lies inside, 95 times in 100",
+    .RatiosHeading = "compared with the best possible",
+    .AtMost = "at most ",
+    .BestPossible = "the best possible: ",
+    .MeansOverRuns = "averages over the runs",
+    .MeansAtMost = "averages over the runs, each at most what is shown"};
+
+const ChartTexts &TextsFor(ChartWording Words) {
+  return Words == ChartWording::Plain ? PlainTexts : ToolTexts;
+}
+
 // Two lines closer than this, in the picture's units (pixels at its own size), are one.
 constexpr double Pixel = 1;
 
@@ -169,7 +226,7 @@ void WriteGrid(std::ostream &Output, const Frame &Chart, const ChartContents &Co
   Output << "</g>\n";
 }
 
-void WriteAxes(std::ostream &Output, const Frame &Chart, bool OneRun) {
+void WriteAxes(std::ostream &Output, const Frame &Chart, bool OneRun, const ChartTexts &Words) {
   Output << "<g font-size=\"13\" fill=\"#333333\">\n";
   const int YStep =
       Chart.TopPosition > 10 ? static_cast<int>(std::ceil(Chart.TopPosition / 10)) : 1;
@@ -182,12 +239,11 @@ void WriteAxes(std::ostream &Output, const Frame &Chart, bool OneRun) {
            << "\" text-anchor=\"middle\">" << std::llround(Tick) << "</text>\n";
   }
   Output << "<text x=\"" << (Frame::Left + Frame::Right) / 2 << "\" y=\"" << Frame::Bottom + 48
-         << "\" text-anchor=\"middle\" font-size=\"15\">accesses so far"
-         << (Chart.Axis == Spacing::Logarithmic ? " (logarithmic scale)" : "") << "</text>\n"
+         << "\" text-anchor=\"middle\" font-size=\"15\">" << Words.TimeAxis
+         << (Chart.Axis == Spacing::Logarithmic ? Words.LogarithmicScale : "") << "</text>\n"
          << "<text transform=\"translate(28 " << (Frame::Top + Frame::Bottom) / 2
          << ") rotate(-90)\" text-anchor=\"middle\" font-size=\"15\">"
-         << (OneRun ? "position" : "mean position")
-         << " of the searched number (0 = front)</text>\n</g>\n"
+         << (OneRun ? Words.OneRunAxis : Words.MeanAxis) << "</text>\n</g>\n"
          << "<rect x=\"" << Frame::Left << "\" y=\"" << Frame::Top << "\" width=\""
          << Frame::Right - Frame::Left << "\" height=\"" << Frame::Bottom - Frame::Top
          << "\" fill=\"none\" stroke=\"#555555\"/>\n";
@@ -329,7 +385,7 @@ double LegendRow(std::ostream &Output, double Row, const std::string &Style,
 }
 
 // The legend; the rows it took.
-double WriteLegend(std::ostream &Output, const ChartContents &Contents) {
+double WriteLegend(std::ostream &Output, const ChartContents &Contents, const ChartTexts &Words) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
   double Row = 0;
   for (const Rule Kind : AllRules) {
@@ -339,24 +395,24 @@ double WriteLegend(std::ostream &Output, const ChartContents &Contents) {
   }
   Row += 0.4;
   if (Contents.ExactLine[Rule::Transposition] || Contents.ExactLine[Rule::MoveToFront]) {
-    Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", "exact long run");
+    Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", Words.ExactLine);
   }
   if (Contents.ExactLine[Rule::FrequencyCount]) {
-    Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"2 4\"",
-                     "limit, never reached");
+    Row +=
+        LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"2 4\"", Words.NeverReached);
   }
   if (Contents.LimitMarker) {
     const double Y = Frame::Top + 10 + LegendRowHeight * Row;
     Output << "<polygon fill=\"" << Colours[Rule::FrequencyCount] << "\" points=\"715," << Y
            << " 725," << Y - 6 << " 725," << Y + 6 << "\"/>\n";
-    Row += RowsFor(KeyText(Output, 738, Y + 5, 14, LegendLeading, "limit = optimal order"));
+    Row += RowsFor(KeyText(Output, 738, Y + 5, 14, LegendLeading, Words.Limit));
   }
   if (!Contents.Boundaries.empty()) {
-    Row += LegendRow(Output, Row, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", "a new phase");
+    Row += LegendRow(Output, Row, "stroke=\"#999999\" stroke-dasharray=\"3 3\"", Words.NewPhase);
   }
   if (Contents.Bands) {
     Row += RowsFor(KeyText(Output, 700, Frame::Top + 15 + LegendRowHeight * Row, 12, 15,
-                           "bands: 95% confidence", " font-size=\"12\""));
+                           Words.Bands, " font-size=\"12\""));
   }
   Output << "</g>\n";
   return Row;
@@ -364,34 +420,38 @@ double WriteLegend(std::ostream &Output, const ChartContents &Contents) {
 
 // A ratio as the chart's narrow margin holds it: the mean alone, the interval being in the
 // table and the CSV.
-std::string ShortRatio(const Findings &Found, Rule Kind) {
+std::string ShortRatio(const Findings &Found, Rule Kind, const ChartTexts &Words) {
   if (Found.Best) {
     return RatioCell(Found, Kind);
   }
   const std::optional<Estimate> &Ratio = Found.Measured.RatioToBest[Kind];
-  return Ratio ? (Found.Measured.RatioAtMost ? "≤ " : "") + Fixed(Ratio->Mean, 3) : "none";
+  if (!Ratio) {
+    return "none";
+  }
+  return std::string(Found.Measured.RatioAtMost ? Words.AtMost : "") + Fixed(Ratio->Mean, 3);
 }
 
 // Under the legend: each rule's cost over the best possible, the figure a chart of one
 // run, the adversary's above all, is there to show. Returns where its last line ends.
-double WriteRatios(std::ostream &Output, const Findings &Found, double Row) {
+double WriteRatios(std::ostream &Output, const Findings &Found, double Row,
+                   const ChartTexts &Words) {
   double Y = Frame::Top + LegendRowHeight * Row + 30;
   const auto Line = [&](const std::string &Text, std::string_view Style,
                         std::size_t Break = std::string_view::npos) {
     Y += 18 * static_cast<double>(KeyText(Output, 700, Y, 13, 18, Text, Style, Break));
   };
   Output << "<g font-size=\"13\" fill=\"#333333\">\n";
-  Line("cost / best possible", " font-weight=\"bold\"");
+  Line(std::string(Words.RatiosHeading), " font-weight=\"bold\"");
   for (const Rule Kind : AllRules) {
     if (Kind != Rule::OptimalOrder) {
       const std::string Name(RuleName(Kind));
-      Line(Name + ": " + ShortRatio(Found, Kind), "", Name.size() + 1);
+      Line(Name + ": " + ShortRatio(Found, Kind, Words), "", Name.size() + 1);
     }
   }
   if (Found.Best) {
-    Line("best possible: " + BestPossibleSummary(*Found.Best), "");
+    Line(std::string(Words.BestPossible) + BestPossibleSummary(*Found.Best), "");
   } else {
-    Line(Found.Measured.RatioAtMost ? "means over runs, at most" : "means over runs", "");
+    Line(std::string(Found.Measured.RatioAtMost ? Words.MeansAtMost : Words.MeansOverRuns), "");
   }
   Output << "</g>\n";
   return Y - 18;
@@ -421,26 +481,27 @@ std::string XmlEscaped(const std::string &Text) {
 } // namespace
 
 // The picture is as tall as its key needs, and no less than its frame.
-void WriteSvg(std::ostream &Output, const Findings &Found) {
+void WriteSvg(std::ostream &Output, const Findings &Found, ChartWording Wording) {
+  const ChartTexts &Words = TextsFor(Wording);
   const Frame Chart = FrameFor(Found);
   const ChartContents Contents = WhatIsDrawn(Found, Chart);
   std::ostringstream Body;
   Body << std::setprecision(6);
   WriteGrid(Body, Chart, Contents);
-  WriteAxes(Body, Chart, OneRun(Found));
+  WriteAxes(Body, Chart, OneRun(Found), Words);
   for (const Rule Kind : AllRules) {
     WriteRule(Body, Chart, Found, Contents, Kind);
   }
-  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Contents));
+  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Contents, Words), Words);
   const double Height = std::max(Frame::Height, std::ceil(KeyEnd + 12));
   Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
          << Frame::Width << "\" height=\"" << Height << "\" viewBox=\"0 0 " << Frame::Width << ' '
          << Height << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
          << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-         << "<text x=\"" << Frame::Left
-         << "\" y=\"30\" font-size=\"19\">"
-            "Where the searched number stands, access by access</text>\n"
+         << "<text x=\"" << Frame::Left << "\" y=\"30\" font-size=\"19\">" << Words.Title
+         << "</text>\n"
          << "<text x=\"" << Frame::Left << "\" y=\"52\" font-size=\"13\" fill=\"#555555\">"
-         << XmlEscaped(Found.Description) << "</text>\n"
+         << XmlEscaped(Wording == ChartWording::Plain ? Found.PlainDescription : Found.Description)
+         << "</text>\n"
          << Body.str() << "</svg>\n";
 }

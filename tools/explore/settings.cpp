@@ -193,6 +193,15 @@ constexpr SettingInfo Settings[] = {
              "stretch alike.",
      .Words = AxisWords,
      .Page = OnPage::Field},
+    {.Id = Setting::ChartWords,
+     .Kind = ValueKind::Word,
+     .Name = "chart-words",
+     .Placeholder = "tool|plain",
+     .Meaning = "The chart's words: the tool's own (the default), or plain ones for a class, as "
+                "on the page",
+     .Label = "Chart words",
+     .Words = ChartWordings,
+     .Page = OnPage::No},
 };
 
 // A count written in decimal digits and nothing else, as exact as 64 bits hold it.

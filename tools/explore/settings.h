@@ -28,10 +28,15 @@ enum class Setting {
   Svg,
   Json,
   XAxis,
+  ChartWords,
 };
 
 // The patterns, by the words --pattern takes, in the order of PatternWords.
 enum class PatternKind { Zipf, Uniform, Geometric, Phases, Alternate };
+
+// The chart's words, by the words --chart-words takes, in the order of ChartWordings: the
+// tool's own terms, or plain words for a class, as the page draws it.
+enum class ChartWording { Tool, Plain };
 
 // What a value is read as. A count is a whole number written in decimal digits alone; a
 // real number is decimal too, and finite; a word is one of the setting's words.
@@ -62,6 +67,7 @@ struct SettingInfo {
 inline constexpr std::string_view PatternWords[] = {"zipf", "uniform", "geometric", "phases",
                                                     "alternate"};
 inline constexpr std::string_view AxisWords[] = {"log", "linear"};
+inline constexpr std::string_view ChartWordings[] = {"tool", "plain"};
 
 // Every setting, in the order the help lists them.
 std::span<const SettingInfo> SettingsTable();
