@@ -27,6 +27,7 @@
  * @property {string} format
  * @property {number} version
  * @property {string} title
+ * @property {string} searched what was searched, in a teacher's words
  * @property {Record<string, any>} settings
  * @property {{ key: string, name: string }[]} rules
  * @property {FindingsRow[]} [rows]
@@ -52,31 +53,8 @@ const fixed = (value, places = 3) => value.toFixed(places);
 
 // What the table's figures are, told before them.
 const RuleWords = 'Each column is one way of keeping the table in order (a rule).';
-
-/**
- * The searches, as a teacher would say what was searched.
- * @param {Record<string, any>} settings
- */
-function searchedWords(settings) {
-  if (settings.replay) {
-    const read = settings.replay.numbers_read;
-    return `replaying the ${counted(read)} ${read === 1 ? 'search' : 'searches'} typed on this page`;
-  }
-  switch (settings.pattern) {
-    case 'zipf':
-      return `small numbers searched more often (Zipf's law, exponent ${settings.exponent})`;
-    case 'uniform':
-      return 'every number searched equally often';
-    case 'geometric':
-      return `each number searched ${settings.ratio} times as often as the one before`;
-    case 'phases':
-      return `${settings['working-set']} numbers at a time, changing every ${counted(settings['phase-length'])} searches`;
-    case 'alternate':
-      return 'the last two numbers of the table searched in turn';
-    default:
-      return String(settings.pattern);
-  }
-}
+const MarginWords =
+  'A figure with ± after it is an average and how sure it is: 95 times in 100, the true average lies within that much of it.';
 
 /**
  * The table's name, in words.
@@ -86,12 +64,12 @@ function titleOf(found) {
   const { settings } = found;
   const size = `${counted(settings.size)} numbers in the table`;
   if (found.trace) {
-    return `Search by search: where each rule found the number, and its running total; ${size}, ${searchedWords(settings)}`;
+    return `Search by search: where each rule found the number, and its running total; ${size}, ${found.searched}`;
   }
   if (settings.runs === 1) {
-    return `Where the searched number stood (0 = at the front) in one run of ${counted(settings.accesses)} searches; ${size}, ${searchedWords(settings)}`;
+    return `Where the searched number stood (0 = at the front) in one run of ${counted(settings.accesses)} searches; ${size}, ${found.searched}`;
   }
-  return `Where the searched number stood on average (0 = at the front), over ${counted(settings.runs)} runs of ${counted(settings.accesses)} searches; ${size}, ${searchedWords(settings)}`;
+  return `Where the searched number stood on average (0 = at the front), over ${counted(settings.runs)} runs of ${counted(settings.accesses)} searches; ${size}, ${found.searched}`;
 }
 
 /**
@@ -276,6 +254,7 @@ export function drawnFindings(data, { everySearchElsewhere = false } = {}) {
   if (everySearchElsewhere) notes.push('Every search is shown one by one in the next table.');
   else if (!oneRun && shownRows.some(row => row.kind === 'checkpoint'))
     notes.push('Each "search" row gives where the number searched at that point stood, on average over the runs.');
+  if (rows.some(({ cells }) => cells.some(cell => cell.includes(' ± ')))) notes.push(MarginWords);
   return { title: titleOf(found), header: [[{ text: 'When' }, ...rules]], rows, explained, notes };
 }
 

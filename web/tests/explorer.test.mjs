@@ -334,6 +334,7 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     format: 'transposition-explore findings',
     version: 1,
     title: 'not shown',
+    searched: 'what was searched, in words',
     settings: { pattern: 'zipf', exponent: 1.5, size: 20, accesses: 1000, runs: 200 },
     rules: ['transposition', 'move-to-front'].map(name => ({ key: name, name })),
     rows: [
@@ -386,7 +387,11 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     drawn.explained.map(({ term }) => term),
     ['Worked out exactly', 'Extra work on the way', 'Settled by the end?', 'Compared with the best possible'],
   );
-  assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table/);
+  assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table, what was searched, in words$/);
+  assert.ok(
+    drawn.notes.some(note => note.startsWith('A figure with ± after it')),
+    `what ± means is not said beside the table: ${drawn.notes}`,
+  );
 });
 
 // Links whose value a field cannot hold: the field keeps its default, the browser is given
@@ -625,9 +630,12 @@ test('every word of the chart lies inside the picture', NeedsNative, async () =>
     [['--pattern', 'phases', '--runs', '200'], ''],
   ];
   const page = await under.browser.newPage();
-  for (const [args, input] of Charts) {
+  for (const [given, input] of Charts.flatMap(([args, input]) =>
+    ['tool', 'plain'].map(words => /** @type {[string[], string]} */ ([[...args, '--chart-words', words], input])),
+  )) {
     const file = path.join(folder, 'chart.svg');
-    const run = spawnSync(/** @type {string} */ (native), [...args, '--svg', file], {
+    const args = [...given, '--svg', file];
+    const run = spawnSync(/** @type {string} */ (native), args, {
       input,
       encoding: 'utf8',
       timeout: 25_000,
@@ -731,7 +739,7 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   assert.deepEqual(await shownFigures(page, 'explore-table'), figuresOf(expected, { everySearchElsewhere: true }));
   assert.match(
     await page.$eval('#explore-table caption', caption => caption.textContent),
-    /replaying the 3 searches typed on this page/,
+    /replaying the searches typed on this page \(3 searches\)/,
   );
   assert.equal(await pageCsv(page), nativeRun(['--replay', '-'], input).csv);
   assert.deepEqual(

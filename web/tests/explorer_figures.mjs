@@ -39,7 +39,9 @@ for (const settings of Cases) {
   });
   assert.equal(status, 0, args.join(' '));
   const [csv, svg, json] = ['figures.csv', 'chart.svg', 'findings.json'].map(name => path.join(folder, name));
-  const run = spawnSync(native, [...args, '--csv', csv, '--svg', svg, '--json', json], { timeout: 60_000 });
+  // The page draws its chart for a class.
+  const reports = ['--csv', csv, '--svg', svg, '--chart-words', 'plain', '--json', json];
+  const run = spawnSync(native, [...args, ...reports], { timeout: 60_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
   assert.ok(Buffer.concat(written[1] ?? []).equals(run.stdout), `${args.join(' ')}: the table differs`);
   assert.ok(Buffer.concat(written[3] ?? []).equals(fs.readFileSync(csv)), `${args.join(' ')}: the CSV differs`);
