@@ -495,12 +495,14 @@ export function setUpExplorer({ typed }) {
       input: numbers,
       doneWords: ReplayDone,
       onDone: result => {
-        // A replay's searches are few: the trace below shows every one of them.
+        // A replay's searches are few: the trace below shows every one of them, as many as
+        // the explorer's table of settings lets a trace show.
         showResults(result, { everySearchElsewhere: true });
+        const mostTraced = table.find(setting => setting.name === 'trace')?.max;
         run(
           [
             ['replay', '-'],
-            ['trace', '1000000'],
+            ['trace', String(mostTraced)],
           ],
           { input: numbers, doneWords: ReplayDone, onDone: ({ json }) => showTable(shown.trace, json) },
         );
