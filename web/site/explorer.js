@@ -278,12 +278,12 @@ export function setUpExplorer({ typed }) {
   );
   /**
    * @param {HTMLElement} place
-   * @param {string} json the findings as the computation wrote them, or '' for none
+   * @param {unknown} findings the findings as the computation wrote them, parsed, or null for none
    * @param {{ everySearchElsewhere?: boolean }} [options]
    */
-  const showTable = (place, json, options = {}) => {
+  const showTable = (place, findings, options = {}) => {
     const { box, check } = /** @type {{ box: HTMLElement, check: () => void }} */ (boxes.get(place));
-    const drawn = json ? drawnFindings(JSON.parse(json), options) : null;
+    const drawn = findings ? drawnFindings(findings, options) : null;
     if (!drawn) {
       place.replaceChildren();
       return;
@@ -375,12 +375,13 @@ export function setUpExplorer({ typed }) {
   };
 
   // Runs the computation with `settings` ([name, value] pairs); `input` is for a replay.
-  // A run still going when another is asked for is cancelled.
+  // A run still going when another is asked for is cancelled. A run done is told to `onDone`
+  // with its findings parsed from their JSON, once, or null where it wrote none.
   /**
    * @param {[string, string][]} settings
    * @param {object} then
    * @param {string} [then.input]
-   * @param {(done: Done) => void} then.onDone
+   * @param {(done: Done, findings: unknown) => void} then.onDone
    * @param {string} [then.doneWords]
    */
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
@@ -418,11 +419,13 @@ export function setUpExplorer({ typed }) {
             return;
           }
           endRun('done', doneWords);
+          /** @type {unknown} */
+          const findings = data.done.json ? JSON.parse(data.done.json) : null;
           // What the computation noted of a run it still made (a number it skipped, say) is
           // shown with the results, from its data rather than the command line's words.
-          shown.warnings.textContent = data.done.json ? warningLines(JSON.parse(data.done.json)).join('\n') : '';
+          shown.warnings.textContent = findings ? warningLines(findings).join('\n') : '';
           shown.warnings.hidden = !shown.warnings.textContent;
-          onDone(data.done);
+          onDone(data.done, findings);
         }
       }
     };
@@ -443,12 +446,13 @@ export function setUpExplorer({ typed }) {
 
   /**
    * @param {Done} done
+   * @param {unknown} findings
    * @param {{ everySearchElsewhere?: boolean }} [options]
    */
-  const showResults = ({ json, csv, svg }, options = {}) => {
+  const showResults = ({ csv, svg }, findings, options = {}) => {
     forget();
-    showTable(shown.table, json, options);
-    showTable(shown.trace, '');
+    showTable(shown.table, findings, options);
+    showTable(shown.trace, null);
     shown.chart.src = blobUrl(svg, 'image/svg+xml');
     shown.chart.hidden = shown.picture.hidden = false;
     checkChart();
@@ -459,7 +463,7 @@ export function setUpExplorer({ typed }) {
 
   /** @param {[string, string][]} settings */
   const runSettings = settings => {
-    showTable(shown.table, '');
+    showTable(shown.table, null);
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
     run(settings, { onDone: showResults });
   };
@@ -494,17 +498,17 @@ export function setUpExplorer({ typed }) {
     run([['replay', '-']], {
       input: numbers,
       doneWords: ReplayDone,
-      onDone: result => {
+      onDone: (result, findings) => {
         // A replay's searches are few: the trace below shows every one of them, as many as
         // the explorer's table of settings lets a trace show.
-        showResults(result, { everySearchElsewhere: true });
+        showResults(result, findings, { everySearchElsewhere: true });
         const mostTraced = table.find(setting => setting.name === 'trace')?.max;
         run(
           [
             ['replay', '-'],
             ['trace', String(mostTraced)],
           ],
-          { input: numbers, doneWords: ReplayDone, onDone: ({ json }) => showTable(shown.trace, json) },
+          { input: numbers, doneWords: ReplayDone, onDone: (_, trace) => showTable(shown.trace, trace) },
         );
       },
     });
