@@ -3,11 +3,11 @@
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
 import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
 import { explorerWorker, program } from './resources.js';
+import { runInWorker } from './explore-run.js';
 import { byId } from './elements.js';
 import table from './settings.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
-/** @typedef {import('./explore-worker.js').WorkerMessage} WorkerMessage */
 
 /**
  * Where the panel's run stands. Held: a link's run too long to start unasked, waiting for
@@ -399,48 +399,39 @@ export function setUpExplorer({ typed }) {
       if (ours()) endRun('failed', `The computation failed: ${message}`);
     };
     const estimate = timeLeft();
-    runner.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
-      switch (data.kind) {
-        case 'failed':
-          failed(data.failed);
-          return;
-        case 'progress': {
-          const [done, total] = data.progress;
+    runInWorker(
+      runner,
+      program('transposition-explore.wasm'),
+      { args: settings.flatMap(([name, value]) => [`--${name}`, value]), input },
+      {
+        ready: () => {
+          if (!ours() || panel.state !== 'preparing') return false;
+          enter('running', 'Running…');
+          return true;
+        },
+        progress: ([done, total]) => {
           shown.progress.max = total;
           shown.progress.value = done;
           shown.estimate.textContent = estimate.after(done, total);
-          return;
-        }
-        case 'done': {
-          const { status, errors } = data.done;
-          form.dataset.memory = String(data.done.memory);
+        },
+        done: done => {
+          const { status, errors } = done;
+          form.dataset.memory = String(done.memory);
           if (status !== 0) {
             endRun('refused', errors.trim() || `The computation ended with status ${status}.`);
             return;
           }
           endRun('done', doneWords);
           /** @type {unknown} */
-          const findings = data.done.json ? JSON.parse(data.done.json) : null;
+          const findings = done.json ? JSON.parse(done.json) : null;
           // What the computation noted of a run it still made (a number it skipped, say) is
           // shown with the results, from its data rather than the command line's words.
           shown.warnings.textContent = findings ? warningLines(findings).join('\n') : '';
           shown.warnings.hidden = !shown.warnings.textContent;
-          onDone(data.done, findings);
-        }
-      }
-    };
-    runner.onerror = event => failed(event.message);
-    runner.onmessageerror = () => failed('a message from the computation could not be read');
-    const args = settings.flatMap(([name, value]) => [`--${name}`, value]);
-    program('transposition-explore.wasm').then(
-      module => {
-        if (!ours() || panel.state !== 'preparing') return;
-        enter('running', 'Running…');
-        /** @type {import('./explore-worker.js').Request} */
-        const request = { module, args, input };
-        runner.postMessage(request);
+          onDone(done, findings);
+        },
+        failed,
       },
-      error => failed(error.message),
     );
   };
 
@@ -530,14 +521,11 @@ export function setUpExplorer({ typed }) {
       panel.warmUp = state;
       draw();
     };
-    helper.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ { data }) => {
-      if (data.kind === 'done') end(data.done.status === 0 ? 'done' : 'failed');
-      else if (data.kind === 'failed') end('failed');
-    };
-    helper.onerror = () => end('failed');
-    program('transposition-explore.wasm').then(
-      module => helper.postMessage({ module, args: ['--runs', '2000'] }),
-      () => end('failed'),
+    runInWorker(
+      helper,
+      program('transposition-explore.wasm'),
+      { args: ['--runs', '2000'] },
+      { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
     );
   };
   // A page whose table of settings cannot be read has no form to run: it says so and does
