@@ -3,6 +3,9 @@
 // paid for the same searches, and the best possible. The figures are the explorer's replay
 // of the numbers typed, computed in its worker after each search, so that the next prompt
 // never waits for them; a search made while one is computed is counted in the next.
+import { runInWorker } from './explore-run.js';
+
+/** @typedef {import('./explore-worker.js').Done} Done */
 
 /**
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
@@ -113,14 +116,17 @@ export class CostLine {
     const generation = this.#generation;
     const input = this.typed().join('\n');
     try {
-      const module = await this.program();
-      this.#worker ??= this.newWorker();
-      const done = await new Promise((resolve, reject) => {
-        const worker = /** @type {Worker} */ (this.#worker);
-        worker.onmessage = ({ data }) => (data.done || data.failed ? resolve(data.done ?? null) : undefined);
-        worker.onerror = event => reject(new Error(event.message));
-        worker.postMessage({ module, args: CostArgs, input });
-      });
+      const worker = (this.#worker ??= this.newWorker());
+      // A run that failed in the worker leaves the line hidden; a worker that failed is dropped.
+      /** @type {Done | null} */
+      const done = await new Promise((resolve, reject) =>
+        runInWorker(
+          worker,
+          this.program(),
+          { args: CostArgs, input },
+          { done: resolve, failed: () => resolve(null), broken: message => reject(new Error(message)) },
+        ),
+      );
       const figures = done?.status === 0 && done.json ? figuresFromFindings(JSON.parse(done.json)) : null;
       if (generation === this.#generation) {
         if (figures) this.showFigures(figures);
