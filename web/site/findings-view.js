@@ -4,6 +4,17 @@
 // command line keeps its own labels; these are the page's. Everything is set as text.
 
 /**
+ * The keys the computation writes (tools/explore/report_json.cpp and report_table.cpp):
+ * what a row of the table is, why a cell has no figure, what the best possible is and how
+ * it was found or why only its bounds were, and what a replay skipped.
+ * @typedef {'checkpoint' | 'long-run' | 'phase-start' | 'phase-rest' | 'exact' | 'overwork' | 'settled'
+ *   | 'cost' | 'ratio'} RowKind
+ * @typedef {'not-computed' | 'not-independent' | 'starts-in-order' | 'not-measured'} NoFigure
+ * @typedef {'exact' | 'bounds' | 'per-run-lower-bound' | 'per-run-exact'} BestKind
+ * @typedef {'all-arrangements' | 'agreeing-pairs' | 'bounds-meet' | 'pairwise-lower-bound'} BestHow
+ * @typedef {'not-sought' | 'pairs-disagree'} BoundedWhy
+ * @typedef {'skipped' | 'skipped-more'} WarningKind
+ *
  * @typedef {object} FindingsCell
  * @property {string} text the cell as the command line's table shows it
  * @property {number} [value]
@@ -13,13 +24,13 @@
  * @property {boolean} [limit]
  * @property {boolean} [at_most]
  * @property {boolean} [settled]
- * @property {string} [none]
+ * @property {NoFigure} [none]
  *
- * @typedef {{ kind: string, label: string, search?: number, cells: FindingsCell[] }} FindingsRow
- * @typedef {{ rows: string[], label: string, text: string }} FindingsNote
- * @typedef {{ kind: string, source: string, text: string, count?: number }} FindingsWarning
- * @typedef {{ kind: string, value?: number, how?: string, lower?: number, upper?: number,
- *   upper_by?: string, why?: string }} BestPossible
+ * @typedef {{ kind: RowKind, label: string, search?: number, cells: FindingsCell[] }} FindingsRow
+ * @typedef {{ rows: RowKind[], label: string, text: string }} FindingsNote
+ * @typedef {{ kind: WarningKind, source: string, text: string, count?: number }} FindingsWarning
+ * @typedef {{ kind: BestKind, value?: number, how?: BestHow, lower?: number, upper?: number,
+ *   upper_by?: string, why?: BoundedWhy }} BestPossible
  * @typedef {{ position: number, total: number }} TraceStep
  * @typedef {{ search: number, number: number, rules: TraceStep[],
  *   best_possible?: TraceStep & { arrangement: number[] } }} TraceSearch
