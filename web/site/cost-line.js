@@ -6,6 +6,8 @@
 import { runInWorker } from './explore-run.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
+/** @typedef {import('./findings-view.js').Findings} Findings */
+/** @typedef {import('./findings-view.js').BestPossible} BestPossible */
 
 /**
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
@@ -16,25 +18,36 @@ import { runInWorker } from './explore-run.js';
 /**
  * The figures, from the explorer's findings as data: its replay's searches, the cost row of
  * each rule, and the best possible, exact or between its bounds. Null where the findings
- * hold no replay to speak of.
- * @param {any} findings
+ * hold no replay to speak of, or lack one of those figures.
+ * @param {Findings | null} findings
  * @returns {Figures | null}
  */
 export function figuresFromFindings(findings) {
-  const costs = findings?.rows?.find((/** @type {any} */ row) => row.kind === 'cost');
+  const costs = findings?.rows?.find(row => row.kind === 'cost');
   const best = findings?.best_possible;
-  if (!costs || !best) return null;
+  if (!findings || !costs || !best) return null;
   /** @param {string} key */
-  const cost = key => costs.cells[findings.rules.findIndex((/** @type {any} */ rule) => rule.key === key)]?.value;
+  const cost = key => costs.cells[findings.rules.findIndex(rule => rule.key === key)]?.value;
+  const [transposition, moveToFront, frequencyCount] = ['transposition', 'move-to-front', 'frequency-count'].map(cost);
+  const bestFigures = bestFiguresOf(best);
+  if (transposition === undefined || moveToFront === undefined || frequencyCount === undefined || !bestFigures) {
+    return null;
+  }
   return {
     searches: findings.settings.accesses,
-    costs: {
-      transposition: cost('transposition'),
-      moveToFront: cost('move-to-front'),
-      frequencyCount: cost('frequency-count'),
-    },
-    best: best.kind === 'exact' ? { exact: best.value } : { lower: best.lower, upper: best.upper },
+    costs: { transposition, moveToFront, frequencyCount },
+    best: bestFigures,
   };
+}
+
+/**
+ * The best possible's figures: exact, or its bounds; null where they are missing.
+ * @param {BestPossible} best
+ * @returns {Best | null}
+ */
+function bestFiguresOf({ kind, value, lower, upper }) {
+  if (kind === 'exact') return value === undefined ? null : { exact: value };
+  return lower === undefined || upper === undefined ? null : { lower, upper };
 }
 
 const count = (/** @type {number} */ value) => value.toLocaleString('en');
