@@ -71,7 +71,7 @@ export function costWords({ searches, costs, best }) {
 
 // The explorer's arguments for a replay of the numbers typed; the page's computation writes
 // its findings as data every time.
-export const CostArgs = ['--replay', '-'];
+const CostArgs = ['--replay', '-'];
 
 export class CostLine {
   /** @type {Worker | null} */

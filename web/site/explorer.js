@@ -71,7 +71,7 @@ export function formFields(table) {
   return fields.some(({ name, words }) => name === 'pattern' && words.length) ? fields : null;
 }
 
-export const UnreadableSettings =
+const UnreadableSettings =
   "The explorer's settings could not be read, so it cannot run on this page. Reloading the page may help.";
 
 // What each menu's choices say to a teacher; a choice the page has no words for shows its

@@ -8,10 +8,10 @@ import { SlideTime, slide } from './table-view.js';
 
 // Milliseconds each step stays on screen, at each speed.
 /** @type {Readonly<Record<string, number>>} */
-export const Speeds = Object.freeze({ slow: 1400, normal: 800, fast: 300 });
+const Speeds = Object.freeze({ slow: 1400, normal: 800, fast: 300 });
 // The key that takes one step: it types nothing into the program, at the terminal or in
 // the field, and no browser gives it a meaning of its own.
-export const StepKey = 'F2';
+const StepKey = 'F2';
 
 /**
  * @typedef {{ before: string[], after: string[], found: { from: number, to: number } | null }} Turn
@@ -29,7 +29,7 @@ const listed = items => (items.length < 2 ? items.join('') : `${items.slice(0, -
  * @param {Turn} turn
  * @returns {Step[]}
  */
-export function stepsOf({ before, after, found }) {
+function stepsOf({ before, after, found }) {
   /** @type {Step[]} */
   const steps = [];
   const value = found ? after[found.to] : null;
@@ -56,7 +56,7 @@ export function stepsOf({ before, after, found }) {
  * One sentence for the whole search, for whoever hears the page rather than watches it.
  * @param {Turn} turn
  */
-export function sentenceOf({ before, found }) {
+function sentenceOf({ before, found }) {
   if (!found) return `Compared with all ${before.length} numbers in turn (${listed(before)}): not in the table.`;
   const compared = before.slice(0, found.from + 1);
   const count = `${compared.length} comparison${compared.length === 1 ? '' : 's'}`;
