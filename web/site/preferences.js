@@ -1,6 +1,7 @@
 // The choices a student makes once and the page remembers: how the dialogue is shown, how
-// large its type is, and whether each search is shown step by step. Each is declared here once, with its values and the words of
-// the control that changes it.
+// large its type is, and whether each search is shown step by step. Each is declared here
+// once, with its values, and the view with the words of the switch that changes it; the
+// other two are pressed buttons, whose words the page holds and which never change.
 
 /** @typedef {'terminal' | 'text'} View */
 /** @typedef {'normal' | 'large'} TypeSize */
@@ -19,13 +20,11 @@ export const Preferences = Object.freeze({
     key: 'transposition-search.type',
     /** @type {TypeSize[]} */
     values: ['normal', 'large'],
-    control: { normal: 'Large type', large: 'Large type' },
   },
   steps: {
     key: 'transposition-search.steps',
     /** @type {StepsShown[]} */
     values: ['off', 'on'],
-    control: { off: 'Show each step', on: 'Show each step' },
   },
 });
 
