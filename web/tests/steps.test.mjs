@@ -32,7 +32,11 @@ import {
  * cell compared (-1 for none), the step's words and the animations running.
  * @typedef {{ state: string, step: string, order: string[], comparing: number, caption: string, moving: number }} Step
  */
-/** @typedef {typeof window & { stepsSeen: Step[] }} Watched the page's window with the steps recorded in it */
+/**
+ * The page's window with the steps recorded in it, and the numbers whose cells were sliding
+ * as each table was drawn.
+ * @typedef {typeof window & { stepsSeen: Step[], sliding: string[][] }} Watched
+ */
 /** @typedef {{ before: string[], after: string[], at: number | null }} Turn */
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
@@ -304,6 +308,33 @@ if (engine === 'chromium') {
         const moving = (await seen(page)).filter(step => step.step.startsWith('exchange')).map(step => step.moving);
         assert.equal(moving.length, 2);
         assert.ok(slides ? moving.every(count => count > 0) : moving.every(count => count === 0), `${moving}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      },
+    );
+    // Without the steps the table itself slides the two numbers a search exchanged, and no
+    // other, where motion is not reduced.
+    test(
+      `prefers-reduced-motion: ${motion}: without the steps, ${slides ? 'the two exchanged numbers slide' : 'nothing slides'}`,
+      TestTimeout,
+      async () => {
+        const { page, errors } = await openWith({ steps: false });
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
+        await page.evaluate(() => {
+          const watched = /** @type {Watched} */ (window);
+          watched.sliding = [];
+          const cells = /** @type {HTMLElement} */ (document.getElementById('cells'));
+          new MutationObserver(() => {
+            const moving = [...cells.children].filter(cell =>
+              cell.getAnimations().some(a => a.playState === 'running'),
+            );
+            watched.sliding.push(moving.map(cell => /** @type {HTMLElement} */ (cell).dataset.value ?? ''));
+          }).observe(cells, { childList: true });
+        });
+        await enter(page, 'terminal', '7');
+        await waitForRead(page, 2);
+        const sliding = await page.evaluate(() => JSON.stringify(/** @type {Watched} */ (window).sliding));
+        assert.deepEqual(JSON.parse(sliding), [slides ? ['7', '1'] : []]);
         assert.deepEqual(errors, []);
         await page.close();
       },
