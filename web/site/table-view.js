@@ -122,14 +122,17 @@ export class TableView {
         /** @type {HTMLElement} */ (cell),
       ]),
     );
-    const from = new Map([...old].map(([value, cell]) => [value, cell.getBoundingClientRect()]));
+    // Only the moved cells slide, and none where motion is reduced: only theirs are
+    // measured, where they stand before they move, as a measurement lays the page out.
+    const slides = !matchMedia('(prefers-reduced-motion: reduce)').matches;
+    const from = new Map(slides ? moved.map(value => [value, old.get(value)?.getBoundingClientRect()]) : []);
     const cells = values.map((value, position) => {
       const cell = old.get(value) ?? newCell(value);
       label(cell, value, position, found?.to === position ? found.from : null);
       return cell;
     });
     this.cells.replaceChildren(...cells);
-    if (matchMedia('(prefers-reduced-motion: reduce)').matches) return;
+    if (!slides) return;
     for (const value of moved) slide(old.get(value), from.get(value));
   }
 }
