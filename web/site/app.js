@@ -100,9 +100,11 @@ let input = null;
 let pasteToldAt = 0; // when the status line last said how far a paste had got
 /** @type {CookedInput | null} */
 let lastInput = null; // the one typed into last, for the explorer to replay
+// The lines typed into it: what the cost line and the explorer replay, and what a link holds.
+const typed = () => lastInput?.entered ?? [];
 const cost = new CostLine({
   line: element('cost'),
-  typed: () => lastInput?.entered ?? [],
+  typed,
   worker: explorerWorker,
   program: () => compiledProgram('transposition-explore.wasm'),
 });
@@ -479,7 +481,7 @@ element('skip').addEventListener('click', event => {
   focusInput();
 });
 
-setUpExplorer({ typed: () => lastInput?.entered ?? [] });
+setUpExplorer({ typed });
 
 // The searches typed so far, put in the address for a teacher to share; a link's own
 // searches are typed in once the program has started, or refused with a message.
@@ -492,7 +494,7 @@ const sayOfLink = (state, words) => {
   element('link-status').textContent = words;
 };
 element('link-searches').addEventListener('click', () => {
-  const link = linkFor(lastInput?.entered ?? []);
+  const link = linkFor(typed());
   if ('refused' in link) {
     sayOfLink('refused', link.refused);
     return;
