@@ -115,6 +115,11 @@ def figures_equal_the_tables_cells(program, _cases):
         warnings = [f"transposition-explore: {w['source']}: {w['text']}"
                     for w in found["warnings"]]
         expect(warnings == result.stderr.decode().splitlines(), f"{arguments}: {warnings}")
+        if "replay" in found["settings"]:
+            # One replay, one name: the settings say what the warnings say.
+            named = found["settings"]["replay"]["source"]
+            expect(all(w["source"] == named for w in found["warnings"]),
+                   f"{arguments}: {named!r} vs {found['warnings']}")
         best = found["best_possible"]
         expect(best["kind"] in ("exact", "bounds", "per-run-exact", "per-run-lower-bound"), best)
         if best["kind"] == "exact":

@@ -185,6 +185,13 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
   return Planned;
 }
 
+std::string ReplayName(const ReplayOf &From) {
+  if (!From.Called.empty()) {
+    return From.Called;
+  }
+  return From.File == "-" ? "standard input" : From.File;
+}
+
 namespace {
 
 // Reads the replay, from standard input for "-"; says what was skipped, and keeps it in
@@ -199,9 +206,7 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size,
   std::istream &Input = Standard ? std::cin : File;
   const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
   Replay Loaded = ParseReplay(Text, Size);
-  const std::string Name = !From.Called.empty() ? From.Called
-                           : Standard           ? "standard input"
-                                                : From.File;
+  const std::string Name = ReplayName(From);
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
     Warnings.push_back({.Kind = "skipped", .Source = Name, .Text = Problem});

@@ -186,7 +186,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
   } else {
     const auto &Replayed = std::get<ReplayOf>(Planned.Searches);
     Json.Key("replay").Open('{');
-    Json.Key("source").Text(Replayed.Called.empty() ? Replayed.File : Replayed.Called);
+    Json.Key("source").Text(ReplayName(Replayed));
     Json.Key("numbers_read").Whole(Context.NumbersRead);
     Json.Key("ended_at_zero").Flag(Context.EndedAtZero);
     Json.Close();
