@@ -265,30 +265,22 @@ void WriteRows(JsonWriter &Json, const Findings &Found) {
   Json.Close();
 }
 
-// A note's label and its text on one line, as the table prints it with its breaks.
+// A note's text on one line, where the table breaks it.
 void WriteNotes(JsonWriter &Json, const Findings &Found) {
   Json.Key("notes").Open('[');
   for (const TableNote &Note : TableNotes(Found)) {
     std::string Text;
-    for (std::size_t From = 0; From < Note.Printed.size();) {
-      const std::size_t Break = Note.Printed.find('\n', From);
-      const std::size_t To = Break == std::string::npos ? Note.Printed.size() : Break;
-      const std::size_t Start = Note.Printed.find_first_not_of(' ', From);
-      if (!Text.empty()) {
-        Text += ' ';
-      }
-      Text.append(Note.Printed, Start, To - Start);
-      From = To + 1;
+    for (const std::string &Line : Note.Body) {
+      Text += (Text.empty() ? "" : " ") + Line;
     }
-    const std::size_t Colon = Text.find(": ");
     Json.Open('{', true);
     Json.Key("rows").Open('[');
     for (const RowKind Kind : Note.Rows) {
       Json.Text(RowKey(Kind));
     }
     Json.Close();
-    Json.Key("label").Text(Text.substr(0, Colon));
-    Json.Key("text").Text(Text.substr(Colon + 2));
+    Json.Key("label").Text(Note.Label);
+    Json.Key("text").Text(Text);
     Json.Close();
   }
   Json.Close();

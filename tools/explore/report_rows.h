@@ -61,13 +61,15 @@ std::string TableTitle(const Findings &Found);
 std::string RowHeader(const Findings &Found);
 std::vector<TableRow> TableRows(const Findings &Found);
 
-// A note under the table, on the rows it explains. Printed is the note as the table prints
-// it, from its label ("exact: ...") with its lines broken where they are; Wrapped notes are
-// broken by the table instead, and a note that Continues goes on indented under the one
-// before it.
+// A note under the table, on the rows it explains: its Label ("exact") and its Body, the
+// words after "exact: ", in the lines the table prints them in, the first after the label
+// and the rest indented under it: a note's lines are broken where its sense breaks. A
+// Wrapped note's one line is broken by the table instead, and a note that Continues goes
+// on indented under the one before it.
 struct TableNote {
   std::vector<RowKind> Rows;
-  std::string Printed;
+  std::string Label;
+  std::vector<std::string> Body;
   bool Wrapped = false;
   bool Continues = false;
 };
