@@ -117,6 +117,11 @@ def figures_equal_the_tables_cells(program, _cases):
         warnings = [f"transposition-explore: {w['source']}: {w['text']}"
                     for w in found["warnings"]]
         expect(warnings == result.stderr.decode().splitlines(), f"{arguments}: {warnings}")
+        for w in found["warnings"]:
+            # A count for how many more were skipped, and for nothing else.
+            expect(w["kind"] in ("skipped", "skipped-more"), w)
+            expect(("count" in w) == (w["kind"] == "skipped-more"), w)
+            expect("count" not in w or w["text"].startswith(f"{w['count']} more "), w)
         if "replay" in found["settings"]:
             # One replay, one name: the settings say what the warnings say.
             named = found["settings"]["replay"]["source"]

@@ -209,14 +209,15 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size,
   const std::string Name = ReplayName(From);
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
-    Warnings.push_back({.Kind = "skipped", .Source = Name, .Text = Problem});
+    Warnings.push_back({.Kind = WarningKind::Skipped, .Source = Name, .Text = Problem});
   }
   if (Loaded.Skipped > Loaded.Problems.size()) {
     const std::size_t More = Loaded.Skipped - Loaded.Problems.size();
     const std::string Text = std::to_string(More) + " more tokens that are not numbers from 1 to " +
                              std::to_string(Size) + " skipped";
     std::cerr << ProgramName << ": " << Name << ": " << Text << '\n';
-    Warnings.push_back({.Kind = "skipped-more", .Source = Name, .Text = Text, .Count = More});
+    Warnings.push_back(
+        {.Kind = WarningKind::SkippedMore, .Source = Name, .Text = Text, .Count = More});
   }
   if (Loaded.Numbers.empty()) {
     std::cerr << ProgramName << ": " << Name << ": no numbers to replay\n";

@@ -112,6 +112,16 @@ std::string_view ExactByKey(ExactBy Method) {
   return "";
 }
 
+std::string_view WarningKey(WarningKind Kind) {
+  switch (Kind) {
+  case WarningKind::Skipped:
+    return "skipped";
+  case WarningKind::SkippedMore:
+    return "skipped-more";
+  }
+  return "";
+}
+
 // The strategy that gives the upper bound, and why the best possible was not found, as
 // keys.
 std::string UpperByKey(const UpperBound &Upper) {
@@ -286,14 +296,14 @@ void WriteNotes(JsonWriter &Json, const Findings &Found) {
   Json.Close();
 }
 
-void WriteWarnings(JsonWriter &Json, const std::vector<RunWarning> &Warnings) {
+void WriteWarnings(JsonWriter &Json, std::span<const RunWarning> Warnings) {
   Json.Key("warnings").Open('[');
   for (const RunWarning &Warning : Warnings) {
     Json.Open('{', true);
-    Json.Key("kind").Text(Warning.Kind);
+    Json.Key("kind").Text(WarningKey(Warning.Kind));
     Json.Key("source").Text(Warning.Source);
-    if (Warning.Count > 0) {
-      Json.Key("count").Whole(Warning.Count);
+    if (Warning.Count) {
+      Json.Key("count").Whole(*Warning.Count);
     }
     Json.Key("text").Text(Warning.Text);
     Json.Close();
