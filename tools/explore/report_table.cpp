@@ -182,15 +182,10 @@ bool OneRun(const Findings &Found) {
 }
 
 const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
-  static const PerRule<std::optional<double>> None;
-  const auto *Draws = std::get_if<IndependentDraws>(&Found.Settings.Source);
-  return Draws != nullptr ? Draws->LongRunValues : None;
+  return LongRunValuesOf(Found.Settings.Source);
 }
 
-const PhasePattern *PhasesOf(const Findings &Found) {
-  const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
-  return Draws != nullptr ? &Draws->Phases : nullptr;
-}
+const PhasePattern *PhasesOf(const Findings &Found) { return PhasesOf(Found.Settings.Source); }
 
 std::string TableTitle(const Findings &Found) {
   return (OneRun(Found) ? "Position of the searched number (0 = front), one run; "
