@@ -382,36 +382,27 @@ void WriteTraceJson(std::ostream &Output, const JsonContext &Context, const Arra
   WriteColumns(Json, "search");
   WriteWarnings(Json, Context.Warnings);
   WriteBest(Json, Best);
-  // One optimal strategy beside the rules, where the best possible was found with one.
-  const auto *Exact = std::get_if<ExactBest>(&Best);
-  const bool WithStrategy = Exact != nullptr && Exact->Arrangements.size() == Searches.size();
   Json.Key("trace").Open('[');
-  PerRule<std::uint64_t> Totals;
-  std::uint64_t BestTotal = 0;
-  for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
+  const std::vector<TraceRow> Rows = TraceRows(Start, Searches, Positions, Best);
+  for (std::size_t Step = 0; Step < Rows.size(); ++Step) {
+    const TraceRow &Row = Rows[Step];
     Json.Open('{', true);
     Json.Key("search").Whole(Step + 1);
-    Json.Key("number").Whole(static_cast<std::uint64_t>(Searches[Step]));
+    Json.Key("number").Whole(static_cast<std::uint64_t>(Row.Number));
     Json.Key("rules").Open('[');
     for (const Rule Kind : AllRules) {
-      Totals[Kind] += Positions[Kind][Step];
       Json.Open('{');
-      Json.Key("position").Whole(Positions[Kind][Step]);
-      Json.Key("total").Whole(Totals[Kind]);
+      Json.Key("position").Whole(Row.Rules[Kind].Position);
+      Json.Key("total").Whole(Row.Rules[Kind].Total);
       Json.Close();
     }
     Json.Close();
-    if (WithStrategy) {
-      const Arrangement &Now = Exact->Arrangements[Step];
-      const auto Position =
-          static_cast<std::size_t>(std::find(Now.begin(), Now.end(), Searches[Step]) - Now.begin());
-      BestTotal += ExchangeDistance(Step == 0 ? Start : Exact->Arrangements[Step - 1], Now);
-      BestTotal += Position;
+    if (Row.Strategy) {
       Json.Key("best_possible").Open('{');
-      Json.Key("position").Whole(Position);
-      Json.Key("total").Whole(BestTotal);
+      Json.Key("position").Whole(Row.Strategy->Position);
+      Json.Key("total").Whole(Row.Strategy->Total);
       Json.Key("arrangement").Open('[');
-      for (const std::int32_t Number : Now) {
+      for (const std::int32_t Number : *Row.StrategyIn) {
         Json.Whole(static_cast<std::uint64_t>(Number));
       }
       Json.Close();

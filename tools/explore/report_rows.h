@@ -4,6 +4,7 @@
 
 #include "report.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,3 +75,21 @@ struct TableNote {
   bool Continues = false;
 };
 std::vector<TableNote> TableNotes(const Findings &Found);
+
+// One search of a trace, the searches counted from 1 by their place: the number searched,
+// and under each rule, and under one optimal strategy where the trace shows one, where it
+// stood and the running total. The strategy's total counts the exchanges into the
+// arrangement it searched in, paid before the search.
+struct TracePlace {
+  std::size_t Position = 0;
+  std::uint64_t Total = 0;
+};
+struct TraceRow {
+  std::int32_t Number = 0;
+  PerRule<TracePlace> Rules{};
+  std::optional<TracePlace> Strategy{};
+  const Arrangement *StrategyIn = nullptr; // with Strategy: the arrangement searched in
+};
+std::vector<TraceRow> TraceRows(const Arrangement &Start, const std::vector<std::int32_t> &Searches,
+                                const PerRule<std::vector<std::size_t>> &Positions,
+                                const BestPossible &Best);
