@@ -100,6 +100,45 @@ std::string RuleKey(Rule Kind) {
   return Key;
 }
 
+// How the JSON names a row's kind, and why a cell has no figure.
+std::string_view RowKey(RowKind Kind) {
+  switch (Kind) {
+  case RowKind::Checkpoint:
+    return "checkpoint";
+  case RowKind::LongRun:
+    return "long-run";
+  case RowKind::PhaseStart:
+    return "phase-start";
+  case RowKind::PhaseRest:
+    return "phase-rest";
+  case RowKind::Exact:
+    return "exact";
+  case RowKind::Overwork:
+    return "overwork";
+  case RowKind::Settled:
+    return "settled";
+  case RowKind::Cost:
+    return "cost";
+  case RowKind::Ratio:
+    return "ratio";
+  }
+  return "";
+}
+
+std::string_view NoFigureKey(NoFigure Why) {
+  switch (Why) {
+  case NoFigure::NotComputed:
+    return "not-computed";
+  case NoFigure::NotIndependent:
+    return "not-independent";
+  case NoFigure::StartsInOrder:
+    return "starts-in-order";
+  case NoFigure::NotMeasured:
+    return "not-measured";
+  }
+  return "";
+}
+
 std::string_view ExactByKey(ExactBy Method) {
   switch (Method) {
   case ExactBy::AllArrangements:

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // What a row holds, below the header.
@@ -23,9 +22,6 @@ enum class RowKind {
   Ratio
 };
 
-// How the JSON names a row's kind: "checkpoint", "long-run", "phase-start", ...
-std::string_view RowKey(RowKind Kind);
-
 // Why a cell holds no figure, where it holds none.
 enum class NoFigure {
   NotComputed,    // beyond what is computed (transposition's exact value above its limit)
@@ -33,7 +29,6 @@ enum class NoFigure {
   StartsInOrder,  // the optimal order's ratio: it starts in its order unpaid
   NotMeasured,    // no ratio was measured for this rule
 };
-std::string_view NoFigureKey(NoFigure Why);
 
 // One cell: its text, and what it says as figures. Value is a mean, an exact value, a cost
 // or a ratio; Low and High a ratio's range for one run measured against two bounds.

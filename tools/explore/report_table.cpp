@@ -135,44 +135,6 @@ void WriteNote(std::ostream &Output, const TableNote &Note) {
 
 } // namespace
 
-std::string_view RowKey(RowKind Kind) {
-  switch (Kind) {
-  case RowKind::Checkpoint:
-    return "checkpoint";
-  case RowKind::LongRun:
-    return "long-run";
-  case RowKind::PhaseStart:
-    return "phase-start";
-  case RowKind::PhaseRest:
-    return "phase-rest";
-  case RowKind::Exact:
-    return "exact";
-  case RowKind::Overwork:
-    return "overwork";
-  case RowKind::Settled:
-    return "settled";
-  case RowKind::Cost:
-    return "cost";
-  case RowKind::Ratio:
-    return "ratio";
-  }
-  return "";
-}
-
-std::string_view NoFigureKey(NoFigure Why) {
-  switch (Why) {
-  case NoFigure::NotComputed:
-    return "not-computed";
-  case NoFigure::NotIndependent:
-    return "not-independent";
-  case NoFigure::StartsInOrder:
-    return "starts-in-order";
-  case NoFigure::NotMeasured:
-    return "not-measured";
-  }
-  return "";
-}
-
 bool DrawnIndependently(const Findings &Found) {
   return std::holds_alternative<IndependentDraws>(Found.Settings.Source);
 }
