@@ -223,7 +223,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
   const bool DrawnAtRandom = Searched != nullptr && !std::holds_alternative<Alternate>(*Searched);
   Json.Key("settings").Open('{', true);
   if (Searched != nullptr) {
-    Json.Key("pattern").Text(PatternWords[Searched->index()]);
+    Json.Key("pattern").Text(PatternWord(*Searched));
     if (const auto *Law = std::get_if<Zipf>(Searched)) {
       Json.Key("exponent").Number(Law->Exponent);
     } else if (const auto *Law = std::get_if<Geometric>(Searched)) {
@@ -251,7 +251,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
     Json.Key("seed").Whole(Planned.Seed);
   }
   if (const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work)) {
-    Json.Key("x-axis").Text(AxisWords[Simulation->Axis == Spacing::Logarithmic ? 0 : 1]);
+    Json.Key("x-axis").Text(AxisWord(Simulation->Axis));
   }
   Json.Close();
 }
