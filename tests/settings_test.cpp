@@ -203,6 +203,20 @@ TEST(Settings, ThePageGetsEachReportAsTheCommandLineWritesIt) {
   EXPECT_TRUE(ByName["svg"].starts_with("<svg")) << ByName["svg"].substr(0, 80);
 }
 
+// The JSON names the pattern and the axis read by the words they were read from.
+TEST(Settings, APatternAndAnAxisAreNamedByTheWordsTheyWereReadFrom) {
+  for (const std::string_view Word : PatternWords) {
+    const auto Read = ReadByCommandLine({"--pattern", std::string(Word)});
+    ASSERT_TRUE(std::holds_alternative<Plan>(Read)) << Outcome(Read);
+    EXPECT_EQ(PatternWord(std::get<Pattern>(std::get<Plan>(Read).Searches)), Word);
+  }
+  for (const std::string_view Word : AxisWords) {
+    const auto Read = ReadByCommandLine({"--x-axis", std::string(Word)});
+    ASSERT_TRUE(std::holds_alternative<Plan>(Read)) << Outcome(Read);
+    EXPECT_EQ(AxisWord(std::get<SimulationPlan>(std::get<Plan>(Read).Work).Axis), Word);
+  }
+}
+
 TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
   for (const SettingInfo &Info : SettingsTable()) {
     if (Info.Default.empty()) {

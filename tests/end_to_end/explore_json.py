@@ -106,15 +106,27 @@ def figures_equal_the_tables_cells(program, _cases):
             expect(len(row["cells"]) == len(shown) == 5, f"{arguments}: {line}")
             for cell, text in zip(row["cells"], shown):
                 check_cell(cell, text, f"{arguments} {label}")
-        # Each note starts a line under the table with its label, and goes on with its text.
+        # The notes under the table are the JSON's, in order, each its label and its text:
+        # no word lost or moved between label and text.
         notes = " ".join(" ".join(lines[lines.index("", 2) + 1:]).split())
+        expect(" ".join(f"{note['label']}: {note['text']}" for note in found["notes"]) == notes,
+               f"{arguments}: {found['notes']}\nvs {notes}")
         for note in found["notes"]:
-            expect(f"{note['label']}: {note['text']}" in notes, f"{arguments}: {note}")
             expect(all(kind in {row["kind"] for row in found["rows"]} for kind in note["rows"]),
                    note)
         warnings = [f"transposition-explore: {w['source']}: {w['text']}"
                     for w in found["warnings"]]
         expect(warnings == result.stderr.decode().splitlines(), f"{arguments}: {warnings}")
+        for w in found["warnings"]:
+            # A count for how many more were skipped, and for nothing else.
+            expect(w["kind"] in ("skipped", "skipped-more"), w)
+            expect(("count" in w) == (w["kind"] == "skipped-more"), w)
+            expect("count" not in w or w["text"].startswith(f"{w['count']} more "), w)
+        if "replay" in found["settings"]:
+            # One replay, one name: the settings say what the warnings say.
+            named = found["settings"]["replay"]["source"]
+            expect(all(w["source"] == named for w in found["warnings"]),
+                   f"{arguments}: {named!r} vs {found['warnings']}")
         best = found["best_possible"]
         expect(best["kind"] in ("exact", "bounds", "per-run-exact", "per-run-lower-bound"), best)
         if best["kind"] == "exact":

@@ -2,6 +2,7 @@
 #include "access_pattern.h"
 
 #include "number_reading.h"
+#include "settings.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,18 @@ std::string DescribePattern(const Pattern &Chosen) {
     Text << "alternate: the last two numbers of the start order in turn, deterministic";
   }
   return Text.str();
+}
+
+std::string_view PatternWord(const Pattern &Chosen) {
+  // Each alternative names its kind, so that a pattern added without one does not build.
+  struct KindOf {
+    PatternKind operator()(const Zipf & /*Law*/) const { return PatternKind::Zipf; }
+    PatternKind operator()(const Uniform & /*Law*/) const { return PatternKind::Uniform; }
+    PatternKind operator()(const Geometric & /*Law*/) const { return PatternKind::Geometric; }
+    PatternKind operator()(const PhasePattern & /*Phases*/) const { return PatternKind::Phases; }
+    PatternKind operator()(const Alternate & /*Turns*/) const { return PatternKind::Alternate; }
+  };
+  return PatternWords[static_cast<std::size_t>(std::visit(KindOf{}, Chosen))];
 }
 
 Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int32_t> &Numbers) {

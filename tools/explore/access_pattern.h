@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,8 @@ std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size);
 
 // How the reports name a pattern and its settings, e.g. "zipf s=1".
 std::string DescribePattern(const Pattern &Chosen);
+// The word --pattern takes for it, which the JSON names it by: "zipf".
+std::string_view PatternWord(const Pattern &Chosen);
 
 // Draws numbers with given probabilities in constant time (Walker's alias method).
 class NumberSampler {

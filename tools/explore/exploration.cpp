@@ -185,6 +185,13 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
   return Planned;
 }
 
+std::string ReplayName(const ReplayOf &From) {
+  if (!From.Called.empty()) {
+    return From.Called;
+  }
+  return From.File == "-" ? "standard input" : From.File;
+}
+
 namespace {
 
 // Reads the replay, from standard input for "-"; says what was skipped, and keeps it in
@@ -199,19 +206,18 @@ std::optional<Replay> LoadReplay(const ReplayOf &From, std::size_t Size,
   std::istream &Input = Standard ? std::cin : File;
   const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
   Replay Loaded = ParseReplay(Text, Size);
-  const std::string Name = !From.Called.empty() ? From.Called
-                           : Standard           ? "standard input"
-                                                : From.File;
+  const std::string Name = ReplayName(From);
   for (const std::string &Problem : Loaded.Problems) {
     std::cerr << ProgramName << ": " << Name << ": " << Problem << '\n';
-    Warnings.push_back({.Kind = "skipped", .Source = Name, .Text = Problem});
+    Warnings.push_back({.Kind = WarningKind::Skipped, .Source = Name, .Text = Problem});
   }
   if (Loaded.Skipped > Loaded.Problems.size()) {
     const std::size_t More = Loaded.Skipped - Loaded.Problems.size();
     const std::string Text = std::to_string(More) + " more tokens that are not numbers from 1 to " +
                              std::to_string(Size) + " skipped";
     std::cerr << ProgramName << ": " << Name << ": " << Text << '\n';
-    Warnings.push_back({.Kind = "skipped-more", .Source = Name, .Text = Text, .Count = More});
+    Warnings.push_back(
+        {.Kind = WarningKind::SkippedMore, .Source = Name, .Text = Text, .Count = More});
   }
   if (Loaded.Numbers.empty()) {
     std::cerr << ProgramName << ": " << Name << ": no numbers to replay\n";

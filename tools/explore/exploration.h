@@ -47,6 +47,10 @@ struct ReplayOf {
   std::string File;     // "-" for standard input
   std::string Called{}; // how the reports and warnings name it, where not by File
 };
+// What a replay read, as its warnings and the JSON name it: Called where given, and "-" as
+// "standard input", a name for a reader rather than for the command line. The title keeps
+// the name as given ("replay of -").
+std::string ReplayName(const ReplayOf &From);
 using SearchPlan = std::variant<Pattern, ReplayOf>;
 
 // What it does with them: the simulation with its reports, or a trace of one run.

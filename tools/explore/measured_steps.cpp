@@ -1,8 +1,20 @@
 // Where the runs are measured: the table's checkpoints and the steps of the chart's curve.
 #include "measured_steps.h"
 
+#include "settings.h"
+
 #include <algorithm>
 #include <cmath>
+
+std::string_view AxisWord(Spacing Curve) {
+  switch (Curve) {
+  case Spacing::Logarithmic:
+    return AxisWords[0];
+  case Spacing::Linear:
+    return AxisWords[1];
+  }
+  return "";
+}
 
 std::vector<std::size_t> Checkpoints(std::size_t Accesses) {
   std::vector<std::size_t> Marks;

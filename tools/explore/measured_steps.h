@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 // How the curve's steps are spaced: evenly on a logarithmic axis, or every step (evenly
 // spread where there are too many) on a linear one.
 enum class Spacing { Logarithmic, Linear };
+// The word --x-axis takes for it, which the JSON names it by: "log", "linear".
+std::string_view AxisWord(Spacing Curve);
 
 // The checkpoints 1, 2, 5, 10, 20, 50, ... below Accesses, and Accesses itself.
 std::vector<std::size_t> Checkpoints(std::size_t Accesses);

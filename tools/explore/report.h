@@ -38,7 +38,8 @@ void WriteTable(std::ostream &Output, const Findings &Found);
 
 // Against the best possible, per rule: the ratio as a cell shows it ("2.010", "1.812 to
 // 2.175", "≤ 1.234 ± 0.003"), or "none" for the optimal order, which starts in its order
-// unpaid; and in a sentence or two, what the ratios are measured against.
+// unpaid; and in a sentence or two, what the ratios are measured against: the ratio row's
+// note, after its label.
 std::string RatioCell(const Findings &Found, Rule Kind);
 std::string RatioNote(const Findings &Found);
 // The best possible in a few words: "502, exact", "between 40 and 48".

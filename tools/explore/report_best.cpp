@@ -76,8 +76,7 @@ std::string RatioCell(const Findings &Found, Rule Kind) {
 
 std::string RatioNote(const Findings &Found) {
   const std::string Size = std::to_string(Found.Settings.Start.size());
-  std::string Note = "ratio: a rule's cost over the run (the sum of its positions) / the best "
-                     "possible: " +
+  std::string Note = "a rule's cost over the run (the sum of its positions) / the best possible: " +
                      std::string(BestMeans);
   if (Found.Best) {
     if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {

@@ -100,6 +100,45 @@ std::string RuleKey(Rule Kind) {
   return Key;
 }
 
+// How the JSON names a row's kind, and why a cell has no figure.
+std::string_view RowKey(RowKind Kind) {
+  switch (Kind) {
+  case RowKind::Checkpoint:
+    return "checkpoint";
+  case RowKind::LongRun:
+    return "long-run";
+  case RowKind::PhaseStart:
+    return "phase-start";
+  case RowKind::PhaseRest:
+    return "phase-rest";
+  case RowKind::Exact:
+    return "exact";
+  case RowKind::Overwork:
+    return "overwork";
+  case RowKind::Settled:
+    return "settled";
+  case RowKind::Cost:
+    return "cost";
+  case RowKind::Ratio:
+    return "ratio";
+  }
+  return "";
+}
+
+std::string_view NoFigureKey(NoFigure Why) {
+  switch (Why) {
+  case NoFigure::NotComputed:
+    return "not-computed";
+  case NoFigure::NotIndependent:
+    return "not-independent";
+  case NoFigure::StartsInOrder:
+    return "starts-in-order";
+  case NoFigure::NotMeasured:
+    return "not-measured";
+  }
+  return "";
+}
+
 std::string_view ExactByKey(ExactBy Method) {
   switch (Method) {
   case ExactBy::AllArrangements:
@@ -108,6 +147,16 @@ std::string_view ExactByKey(ExactBy Method) {
     return "agreeing-pairs";
   case ExactBy::BoundsMeet:
     return "bounds-meet";
+  }
+  return "";
+}
+
+std::string_view WarningKey(WarningKind Kind) {
+  switch (Kind) {
+  case WarningKind::Skipped:
+    return "skipped";
+  case WarningKind::SkippedMore:
+    return "skipped-more";
   }
   return "";
 }
@@ -174,7 +223,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
   const bool DrawnAtRandom = Searched != nullptr && !std::holds_alternative<Alternate>(*Searched);
   Json.Key("settings").Open('{', true);
   if (Searched != nullptr) {
-    Json.Key("pattern").Text(PatternWords[Searched->index()]);
+    Json.Key("pattern").Text(PatternWord(*Searched));
     if (const auto *Law = std::get_if<Zipf>(Searched)) {
       Json.Key("exponent").Number(Law->Exponent);
     } else if (const auto *Law = std::get_if<Geometric>(Searched)) {
@@ -186,7 +235,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
   } else {
     const auto &Replayed = std::get<ReplayOf>(Planned.Searches);
     Json.Key("replay").Open('{');
-    Json.Key("source").Text(Replayed.Called.empty() ? Replayed.File : Replayed.Called);
+    Json.Key("source").Text(ReplayName(Replayed));
     Json.Key("numbers_read").Whole(Context.NumbersRead);
     Json.Key("ended_at_zero").Flag(Context.EndedAtZero);
     Json.Close();
@@ -202,7 +251,7 @@ void WriteSettings(JsonWriter &Json, const JsonContext &Context, std::size_t Acc
     Json.Key("seed").Whole(Planned.Seed);
   }
   if (const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work)) {
-    Json.Key("x-axis").Text(AxisWords[Simulation->Axis == Spacing::Logarithmic ? 0 : 1]);
+    Json.Key("x-axis").Text(AxisWord(Simulation->Axis));
   }
   Json.Close();
 }
@@ -265,43 +314,35 @@ void WriteRows(JsonWriter &Json, const Findings &Found) {
   Json.Close();
 }
 
-// A note's label and its text on one line, as the table prints it with its breaks.
+// A note's text on one line, where the table breaks it.
 void WriteNotes(JsonWriter &Json, const Findings &Found) {
   Json.Key("notes").Open('[');
   for (const TableNote &Note : TableNotes(Found)) {
     std::string Text;
-    for (std::size_t From = 0; From < Note.Printed.size();) {
-      const std::size_t Break = Note.Printed.find('\n', From);
-      const std::size_t To = Break == std::string::npos ? Note.Printed.size() : Break;
-      const std::size_t Start = Note.Printed.find_first_not_of(' ', From);
-      if (!Text.empty()) {
-        Text += ' ';
-      }
-      Text.append(Note.Printed, Start, To - Start);
-      From = To + 1;
+    for (const std::string &Line : Note.Body) {
+      Text += (Text.empty() ? "" : " ") + Line;
     }
-    const std::size_t Colon = Text.find(": ");
     Json.Open('{', true);
     Json.Key("rows").Open('[');
     for (const RowKind Kind : Note.Rows) {
       Json.Text(RowKey(Kind));
     }
     Json.Close();
-    Json.Key("label").Text(Text.substr(0, Colon));
-    Json.Key("text").Text(Text.substr(Colon + 2));
+    Json.Key("label").Text(Note.Label);
+    Json.Key("text").Text(Text);
     Json.Close();
   }
   Json.Close();
 }
 
-void WriteWarnings(JsonWriter &Json, const std::vector<RunWarning> &Warnings) {
+void WriteWarnings(JsonWriter &Json, std::span<const RunWarning> Warnings) {
   Json.Key("warnings").Open('[');
   for (const RunWarning &Warning : Warnings) {
     Json.Open('{', true);
-    Json.Key("kind").Text(Warning.Kind);
+    Json.Key("kind").Text(WarningKey(Warning.Kind));
     Json.Key("source").Text(Warning.Source);
-    if (Warning.Count > 0) {
-      Json.Key("count").Whole(Warning.Count);
+    if (Warning.Count) {
+      Json.Key("count").Whole(*Warning.Count);
     }
     Json.Key("text").Text(Warning.Text);
     Json.Close();
@@ -380,36 +421,27 @@ void WriteTraceJson(std::ostream &Output, const JsonContext &Context, const Arra
   WriteColumns(Json, "search");
   WriteWarnings(Json, Context.Warnings);
   WriteBest(Json, Best);
-  // One optimal strategy beside the rules, where the best possible was found with one.
-  const auto *Exact = std::get_if<ExactBest>(&Best);
-  const bool WithStrategy = Exact != nullptr && Exact->Arrangements.size() == Searches.size();
   Json.Key("trace").Open('[');
-  PerRule<std::uint64_t> Totals;
-  std::uint64_t BestTotal = 0;
-  for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
+  const std::vector<TraceRow> Rows = TraceRows(Start, Searches, Positions, Best);
+  for (std::size_t Step = 0; Step < Rows.size(); ++Step) {
+    const TraceRow &Row = Rows[Step];
     Json.Open('{', true);
     Json.Key("search").Whole(Step + 1);
-    Json.Key("number").Whole(static_cast<std::uint64_t>(Searches[Step]));
+    Json.Key("number").Whole(static_cast<std::uint64_t>(Row.Number));
     Json.Key("rules").Open('[');
     for (const Rule Kind : AllRules) {
-      Totals[Kind] += Positions[Kind][Step];
       Json.Open('{');
-      Json.Key("position").Whole(Positions[Kind][Step]);
-      Json.Key("total").Whole(Totals[Kind]);
+      Json.Key("position").Whole(Row.Rules[Kind].Position);
+      Json.Key("total").Whole(Row.Rules[Kind].Total);
       Json.Close();
     }
     Json.Close();
-    if (WithStrategy) {
-      const Arrangement &Now = Exact->Arrangements[Step];
-      const auto Position =
-          static_cast<std::size_t>(std::find(Now.begin(), Now.end(), Searches[Step]) - Now.begin());
-      BestTotal += ExchangeDistance(Step == 0 ? Start : Exact->Arrangements[Step - 1], Now);
-      BestTotal += Position;
+    if (Row.Strategy) {
       Json.Key("best_possible").Open('{');
-      Json.Key("position").Whole(Position);
-      Json.Key("total").Whole(BestTotal);
+      Json.Key("position").Whole(Row.Strategy->Position);
+      Json.Key("total").Whole(Row.Strategy->Total);
       Json.Key("arrangement").Open('[');
-      for (const std::int32_t Number : Now) {
+      for (const std::int32_t Number : *Row.StrategyIn) {
         Json.Whole(static_cast<std::uint64_t>(Number));
       }
       Json.Close();

@@ -6,7 +6,9 @@
 #include "report.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,20 +16,21 @@
 // not when one is added.
 inline constexpr int FindingsJsonVersion = 1;
 
-// Something said on standard error of a run that was still made: a replay's turn skipped
-// ("skipped", its text as said), or how many more were ("skipped-more", with their Count).
+// Something said on standard error of a run that was still made: a replay's turn skipped,
+// its text as said, or how many more were, with their Count.
+enum class WarningKind { Skipped, SkippedMore };
 struct RunWarning {
-  std::string Kind;
-  std::string Source; // what was read: a file's name, "standard input"
+  WarningKind Kind = WarningKind::Skipped;
+  std::string Source; // what was read, as ReplayName names it
   std::string Text;
-  std::size_t Count = 0;
+  std::optional<std::size_t> Count{}; // SkippedMore's alone
 };
 
 // What the JSON says beside the findings themselves: the settings, and the warnings.
 struct JsonContext {
   const Plan &Planned;
-  std::vector<RunWarning> Warnings;
-  std::size_t NumbersRead = 0; // a replay's
+  std::span<const RunWarning> Warnings;
+  std::size_t NumbersRead = 0; // a replay's, which a trace may search only the first of
   bool EndedAtZero = false;
   std::string PlainSearched{}; // what was searched, in a class's words
 };

@@ -4,9 +4,9 @@
 
 #include "report.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // What a row holds, below the header.
@@ -22,9 +22,6 @@ enum class RowKind {
   Ratio
 };
 
-// How the JSON names a row's kind: "checkpoint", "long-run", "phase-start", ...
-std::string_view RowKey(RowKind Kind);
-
 // Why a cell holds no figure, where it holds none.
 enum class NoFigure {
   NotComputed,    // beyond what is computed (transposition's exact value above its limit)
@@ -32,7 +29,6 @@ enum class NoFigure {
   StartsInOrder,  // the optimal order's ratio: it starts in its order unpaid
   NotMeasured,    // no ratio was measured for this rule
 };
-std::string_view NoFigureKey(NoFigure Why);
 
 // One cell: its text, and what it says as figures. Value is a mean, an exact value, a cost
 // or a ratio; Low and High a ratio's range for one run measured against two bounds.
@@ -61,14 +57,34 @@ std::string TableTitle(const Findings &Found);
 std::string RowHeader(const Findings &Found);
 std::vector<TableRow> TableRows(const Findings &Found);
 
-// A note under the table, on the rows it explains. Printed is the note as the table prints
-// it, from its label ("exact: ...") with its lines broken where they are; Wrapped notes are
-// broken by the table instead, and a note that Continues goes on indented under the one
-// before it.
+// A note under the table, on the rows it explains: its Label ("exact") and its Body, the
+// words after "exact: ", in the lines the table prints them in, the first after the label
+// and the rest indented under it: a note's lines are broken where its sense breaks. A
+// Wrapped note's one line is broken by the table instead, and a note that Continues goes
+// on indented under the one before it.
 struct TableNote {
   std::vector<RowKind> Rows;
-  std::string Printed;
+  std::string Label;
+  std::vector<std::string> Body;
   bool Wrapped = false;
   bool Continues = false;
 };
 std::vector<TableNote> TableNotes(const Findings &Found);
+
+// One search of a trace, the searches counted from 1 by their place: the number searched,
+// and under each rule, and under one optimal strategy where the trace shows one, where it
+// stood and the running total. The strategy's total counts the exchanges into the
+// arrangement it searched in, paid before the search.
+struct TracePlace {
+  std::size_t Position = 0;
+  std::uint64_t Total = 0;
+};
+struct TraceRow {
+  std::int32_t Number = 0;
+  PerRule<TracePlace> Rules{};
+  std::optional<TracePlace> Strategy{};
+  const Arrangement *StrategyIn = nullptr; // with Strategy: the arrangement searched in
+};
+std::vector<TraceRow> TraceRows(const Arrangement &Start, const std::vector<std::int32_t> &Searches,
+                                const PerRule<std::vector<std::size_t>> &Positions,
+                                const BestPossible &Best);

@@ -100,20 +100,28 @@ Cell RatioFigures(const Findings &Found, Rule Kind) {
   return Ratio;
 }
 
-// A note as the others are laid out: its first line at the margin, the rest indented, the
-// lines broken between words.
-void WriteNote(std::ostream &Output, const std::string &Text) {
+// A note at the margin, or indented where it Continues the one before, its body's lines
+// indented under its label; a Wrapped note's lines broken between words.
+void WriteNote(std::ostream &Output, const TableNote &Note) {
   constexpr std::size_t Width = 92;
-  constexpr std::size_t Indent = 7;
+  const std::string Indent(7, ' ');
+  const std::string First = Note.Label + ": " + Note.Body.front();
+  if (!Note.Wrapped) {
+    Output << (Note.Continues ? Indent : "") << First << '\n';
+    for (std::size_t Line = 1; Line < Note.Body.size(); ++Line) {
+      Output << Indent << Note.Body[Line] << '\n';
+    }
+    return;
+  }
   std::size_t Line = 0;
   std::size_t From = 0;
-  while (From < Text.size()) {
-    std::size_t To = Text.find(' ', From);
-    To = To == std::string::npos ? Text.size() : To;
-    const std::string Word = Text.substr(From, To - From);
+  while (From < First.size()) {
+    std::size_t To = First.find(' ', From);
+    To = To == std::string::npos ? First.size() : To;
+    const std::string Word = First.substr(From, To - From);
     if (Line > 0 && Line + 1 + ShownWidth(Word) > Width) {
-      Output << '\n' << std::string(Indent, ' ');
-      Line = Indent;
+      Output << '\n' << Indent;
+      Line = Indent.size();
     } else if (Line > 0) {
       Output << ' ';
       ++Line;
@@ -127,44 +135,6 @@ void WriteNote(std::ostream &Output, const std::string &Text) {
 
 } // namespace
 
-std::string_view RowKey(RowKind Kind) {
-  switch (Kind) {
-  case RowKind::Checkpoint:
-    return "checkpoint";
-  case RowKind::LongRun:
-    return "long-run";
-  case RowKind::PhaseStart:
-    return "phase-start";
-  case RowKind::PhaseRest:
-    return "phase-rest";
-  case RowKind::Exact:
-    return "exact";
-  case RowKind::Overwork:
-    return "overwork";
-  case RowKind::Settled:
-    return "settled";
-  case RowKind::Cost:
-    return "cost";
-  case RowKind::Ratio:
-    return "ratio";
-  }
-  return "";
-}
-
-std::string_view NoFigureKey(NoFigure Why) {
-  switch (Why) {
-  case NoFigure::NotComputed:
-    return "not-computed";
-  case NoFigure::NotIndependent:
-    return "not-independent";
-  case NoFigure::StartsInOrder:
-    return "starts-in-order";
-  case NoFigure::NotMeasured:
-    return "not-measured";
-  }
-  return "";
-}
-
 bool DrawnIndependently(const Findings &Found) {
   return std::holds_alternative<IndependentDraws>(Found.Settings.Source);
 }
@@ -174,15 +144,10 @@ bool OneRun(const Findings &Found) {
 }
 
 const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
-  static const PerRule<std::optional<double>> None;
-  const auto *Draws = std::get_if<IndependentDraws>(&Found.Settings.Source);
-  return Draws != nullptr ? Draws->LongRunValues : None;
+  return LongRunValuesOf(Found.Settings.Source);
 }
 
-const PhasePattern *PhasesOf(const Findings &Found) {
-  const auto *Draws = std::get_if<PhaseDraws>(&Found.Settings.Source);
-  return Draws != nullptr ? &Draws->Phases : nullptr;
-}
+const PhasePattern *PhasesOf(const Findings &Found) { return PhasesOf(Found.Settings.Source); }
 
 std::string TableTitle(const Findings &Found) {
   return (OneRun(Found) ? "Position of the searched number (0 = front), one run; "
@@ -242,55 +207,64 @@ std::vector<TableRow> TableRows(const Findings &Found) {
 
 std::vector<TableNote> TableNotes(const Findings &Found) {
   const std::string Accesses = std::to_string(Found.Measured.Checkpoints.back());
+  const std::string Checkpoints = "1 to " + Accesses;
   std::vector<TableNote> Notes;
   if (OneRun(Found)) {
     Notes.push_back({{RowKind::Checkpoint, RowKind::LongRun},
-                     "1 to " + Accesses +
-                         ": where the number searched at that access stood, in the one run there "
-                         "is;\n       long run: the mean over the run's second half."});
+                     Checkpoints,
+                     {"where the number searched at that access stood, in the one run there is;",
+                      "long run: the mean over the run's second half."}});
   }
   if (const PhasePattern *Phases = PhasesOf(Found)) {
-    Notes.push_back({{RowKind::PhaseStart, RowKind::PhaseRest},
-                     "phase: the mean position over the first " +
-                         std::to_string(PhaseStartLength(*Phases)) +
-                         " searches of every phase, and over the rest:\n"
-                         "       what a change of working set costs each rule."});
+    Notes.push_back(
+        {{RowKind::PhaseStart, RowKind::PhaseRest},
+         "phase",
+         {"the mean position over the first " + std::to_string(PhaseStartLength(*Phases)) +
+              " searches of every phase, and over the rest:",
+          "what a change of working set costs each rule."}});
   }
   if (!DrawnIndependently(Found)) {
     Notes.push_back({{RowKind::Exact},
-                     "exact: none: the searches are not independent draws by fixed chances, which "
-                     "every\n       exact value assumes. The optimal order follows the searches' "
-                     "overall frequencies."});
+                     "exact",
+                     {"none: the searches are not independent draws by fixed chances, which every",
+                      "exact value assumes. The optimal order follows the searches' overall "
+                      "frequencies."}});
   } else {
     Notes.push_back({{RowKind::Checkpoint, RowKind::LongRun},
-                     "1 to " + Accesses +
-                         ": the expected position given the arrangement at that search, which has "
-                         "the same\n       mean as the position drawn and far less spread; long "
-                         "run: the positions drawn."});
+                     Checkpoints,
+                     {"the expected position given the arrangement at that search, which has the "
+                      "same",
+                      "mean as the position drawn and far less spread; long run: the positions "
+                      "drawn."}});
     Notes.push_back({{RowKind::Exact},
-                     "exact: where each rule settles, computed. Frequency count's is a limit, not "
-                     "a stationary\n       value: its counts grow for ever, and its order tends "
-                     "to the optimal one."});
+                     "exact",
+                     {"where each rule settles, computed. Frequency count's is a limit, not a "
+                      "stationary",
+                      "value: its counts grow for ever, and its order tends to the optimal one."}});
     const PerRule<std::optional<double>> &Exact = ExactValues(Found);
     if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
       Notes.push_back({.Rows = {RowKind::Exact},
-                       .Printed = "transposition: not computed above " +
-                                  std::to_string(MaxExactSize) +
-                                  " searched numbers (its sum runs over 2^n sets).",
+                       .Label = "transposition",
+                       .Body = {"not computed above " + std::to_string(MaxExactSize) +
+                                " searched numbers (its sum runs over 2^n sets)."},
                        .Continues = true});
     }
     Notes.push_back({{RowKind::Overwork},
-                     "overwork: the cost of getting there: over a run's " + Accesses +
-                         " searches, the sum of (the expected\n       position given the "
-                         "arrangement - exact), with 95% confidence over the runs."});
+                     "overwork",
+                     {"the cost of getting there: over a run's " + Accesses +
+                          " searches, the sum of (the expected",
+                      "position given the arrangement - exact), with 95% confidence over the "
+                      "runs."}});
     Notes.push_back({{RowKind::Settled},
-                     "settled: not yet where the mean over the last tenth of a run is still more "
-                     "than three\n       standard errors from exact: after " +
-                         Accesses +
-                         " searches the run has not settled, and its\n       overwork is at least "
-                         "what is shown."});
+                     "settled",
+                     {"not yet where the mean over the last tenth of a run is still more than "
+                      "three",
+                      "standard errors from exact: after " + Accesses +
+                          " searches the run has not settled, and its",
+                      "overwork is at least what is shown."}});
   }
-  Notes.push_back({.Rows = {RowKind::Ratio}, .Printed = RatioNote(Found), .Wrapped = true});
+  Notes.push_back(
+      {.Rows = {RowKind::Ratio}, .Label = "ratio", .Body = {RatioNote(Found)}, .Wrapped = true});
   return Notes;
 }
 
@@ -309,10 +283,6 @@ void WriteTable(std::ostream &Output, const Findings &Found) {
   WriteRows(Output, Rows);
   Output << '\n';
   for (const TableNote &Note : TableNotes(Found)) {
-    if (Note.Wrapped) {
-      WriteNote(Output, Note.Printed);
-    } else {
-      Output << (Note.Continues ? "       " : "") << Note.Printed << '\n';
-    }
+    WriteNote(Output, Note);
   }
 }

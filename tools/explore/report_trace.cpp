@@ -1,5 +1,6 @@
 // The trace: one sequence of searches, every rule side by side, and one optimal strategy.
 #include "report.h"
+#include "report_rows.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -47,29 +48,48 @@ std::string_view TraceTitle() {
   return "Positions (0 = front) and running totals, search by search";
 }
 
-void WriteTrace(std::ostream &Output, const Arrangement &Start,
-                const std::vector<std::int32_t> &Searches,
-                const PerRule<std::vector<std::size_t>> &Positions, const BestPossible &Best) {
+std::vector<TraceRow> TraceRows(const Arrangement &Start, const std::vector<std::int32_t> &Searches,
+                                const PerRule<std::vector<std::size_t>> &Positions,
+                                const BestPossible &Best) {
   const std::vector<Arrangement> *Strategy = ShownStrategy(Best, Searches.size());
-  WriteHeader(Output, Strategy != nullptr);
+  std::vector<TraceRow> Rows;
   PerRule<std::uint64_t> Totals;
-  std::uint64_t BestTotal = 0;
+  std::uint64_t StrategyTotal = 0;
   for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
-    Output << std::left << std::setw(8) << Step + 1 << std::setw(8) << Searches[Step] << std::right;
+    TraceRow &Row = Rows.emplace_back(TraceRow{.Number = Searches[Step]});
     for (const Rule Kind : AllRules) {
-      const std::size_t Position = Positions[Kind][Step];
-      Totals[Kind] += Position;
-      Output << std::setw(ColumnWidth - 7) << Position << std::setw(7) << Totals[Kind];
+      Totals[Kind] += Positions[Kind][Step];
+      Row.Rules[Kind] = {.Position = Positions[Kind][Step], .Total = Totals[Kind]};
     }
     if (Strategy != nullptr) {
       const Arrangement &Now = (*Strategy)[Step];
       const auto Position =
           static_cast<std::size_t>(std::find(Now.begin(), Now.end(), Searches[Step]) - Now.begin());
-      // The exchanges into this arrangement, paid before the search.
-      BestTotal += ExchangeDistance(Step == 0 ? Start : (*Strategy)[Step - 1], Now);
-      BestTotal += Position;
-      Output << std::setw(ColumnWidth - 7) << Position << std::setw(7) << BestTotal << "  "
-             << Spelled(Now);
+      StrategyTotal += ExchangeDistance(Step == 0 ? Start : (*Strategy)[Step - 1], Now);
+      StrategyTotal += Position;
+      Row.Strategy = TracePlace{.Position = Position, .Total = StrategyTotal};
+      Row.StrategyIn = &Now;
+    }
+  }
+  return Rows;
+}
+
+void WriteTrace(std::ostream &Output, const Arrangement &Start,
+                const std::vector<std::int32_t> &Searches,
+                const PerRule<std::vector<std::size_t>> &Positions, const BestPossible &Best) {
+  const std::vector<Arrangement> *Strategy = ShownStrategy(Best, Searches.size());
+  WriteHeader(Output, Strategy != nullptr);
+  const std::vector<TraceRow> Rows = TraceRows(Start, Searches, Positions, Best);
+  for (std::size_t Step = 0; Step < Rows.size(); ++Step) {
+    const TraceRow &Row = Rows[Step];
+    Output << std::left << std::setw(8) << Step + 1 << std::setw(8) << Row.Number << std::right;
+    for (const Rule Kind : AllRules) {
+      Output << std::setw(ColumnWidth - 7) << Row.Rules[Kind].Position << std::setw(7)
+             << Row.Rules[Kind].Total;
+    }
+    if (Row.Strategy) {
+      Output << std::setw(ColumnWidth - 7) << Row.Strategy->Position << std::setw(7)
+             << Row.Strategy->Total << "  " << Spelled(*Row.StrategyIn);
     }
     Output << '\n';
   }

@@ -50,6 +50,11 @@ const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source
   return Draws != nullptr ? Draws->LongRunValues : None;
 }
 
+const PhasePattern *PhasesOf(const SearchSource &Source) {
+  const auto *Draws = std::get_if<PhaseDraws>(&Source);
+  return Draws != nullptr ? &Draws->Phases : nullptr;
+}
+
 std::size_t PhaseStartLength(const PhasePattern &Phases) {
   return std::max<std::size_t>(1, Phases.PhaseLength / 10);
 }

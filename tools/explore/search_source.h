@@ -44,6 +44,8 @@ Probabilities OverallChances(const SearchSource &Source, std::size_t Size);
 std::uint64_t SeedOf(const SearchSource &Source);
 // Per rule, the long-run value where there is one: only independent draws have them.
 const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source);
+// The phases the searches come in; none for searches without phases.
+const PhasePattern *PhasesOf(const SearchSource &Source);
 
 // How many of a phase's searches count as its first: a tenth, at least one.
 std::size_t PhaseStartLength(const PhasePattern &Phases);

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
-#include <limits>
 
 namespace {
 
@@ -97,12 +96,6 @@ struct RunContext {
   // searches are measured by the whole exploration, which may take its time over them;
   // drawn runs each get what costs about as much as the run itself.
   [[nodiscard]] bool SeeksBest() const { return !std::holds_alternative<FixedSearches>(Source); }
-
-  // The phases the searches come in; none for other searches.
-  [[nodiscard]] const PhasePattern *Phases() const {
-    const auto *Draws = std::get_if<PhaseDraws>(&Source);
-    return Draws != nullptr ? &Draws->Phases : nullptr;
-  }
 };
 
 // The searches of run Run, one at a time.
@@ -110,9 +103,9 @@ class RunSearches {
 public:
   RunSearches(const RunContext &Context, std::size_t Run)
       : Context(Context), Random(RunSource(Context.Seed, Run)),
-        Phases(Context.Phases() != nullptr
-                   ? std::optional(
-                         PhaseStream(*Context.Phases(), Context.Settings.Start.size(), Random))
+        Phases(PhasesOf(Context.Source) != nullptr
+                   ? std::optional(PhaseStream(*PhasesOf(Context.Source),
+                                               Context.Settings.Start.size(), Random))
                    : std::nullopt) {}
 
   std::int32_t Next(std::size_t Step) {
@@ -168,7 +161,7 @@ struct RunShape {
 
 RunShape ShapeOf(const RunContext &Context) {
   const std::size_t Accesses = Context.Accesses;
-  const PhasePattern *Phases = Context.Phases();
+  const PhasePattern *Phases = PhasesOf(Context.Source);
   return {Accesses / 2 + 1, Accesses - std::max<std::size_t>(1, Accesses / 10) + 1,
           Phases != nullptr ? Phases->PhaseLength : 0,
           Phases != nullptr ? PhaseStartLength(*Phases) : 0};
@@ -345,7 +338,7 @@ SimulationResult Simulate(const SimulationSettings &Settings,
       Result.Overwork[Kind] = FromSums(Figures.Overwork, Runs);
       Result.LastTenth[Kind] = FromSums(Figures.LastTenthMean, Runs);
     }
-    if (Context.Phases() != nullptr) {
+    if (PhasesOf(Context.Source) != nullptr) {
       Result.PhaseStart[Kind] = FromSums(Figures.PhaseStartMean, Runs);
       Result.PhaseRest[Kind] = FromSums(Figures.PhaseRestMean, Runs);
     }
