@@ -273,10 +273,7 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned,
                           (Loaded->EndedAtZero ? ", up to its first 0)" : ")"),
                       std::move(Warnings), Loaded->Numbers.size(), Loaded->EndedAtZero};
     Found.Description += RunsOfDescription(Planned, Found.Source);
-    const std::string Name = !From->Called.empty() ? From->Called
-                             : From->File == "-"   ? "standard input"
-                                                   : From->File;
-    Found.PlainSearched = ReplayInPlainWords(Name, Loaded->Numbers.size());
+    Found.PlainSearched = ReplayInPlainWords(ReplayName(*From), Loaded->Numbers.size());
     return Found;
   }
   const auto &Searched = std::get<Pattern>(Planned.Searches);
