@@ -12,6 +12,7 @@
 //   node build/web/bench/web_bench.mjs --typing-only     # first prompts and Enter to reply alone
 //   node build/web/bench/web_bench.mjs --bytes-only      # what the page transfers alone
 //   node build/web/bench/web_bench.mjs --steps-only      # Enter to reply with each step shown or not
+//   node build/web/bench/web_bench.mjs --memory-only     # the explorer's memory against its runs alone
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -435,18 +436,54 @@ async function explorerMemory(browser, url) {
   for (const runs of MemoryRuns) {
     const start = performance.now();
     await page.goto(`${url}?runs=${runs}&accesses=10`);
-    await page.waitForFunction(
-      () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'done',
-      {
-        timeout: 600_000,
-        polling: 100,
-      },
-    );
+    // A link's run too long to start unasked waits for Run, as a teacher would press it.
+    const panelIn = (/** @type {string[]} */ states) =>
+      page.waitForFunction(
+        wanted => wanted.includes(/** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state ?? ''),
+        { timeout: 170_000, polling: 100 },
+        states,
+      );
+    await panelIn(['held', 'running', 'done']);
+    if ((await page.$eval('#explorer', form => /** @type {HTMLElement} */ (form).dataset.state)) === 'held') {
+      await page.click('#explorer button[type=submit]');
+    }
+    await panelIn(['done']);
     const memory = Number(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.memory));
     peaks.push({ runs, memory, seconds: (performance.now() - start) / 1000 });
   }
   await page.close();
   return peaks;
+}
+
+// The explorer's memory in the page against its runs, as a table.
+/** @param {string} url */
+async function memoryTimes(url) {
+  const browser = await launch('chromium');
+  try {
+    console.log("Explorer in the page, 10 searches a run: the worker's memory at its peak against the runs");
+    const peaks = await explorerMemory(browser, url);
+    report(
+      'web-explore-memory',
+      "The explorer's memory in the page against its runs, 10 searches a run",
+      {
+        header: ['runs', 'wall time (s)', "the worker's memory at its peak (MiB)"],
+        numeric: [true, true, true],
+        rows: peaks.map(({ runs, memory, seconds }) => [
+          runs.toLocaleString('en'),
+          seconds.toFixed(2),
+          (memory / 1048576).toFixed(1),
+        ]),
+      },
+      "Each run opened from a link, with Run pressed where the link's run waits for it; the worker reports the computation's memory at its end, the most it had.",
+    );
+    for (const { runs, memory, seconds } of peaks) {
+      console.log(
+        `  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`,
+      );
+    }
+  } finally {
+    await browser.close();
+  }
 }
 
 // The explorer's panel after a run of phases, as a teacher shares it.
@@ -982,6 +1019,7 @@ for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>
   ['--typing-only', typingTimes],
   ['--bytes-only', bytesTransferred],
   ['--steps-only', stepsTimes],
+  ['--memory-only', memoryTimes],
 ])) {
   if (!process.argv.includes(flag)) continue;
   try {
@@ -1023,27 +1061,8 @@ try {
   await explorerTimes(url);
   await optimumTimes(url);
   await pasteTimes(url);
-  console.log("Explorer in the page, 10 searches a run: the worker's memory at its peak against the runs");
-  const peaks = await explorerMemory(browser, url);
-  report(
-    'web-explore-memory',
-    "The explorer's memory in the page against its runs, 10 searches a run",
-    {
-      header: ['runs', 'wall time (s)', "the worker's memory at its peak (MiB)"],
-      numeric: [true, true, true],
-      rows: peaks.map(({ runs, memory, seconds }) => [
-        runs.toLocaleString('en'),
-        seconds.toFixed(2),
-        (memory / 1048576).toFixed(1),
-      ]),
-    },
-    "Each run opened from a link; the worker reports the computation's memory at its end, the most it had.",
-  );
-  for (const { runs, memory, seconds } of peaks) {
-    console.log(
-      `  ${runs.toLocaleString('en').padStart(10)} runs  ${seconds.toFixed(2).padStart(7)} s  ${(memory / 1048576).toFixed(1).padStart(6)} MiB`,
-    );
-  }
+  await memoryTimes(url);
+  await stepsTimes(url);
   const wanted = process.argv.indexOf('--screenshot');
   if (wanted > 0)
     await deviceScreenshot(browser, url, process.argv[wanted + 1], {
