@@ -52,6 +52,18 @@ async function printed(page, name) {
   return { pages: Number(count[1]), text, file };
 }
 
+// The headings, and the terms of the explanations under the figures, that end a printed
+// page, away from what they head.
+/**
+ * @param {Page} page
+ * @param {string} text
+ */
+async function headingsAlone(page, text) {
+  const headings = await page.$$eval('h1, h2, h3, dt', found => found.map(heading => heading.textContent ?? ''));
+  const pageEnds = text.split('\f').map(printedPage => printedPage.split('\n').map(oneLine).filter(Boolean).at(-1));
+  return pageEnds.filter(end => end !== undefined && headings.some(heading => oneLine(heading) === end));
+}
+
 // Types a line of numbers at the terminal and waits for the program to answer them all and
 // wait again.
 /**
@@ -112,6 +124,19 @@ test('the table and the whole dialogue so far, black on white, without the contr
   await page.close();
 });
 
+// A simulation's figures are explained term by term under them: no term ends a page.
+test('after a run, no heading or term of the explanations is left at the foot of a page', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url);
+  await waitForRead(page, 1);
+  for (const line of ['7', '7', '10', '3 3 12']) await typeLine(page, line);
+  await page.click('#explorer button[type=submit]');
+  assert.equal(await finished(page), 'done');
+  const { text, file } = await printed(page, 'run');
+  assert.deepEqual(await headingsAlone(page, text), [], `${file}: a page ends with a heading alone`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test(
   "the explorer's chart, figures and searches across the page, a long table broken between rows",
   TestTimeout,
@@ -135,8 +160,7 @@ test(
     assert.ok(words.includes('best possible'), 'the figures are not printed');
     for (const control of Controls) assert.ok(!words.includes(control), `"${control}" is printed`);
     // No page ends with the explorer's heading, away from what it heads.
-    const pageEnds = text.split('\f').map(printedPage => printedPage.split('\n').map(oneLine).filter(Boolean).at(-1));
-    assert.ok(!pageEnds.includes('Where the rules lead'), `${file}: a page ends with the heading alone`);
+    assert.deepEqual(await headingsAlone(page, text), [], `${file}: a page ends with a heading alone`);
     // Each of the searches' rows whole on one printed line: none is cut across two pages.
     const lines = text.split('\n').map(oneLine);
     assert.equal(rows.length, numbers.length);
