@@ -4,7 +4,7 @@
 // command line keeps its own labels; these are the page's. Everything is set as text.
 
 /**
- * The keys the computation writes (tools/explore/report_json.cpp and report_table.cpp):
+ * The keys the computation writes (tools/explore/report_json.cpp):
  * what a row of the table is, why a cell has no figure, what the best possible is and how
  * it was found or why only its bounds were, and what a replay skipped.
  * @typedef {'checkpoint' | 'long-run' | 'phase-start' | 'phase-rest' | 'exact' | 'overwork' | 'settled'
@@ -48,7 +48,7 @@
  * @property {TraceSearch[]} [trace]
  *
  * @typedef {{ text: string, span?: number, rows?: number }} HeaderCell
- * @typedef {{ header: string, explained?: string }} RowHead
+ * @typedef {{ header: string }} RowHead
  * @typedef {object} Drawn
  * @property {string} title the table's name: its caption, and the line shown above it
  * @property {(HeaderCell | null)[][]} header lines of header cells; null under a cell above
@@ -259,7 +259,7 @@ export function drawnFindings(data, { everySearchElsewhere = false } = {}) {
   const rows = shownRows.map(row => {
     const { label, explained: text } = rowWords(found, row);
     if (text) explained.push({ term: label, text });
-    return { head: { header: label, explained: text }, cells: row.cells.map(cell => cellWords(row, cell)) };
+    return { head: { header: label }, cells: row.cells.map(cell => cellWords(row, cell)) };
   });
   const notes = [RuleWords];
   if (everySearchElsewhere) notes.push('Every search is shown one by one in the next table.');
