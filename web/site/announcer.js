@@ -7,11 +7,13 @@
 // it would have said is kept, and is back in it, unannounced, once the terminal is shown
 // again.
 
-import { TableLinePattern } from './table-line.js';
+/**
+ * What the log takes: a piece of what the program wrote, its table line with the table.
+ * @typedef {{ text: string, table?: number[] }} Written
+ */
 
-const TableLine = new RegExp(TableLinePattern, 'g');
 // A table line as a listener needs it: "-11--1-" read as "The table: 11, 1."
-export const spokenTable = (/** @type {string} */ line) => `The table: ${line.slice(1, -1).split('--').join(', ')}.`;
+export const spokenTable = (/** @type {number[]} */ table) => `The table: ${table.join(', ')}.`;
 const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 // The most lines one announcement reads out: a long paste runs many turns at once, and a
 // listener wants where it ended, not thousands of lines read in a row.
@@ -66,10 +68,11 @@ export class Announcer {
     requestAnimationFrame(() => setTimeout(() => this.log.removeAttribute('aria-live')));
   }
 
-  // Takes text the program wrote (not the echo: a screen reader speaks typed keys itself).
-  /** @param {string} text */
-  feed(text) {
-    this.#pending += text;
+  // Takes what the program wrote (not the echo: a screen reader speaks typed keys itself).
+  // A table line is read as its numbers, which is what "-11--1-" means to a listener.
+  /** @param {Written} written */
+  feed({ text, table }) {
+    this.#pending += table ? spokenTable(table) : text;
   }
 
   // A sentence of the page's own (a search told in one sentence, say), said with what the
@@ -79,8 +82,14 @@ export class Announcer {
     this.#also.push(sentence);
   }
 
-  // Announces what was fed since the last time, one paragraph per line. A table line is
-  // read as its numbers, which is what "-11--1-" means to a listener.
+  // A sentence of the page's own, said at once: a step taken by hand.
+  /** @param {string} sentence */
+  say(sentence) {
+    this.#also.push(sentence);
+    this.speak();
+  }
+
+  // Announces what was fed since the last time, one paragraph per line.
   speak() {
     // Only the end of a long text is looked at: a long paste leaves thousands of lines.
     let at = this.#pending.length;
@@ -98,7 +107,7 @@ export class Announcer {
     if (earlier || lines.length > SaidAtMost) {
       lines = ['Earlier lines are not read out.', ...lines.slice(-SaidAtMost)];
     }
-    const said = paragraphs(lines.map(line => line.replace(TableLine, spokenTable)));
+    const said = paragraphs(lines);
     this.#kept.push(said);
     if (this.#kept.length > Kept) this.#kept.shift()?.remove();
     if (this.#heard) this.log.append(said);

@@ -3,11 +3,13 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
+import { DialogueReader } from './dialogue-reader.js';
+import { HeldDialogue } from './held-dialogue.js';
 import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
 import { linkFor, searchesIn } from './search-link.js';
 import { CostLine } from './cost-line.js';
-import { TextView } from './text-view.js';
+import { TextView, lastLinesOf } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
@@ -22,32 +24,36 @@ const element = (/** @type {string} */ id) => byId(id, HTMLElement);
 const status = element('status');
 const again = byId('again', HTMLButtonElement);
 const announcer = new Announcer(element('spoken'));
-const steps = new StepsView({
-  table: element('table'),
-  cells: element('cells'),
-  caption: element('step'),
-  controls: element('steps-controls'),
-  play: byId('steps-play', HTMLButtonElement),
-  next: byId('steps-next', HTMLButtonElement),
-  speed: byId('steps-speed', HTMLSelectElement),
-  say: sentence => announcer.also(sentence),
-});
-const table = new TableView({
-  cells: element('cells'),
-  location: element('location'),
-  onTurn: turn => steps.turn(turn),
-});
+const table = new TableView({ cells: element('cells'), location: element('location') });
 
+/** @typedef {import('./dialogue-reader.js').Turn} Turn */
+/** @typedef {import('./announcer.js').Written} Written */
 // The page as a model: the program's state and the reads it has made, how the dialogue is
-// shown and in what size of type. The body's attributes are drawn from it, for the styles
-// and the tests, and never read back.
+// shown and in what size of type, and how far the searches made are shown: the last turn
+// shown whole (null before the first), whether it closed the searching, and the numbers
+// those turns searched, for the cost line. The body's attributes are drawn from it, for the
+// styles and the tests, and never read back.
 /**
  * What the program is doing: loading, running a turn, waiting for what is typed, working
  * through a paste, ended with its exit status, or failed to load.
  * @typedef {'loading' | 'running' | 'waiting' | 'pasting' | 'ended' | 'failed'} ProgramState
  */
-/** @type {{ state: ProgramState, reads: number, view: View, type: TypeSize }} */
-const model = { state: 'loading', reads: 0, view: 'terminal', type: 'normal' };
+/**
+ * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
+ *   start: number[] | null, shown: Turn | null, searched: string[] }}
+ */
+const model = {
+  state: 'loading',
+  reads: 0,
+  view: 'terminal',
+  type: 'normal',
+  steps: 'off',
+  start: null,
+  shown: null,
+  searched: [],
+};
+let tableDue = false; // the table is to be drawn again from the model
+const closing = () => model.shown?.last ?? false;
 
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
 // live log itself) in the plain text view.
@@ -100,14 +106,84 @@ let input = null;
 let pasteToldAt = 0; // when the status line last said how far a paste had got
 /** @type {CookedInput | null} */
 let lastInput = null; // the one typed into last, for the explorer to replay
-// The lines typed into it: what the cost line and the explorer replay, and what a link holds.
+// The lines typed into it: what the explorer replays, and what a link holds.
 const typed = () => lastInput?.entered ?? [];
 const cost = new CostLine({
   line: element('cost'),
-  typed,
+  searched: () => model.searched,
   worker: explorerWorker,
   program: () => compiledProgram('transposition-explore.wasm'),
 });
+const textView = new TextView({
+  transcript: element('transcript'),
+  form: byId('line-form', HTMLFormElement),
+  field: byId('line', HTMLTextAreaElement),
+  end: byId('end-input', HTMLButtonElement),
+  line: text => type(`${text}\r`),
+  // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
+  endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
+});
+
+// What the echo and the program wrote, once let out, held until it can go out in one
+// piece: xterm draws a write made at once after a key at the next frame, but defers any
+// further write to a timer, which after a key can cost a frame or two. The plain text view
+// gets the lines as entered rather than the echo of each key and each erasure.
+let held = '';
+/** @type {Written[]} */
+let heldText = [];
+let decoder = new TextDecoder();
+// What the hidden terminal is sent when it is shown again: no more than its scrollback
+// and screen keep, so that a long paste in the text view does not pile up behind it.
+const TerminalKeeps = 10000 + 200;
+// How much a hidden view's text may grow before it is cut to what that view keeps: in
+// characters for the terminal, in pieces for the transcript.
+const HiddenHolds = 4 * 1024 * 1024;
+const HiddenPieces = 256 * 1024;
+
+// The program's output is read once, into pieces and turns; what it wrote and what was
+// typed are let out to the views in the order they came, each turn's reply as far as its
+// steps have got.
+const dialogue = new HeldDialogue(letOut => {
+  if (!('piece' in letOut)) {
+    held += letOut.echo;
+    if (letOut.line) heldText.push({ text: letOut.line });
+    return;
+  }
+  const { piece } = letOut;
+  held += piece.text;
+  heldText.push(piece);
+  announcer.feed(piece);
+  if (piece.kind === 'table' && piece.turn === 0) {
+    model.start = piece.table;
+    tableDue = true;
+  }
+});
+const steps = new StepsView({
+  table: element('table'),
+  caption: element('step'),
+  controls: element('steps-controls'),
+  play: byId('steps-play', HTMLButtonElement),
+  next: byId('steps-next', HTMLButtonElement),
+  skip: byId('steps-skip', HTMLButtonElement),
+  speed: byId('steps-speed', HTMLSelectElement),
+  arrange: values => table.arrange(values),
+  reached(turn, reached, sentence) {
+    dialogue.reached(turn.number, reached);
+    if (reached === 'over') {
+      model.shown = turn;
+      if (turn.read.kind === 'number') model.searched.push(String(turn.read.value));
+      tableDue = true;
+      if (sentence) announcer.also(sentence);
+    }
+    if (steps.on) showSoon();
+  },
+  idle() {
+    tableDue = true;
+    showSoon();
+  },
+  say: words => announcer.say(words),
+});
+
 // Keys from either view; a line entered wakes the program, which writes its reply before it
 // waits again, and the echo waits for the reply, so that both reach the screen together
 // (the input says when to show, in `waiting`).
@@ -118,33 +194,15 @@ function type(keys) {
   input?.type(keys);
 }
 terminal.onData(type);
-const textView = new TextView({
-  transcript: element('transcript'),
-  form: byId('line-form', HTMLFormElement),
-  field: byId('line', HTMLTextAreaElement),
-  end: byId('end-input', HTMLButtonElement),
-  line: text => type(`${text}\r`),
-  // What Ctrl-D does: a line that stands goes as it is, and the next Ctrl-D ends the input.
-  endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
-});
 // The field sends its line only at Enter, but there too the next number's first key ends
 // the last one's steps, as at the terminal.
 byId('line', HTMLTextAreaElement).addEventListener('input', () => steps.finish());
 
-// What the echo and the program wrote, held until it can go out in one piece: xterm draws
-// a write made at once after a key at the next frame, but defers any further write to a
-// timer, which after a key can cost a frame or two. The plain text view gets the lines as
-// entered rather than the echo of each key and each erasure.
-let held = '';
-let heldText = '';
-let heldTable = ''; // what the program wrote for the table since it was last drawn
-let decoder = new TextDecoder();
-// What the hidden terminal is sent when it is shown again: no more than its scrollback
-// and screen keep, so that a long paste in the text view does not pile up behind it.
-const TerminalKeeps = 10000 + 200;
-// How much a hidden view's text may grow before it is cut to what that view keeps.
-const HiddenHolds = 4 * 1024 * 1024;
-const encoder = new TextEncoder();
+/** @returns {DialogueReader} */
+const newReader = () =>
+  new DialogueReader({ piece: piece => dialogue.add({ piece }), turn: turn => steps.queue(turn) });
+let reader = newReader();
+
 // xterm parses each write whole, in one task, and a long paste's turns between two frames
 // come to hundreds of kilobytes: the terminal is written to in pieces, which xterm parses a
 // few at a time with frames between. While it is still parsing, what follows waits, and only
@@ -157,21 +215,20 @@ let toDraw = []; // what runs once the terminal has drawn all it was sent, in or
 // `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
 // next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
 // only when it is shown again: it would cost the text view a frame or two every turn.
-// The table is given only the last turn of what came since: a long paste runs many turns
-// between two frames, and the table shows how the last one left the numbers, its cells
-// sliding from where they were last drawn.
+// The table is drawn from the last turn shown whole: a long paste runs many turns between
+// two frames, and the table shows how the last one left the numbers, its cells sliding from
+// where they were last drawn.
 /** @param {() => void} [drawn] */
 function show(drawn) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
   // it line by line cost a long paste at the terminal more than the terminal itself.
   if (model.view === 'text') {
     textView.write(heldText);
-    heldText = '';
-  } else if (heldText.length > HiddenHolds) {
-    heldText = lastLines(heldText, TerminalKeeps);
+    heldText = [];
+  } else if (heldText.length > HiddenPieces) {
+    heldText = lastLinesOf(heldText, TerminalKeeps);
   }
-  table.feed(encoder.encode(lastTurn(heldTable)));
-  heldTable = '';
+  drawTable();
   if (model.view === 'text') {
     if (held.length > HiddenHolds) held = lastLines(held, TerminalKeeps);
     if (drawn) requestAnimationFrame(drawn);
@@ -179,6 +236,37 @@ function show(drawn) {
   }
   if (drawn) toDraw.push(drawn);
   if (!terminalParsing) toTerminal();
+}
+
+// The table as the model has it, unless the steps are drawing on it.
+function drawTable() {
+  if (!tableDue || steps.drawing) return;
+  tableDue = false;
+  if (model.shown) table.show(model.shown);
+  else if (model.start) table.start(model.start);
+}
+
+// What the status line says while the program waits: for a number, or, once searching has
+// ended, for the Enter that closes it.
+const Waiting = {
+  number: 'Waiting for you to type a number and press Enter.',
+  closing: 'The program waits for you to press Enter to finish.',
+};
+
+// After a search's steps have let out more of its reply: shown, then said, and the cost so
+// far and the status line brought up to it. Once a frame, however many came in it.
+let showWanted = false;
+function showSoon() {
+  if (showWanted) return;
+  showWanted = true;
+  requestAnimationFrame(() => {
+    showWanted = false;
+    show(() => {
+      announcer.speak();
+      setTimeout(() => cost.searched());
+      if (model.state === 'waiting') announce('waiting', closing() ? Waiting.closing : Waiting.number);
+    });
+  });
 }
 
 function toTerminal() {
@@ -202,15 +290,6 @@ function parsed(drawn) {
   terminalParsing = false;
   for (const then of drawn) requestAnimationFrame(then);
   if (held || toDraw.length) toTerminal();
-}
-
-// The text that follows its last table line but one: the last turn, which the table draws
-// from where it last stood; all of the text if it has no more than one.
-/** @param {string} text */
-function lastTurn(text) {
-  const last = text.lastIndexOf('-\n');
-  const before = last > 0 ? text.lastIndexOf('-\n', last - 1) : -1;
-  return before < 0 ? text : text.slice(before + 2);
 }
 
 /**
@@ -242,13 +321,6 @@ const focusInput = () => (model.view === 'text' ? element('line').focus() : term
 const inInput = (/** @type {View} */ view) =>
   element(view === 'text' ? 'line-form' : 'terminal').contains(document.activeElement);
 const inputHasFocus = () => inInput('text') || inInput('terminal');
-
-// What the status line says while the program waits: for a number, or, once searching has
-// ended, for the Enter that closes it.
-const Waiting = {
-  number: 'Waiting for you to type a number and press Enter.',
-  closing: 'The program waits for you to press Enter to finish.',
-};
 
 // The line typed on, and the newest output just above it, are kept in sight as the
 // dialogue grows and when the view or the type changes: in a short window, in large type or
@@ -324,12 +396,20 @@ async function run(program) {
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
-  held = heldText = heldTable = '';
+  held = '';
+  heldText = [];
+  dialogue.reset();
+  reader = newReader();
+  Object.assign(model, { start: null, shown: null, searched: [] });
+  tableDue = false;
   again.hidden = true;
   announce('running', 'Running.');
   input = lastInput = new CookedInput({
-    echo: text => (held += text),
-    entered: (line, ending) => (heldText += line + (ending ? '\n' : '')),
+    echo: text => dialogue.add({ echo: text, line: '' }),
+    entered: (line, ending) => {
+      reader.entered(line + ending);
+      dialogue.add({ echo: '', line: line + (ending ? '\n' : '') });
+    },
     // Told at each wait for keys, and at each pause in a long paste, with the reads since.
     waiting: reads => {
       const toGo = input?.linesToGo() ?? 0;
@@ -347,7 +427,7 @@ async function run(program) {
         announcer.speak();
         // The cost so far follows the reply, in a task of its own.
         if (!toGo && reads) setTimeout(() => cost.searched());
-        if (!toGo) announce('waiting', table.closing ? Waiting.closing : Waiting.number);
+        if (!toGo) announce('waiting', closing() ? Waiting.closing : Waiting.number);
         else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
           // How far a long paste has got, in words that change no more than once a second,
           // so that a screen reader is not kept busy with them.
@@ -369,10 +449,8 @@ async function run(program) {
       write(descriptor, bytes) {
         if (descriptor > 2) return BadDescriptor;
         const text = decoder.decode(bytes, { stream: true });
-        held += descriptor === 2 ? `\x1b[31m${text}\x1b[0m` : text;
-        heldText += text;
-        announcer.feed(text);
-        if (descriptor === 1) heldTable += text;
+        if (descriptor === 1) reader.read(text);
+        else dialogue.add({ echo: `\x1b[31m${text}\x1b[0m`, line: text });
         return 0;
       },
       isTerminal: () => true,
@@ -384,10 +462,17 @@ async function run(program) {
     // start again, never a page that waits for ever.
     exitStatus = null;
     console.error(`transposition-search stopped: ${error}`);
-    held += `\r\n\x1b[31mThe program stopped: ${error.message}\x1b[0m\r\n`;
-    heldText += `\nThe program stopped: ${error.message}\n`;
+    reader.end();
+    dialogue.add({
+      echo: `\r\n\x1b[31mThe program stopped: ${error.message}\x1b[0m\r\n`,
+      line: `\nThe program stopped: ${error.message}\n`,
+    });
   }
   input = null;
+  // Whatever is left is shown as it stands: no more searches come to be played.
+  reader.end();
+  steps.finish();
+  dialogue.all();
   const hadInputFocus = inputHasFocus();
   textView.enable(false);
   show(() => {
@@ -456,15 +541,29 @@ element('large-type').addEventListener('click', () => {
   afterSwitch(element('large-type'));
 });
 const setSteps = (/** @type {StepsShown} */ shown) => {
+  model.steps = shown;
   steps.on = shown === 'on';
-  element('show-steps').setAttribute('aria-pressed', String(steps.on));
+  element('show-steps').setAttribute('aria-pressed', String(shown === 'on'));
 };
 setSteps(remembered('steps') ?? 'off');
 element('show-steps').addEventListener('click', () => {
-  const shown = steps.on ? 'off' : 'on';
+  const shown = model.steps === 'on' ? 'off' : 'on';
   remember('steps', shown);
   setSteps(shown);
 });
+// A control clicked or tapped while typing leaves the typing with the program: the focus
+// goes back to its input, so that the next number typed is not lost and Enter does not
+// press the control again. From the keyboard, the focus stays on the control.
+for (const control of ['show-steps', 'large-type', 'steps-play', 'steps-next', 'steps-skip', 'steps-speed']) {
+  let fromInput = false;
+  element(control).addEventListener('pointerdown', () => (fromInput = inputHasFocus()));
+  element(control).addEventListener('keydown', () => (fromInput = false));
+  element(control).addEventListener(control === 'steps-speed' ? 'change' : 'click', () => {
+    if (!fromInput) return;
+    fromInput = false;
+    if (!inputHasFocus()) focusInput();
+  });
+}
 addEventListener('resize', () => {
   if (model.view === chosenView()) return;
   setView(chosenView());
@@ -472,9 +571,13 @@ addEventListener('resize', () => {
 });
 // A printed page shows the dialogue as the transcript's text (print.css), whichever view is
 // on screen: the transcript, written to only when shown, is brought up to date first.
+// Printed mid-steps, it shows one moment, the table and the dialogue agreeing: the searches
+// made are shown whole.
 addEventListener('beforeprint', () => {
+  steps.finish();
+  drawTable();
   textView.write(heldText);
-  heldText = '';
+  heldText = [];
 });
 element('skip').addEventListener('click', event => {
   event.preventDefault();

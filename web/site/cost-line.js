@@ -1,8 +1,9 @@
 // The cost so far, beside the table: the searches made, what transposition has paid for them
 // (the sum of the positions reported), what move-to-front and frequency count would have
 // paid for the same searches, and the best possible. The figures are the explorer's replay
-// of the numbers typed, computed in its worker after each search, so that the next prompt
-// never waits for them; a search made while one is computed is counted in the next.
+// of the numbers searched for, computed in its worker after each search is shown, so that
+// the next prompt never waits for them; a search made while one is computed is counted in
+// the next.
 import { runInWorker } from './explore-run.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
@@ -81,12 +82,13 @@ export class CostLine {
   #generation = 0; // a fresh program starts a fresh count
 
   /**
-   * @param {{ line: HTMLElement, typed: () => string[], worker: () => Worker,
+   * searched() gives the numbers searched for in the turns shown so far.
+   * @param {{ line: HTMLElement, searched: () => string[], worker: () => Worker,
    *   program: () => Promise<WebAssembly.Module> }} parts
    */
-  constructor({ line, typed, worker, program }) {
+  constructor({ line, searched, worker, program }) {
     this.line = line;
-    this.typed = typed;
+    this.searchedSoFar = searched;
     this.newWorker = worker;
     this.program = program;
   }
@@ -107,7 +109,7 @@ export class CostLine {
 
   // Told after each reply is on screen: the figures for all the searches so far follow.
   searched() {
-    if (!this.typed().length) return;
+    if (!this.searchedSoFar().length) return;
     if (this.#running) {
       this.#again = true;
       return;
@@ -127,7 +129,7 @@ export class CostLine {
     this.#running = true;
     this.#again = false;
     const generation = this.#generation;
-    const input = this.typed().join('\n');
+    const input = this.searchedSoFar().join('\n');
     try {
       const worker = (this.#worker ??= this.newWorker());
       // A run that failed in the worker leaves the line hidden; a worker that failed is dropped.

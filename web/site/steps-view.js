@@ -1,95 +1,63 @@
-// The search played step by step in the table view: the cells compared one after another
-// from the front, then the found number's exchange with its neighbour, or a miss that
-// compares every cell. It is driven by the turns the table view reads off the program's
-// output (the table before and after, and the position reported): the exchange shown is
-// the program's own next table, and the comparisons are those a search from the front makes
-// to reach the position the program reported.
+// Each search played step by step in the table view, as the program makes it: every cell
+// compared from the front to the back (this program never stops at a match), then the found
+// number's exchange with its neighbour, or nothing for a miss. The searches are played in
+// the order they were made, each against the table as it stood before it, from the turns
+// the page read off the program's output; the program's reply is let out as the steps reach
+// it: its location line when the found cell is compared, its next table once the search is
+// over.
 import { SlideTime, slide } from './table-view.js';
+import { sentenceOf, stepsOf } from './step-words.js';
+
+/** @typedef {import('./dialogue-reader.js').Turn} Turn */
+/** @typedef {import('./step-words.js').Step} Step */
+/** @typedef {import('./held-dialogue.js').Reached} Reached */
 
 // Milliseconds each step stays on screen, at each speed.
 /** @type {Readonly<Record<string, number>>} */
 const Speeds = Object.freeze({ slow: 1400, normal: 800, fast: 300 });
+// The comparisons after the match, which change nothing, go by this much faster.
+const AfterMatch = 3;
 // The key that takes one step: it types nothing into the program, at the terminal or in
 // the field, and no browser gives it a meaning of its own.
 const StepKey = 'F2';
 
-/**
- * @typedef {{ before: string[], after: string[], found: { from: number, to: number } | null }} Turn
- * @typedef {{ kind: 'compare' | 'exchange' | 'missed', position: number, words: string }} Step
- */
-
-/**
- * A list in words: "11, 1 and 7".
- * @param {string[]} items
- */
-const listed = items => (items.length < 2 ? items.join('') : `${items.slice(0, -1).join(', ')} and ${items.at(-1)}`);
-
-/**
- * The steps of a turn, in the order they are shown.
- * @param {Turn} turn
- * @returns {Step[]}
- */
-function stepsOf({ before, after, found }) {
-  /** @type {Step[]} */
-  const steps = [];
-  const value = found ? after[found.to] : null;
-  const last = found ? found.from : before.length - 1;
-  for (let position = 0; position <= last; position++) {
-    const words =
-      found && position === found.from
-        ? `Position ${position}: ${value}, found at position ${position}.`
-        : `Position ${position}: ${before[position]}, not ${value ?? 'the number searched for'}.`;
-    steps.push({ kind: 'compare', position, words });
-  }
-  if (found && found.from !== found.to) {
-    const words = `${value} and ${before[found.to]} exchange places: ${value} is now at position ${found.to}.`;
-    steps.push({ kind: 'exchange', position: found.to, words });
-  } else if (found) {
-    steps[steps.length - 1].words += ' It is at the front already, so it stays there.';
-  } else {
-    steps.push({ kind: 'missed', position: -1, words: `Not in the table: all ${before.length} compared.` });
-  }
-  return steps;
-}
-
-/**
- * One sentence for the whole search, for whoever hears the page rather than watches it.
- * @param {Turn} turn
- */
-function sentenceOf({ before, found }) {
-  if (!found) return `Compared with all ${before.length} numbers in turn (${listed(before)}): not in the table.`;
-  const compared = before.slice(0, found.from + 1);
-  const count = `${compared.length} comparison${compared.length === 1 ? '' : 's'}`;
-  const then = found.from === found.to ? 'it stays at the front' : `moved forward to position ${found.to}`;
-  return `Compared with ${listed(compared)}: found at position ${found.from} after ${count}, ${then}.`;
-}
-
 export class StepsView {
   #on = false;
+  /** @type {Turn[]} */
+  #queue = []; // searches made, waiting to be played, oldest first
   /** @type {Turn | null} */
-  #turn = null; // the turn being played, or the last one, to play again
+  #turn = null; // the search being played, or the last one, to play again
+  #again = false; // the one being played is the last one again: its reply is out already
+  #out = false; // the reply of the one being played is out: its last step is drawn
   /** @type {Step[]} */
   #steps = [];
   #at = -1; // the step shown; -1 when none is
   #timer = 0;
-  /** @type {{ cell: HTMLElement, parts: string[], found: boolean }[]} */
-  #drawn = []; // the cells as the table view left them, to be put back at the end
 
   /**
-   * @param {{ table: HTMLElement, cells: HTMLElement, caption: HTMLElement, controls: HTMLElement,
-   *   play: HTMLButtonElement, next: HTMLButtonElement, speed: HTMLSelectElement,
-   *   say: (sentence: string) => void }} elements
+   * @param {{ table: HTMLElement, caption: HTMLElement, controls: HTMLElement,
+   *   play: HTMLButtonElement, next: HTMLButtonElement, skip: HTMLButtonElement, speed: HTMLSelectElement,
+   *   arrange: (values: number[]) => HTMLElement[],
+   *   reached: (turn: Turn, reached: Reached, sentence: string | null) => void,
+   *   idle: () => void, say: (words: string) => void }} parts
+   * arrange(values) puts the table's cells in that order and gives them; reached(turn,
+   * reached, sentence) is told how far a search has got on show, with the sentence for a
+   * listener once one played through is over; idle() once no step is drawn; say(words)
+   * says a step taken by hand.
    */
-  constructor({ table, cells, caption, controls, play, next, speed, say }) {
+  constructor({ table, caption, controls, play, next, skip, speed, arrange, reached, idle, say }) {
     this.table = table;
-    this.cells = cells;
     this.caption = caption;
     this.controls = controls;
     this.playButton = play;
     this.speed = speed;
+    this.arrange = arrange;
+    this.reached = reached;
+    this.idle = idle;
     this.say = say;
     play.addEventListener('click', () => this.playOrPause());
     next.addEventListener('click', () => this.next());
+    skip.addEventListener('click', () => this.finish());
     // Wherever the focus is, the terminal included: the key is taken before the terminal
     // could send it on to the program.
     addEventListener(
@@ -116,24 +84,27 @@ export class StepsView {
     if (!on) this.finish();
   }
 
-  /**
-   * Takes a turn the table view has just drawn, and plays it from its first step.
-   * @param {Turn} turn
-   */
-  turn(turn) {
-    // The table view has drawn the new turn over whatever was playing: that is dropped, not
-    // put back.
-    this.#drop();
-    this.#turn = turn;
-    if (!this.#on) return;
-    this.say(sentenceOf(turn));
-    this.#start(false);
+  // Whether a step is drawn on the table's cells.
+  get drawing() {
+    return this.#at >= 0;
+  }
+
+  // Takes a search the program has made, to be played once those before it have been.
+  /** @param {Turn} turn */
+  queue(turn) {
+    if (!this.#on) {
+      this.reached(turn, 'over', null);
+      return;
+    }
+    if (this.#again) this.#stop();
+    this.#queue.push(turn);
+    if (this.#at < 0) this.#startNext(false);
   }
 
   // Play, or pause what plays; with nothing playing, the last search again.
   playOrPause() {
     if (this.#at < 0) {
-      if (this.#turn) this.#start(false);
+      if (this.#turn) this.#start(this.#turn, false, true);
     } else if (this.#timer) {
       this.#pause();
     } else {
@@ -142,69 +113,73 @@ export class StepsView {
     }
   }
 
-  // One step on, and paused there; with nothing playing, the last search from its start.
+  // One step on, and paused there, its words said; with nothing playing, the last search
+  // from its start.
   next() {
     if (this.#at < 0) {
-      if (this.#turn) this.#start(true);
-      return;
+      if (this.#turn) this.#start(this.#turn, true, true);
+    } else {
+      this.#pause();
+      this.#advance(true);
     }
-    this.#pause();
-    this.#advance();
+    if (this.#at >= 0) this.say(this.#steps[this.#at].words);
   }
 
-  // Ends the steps at once, the table as the table view drew it.
+  // Ends the steps at once: every search made is over, its reply out.
   finish() {
-    const drawn = this.#drawn;
-    if (!this.#drop()) return;
-    this.cells.replaceChildren(...drawn.map(({ cell }) => cell));
-    for (const { cell, parts, found } of drawn) {
-      cell.classList.toggle('found', found);
-      parts.forEach((text, index) => (cell.children[index].textContent = text));
-    }
+    const playing = this.#at >= 0 && !this.#again && !this.#out ? this.#turn : null;
+    const queued = this.#queue;
+    this.#queue = [];
+    this.#stop();
+    for (const turn of playing ? [playing, ...queued] : queued) this.reached(turn, 'over', null);
   }
 
-  // Stops the steps where they are, the cells left in their places; whether any played.
-  #drop() {
-    clearTimeout(this.#timer);
-    this.#timer = 0;
-    if (this.#at < 0) return false;
-    this.#at = -1;
-    for (const cell of this.cells.children) {
-      cell.getAnimations().forEach(animation => animation.finish());
-      cell.classList.remove('comparing', 'passed', 'match');
-    }
-    this.#drawn = [];
-    this.caption.textContent = '';
-    delete this.table.dataset.step;
-    this.#state('idle');
-    return true;
-  }
-
-  // Forgets the last search: the program started again.
+  // Forgets every search: the program started again.
   reset() {
-    this.finish();
+    this.#queue = [];
+    this.#stop();
     this.#turn = null;
   }
 
   /** @param {boolean} paused */
-  #start(paused) {
-    const cells = /** @type {HTMLElement[]} */ ([...this.cells.children]);
-    // Whatever the table view set sliding stops where it ends: the steps start from the
-    // table as it stood before the search.
-    cells.forEach(cell => cell.getAnimations().forEach(animation => animation.cancel()));
-    this.#drawn = cells.map(cell => ({
-      cell,
-      parts: [...cell.children].map(part => part.textContent ?? ''),
-      found: cell.classList.contains('found'),
-    }));
-    this.#steps = stepsOf(/** @type {Turn} */ (this.#turn));
+  #startNext(paused) {
+    const turn = this.#queue.shift();
+    if (turn) this.#start(turn, paused, false);
+  }
+
+  /**
+   * @param {Turn} turn
+   * @param {boolean} paused
+   * @param {boolean} again
+   */
+  #start(turn, paused, again) {
+    this.#turn = turn;
+    this.#again = again;
+    this.#out = false;
+    this.#steps = stepsOf(turn);
     this.#at = -1;
-    this.#advance();
+    // Whatever the table view set sliding stops where it ends.
+    for (const cell of this.arrange(turn.before)) cell.getAnimations().forEach(animation => animation.cancel());
+    this.#advance(paused);
+    if (this.#at < 0) return;
     if (paused) this.#state('paused');
     else {
       this.#schedule();
       this.#state('playing');
     }
+  }
+
+  // Stops where it is: the table view draws the table once the replies are out.
+  #stop() {
+    clearTimeout(this.#timer);
+    this.#timer = 0;
+    this.#again = false;
+    if (this.#at < 0) return;
+    this.#at = -1;
+    this.caption.textContent = '';
+    delete this.table.dataset.step;
+    this.#state('idle');
+    this.idle();
   }
 
   #pause() {
@@ -215,44 +190,60 @@ export class StepsView {
 
   #schedule() {
     clearTimeout(this.#timer);
-    this.#timer = window.setTimeout(() => {
-      this.#timer = 0;
-      this.#advance();
-      if (this.#at >= 0) this.#schedule();
-    }, Speeds[this.speed.value] ?? Speeds.normal);
+    const step = this.#steps[this.#at];
+    const time = Speeds[this.speed.value] ?? Speeds.normal;
+    this.#timer = window.setTimeout(
+      () => {
+        this.#timer = 0;
+        this.#advance(false);
+        if (this.#at >= 0) this.#schedule();
+      },
+      step?.afterMatch ? time / AfterMatch : time,
+    );
   }
 
-  // The next step drawn; past the last, the steps end.
-  #advance() {
+  // The next step drawn: the reply comes out as the steps reach it, all of it with the last
+  // step. Past the last, the next search starts; by hand, paused.
+  /** @param {boolean} byHand */
+  #advance(byHand) {
     if (this.#at + 1 >= this.#steps.length) {
-      this.finish();
+      this.#stop();
+      this.#startNext(byHand);
       return;
     }
     this.#at += 1;
-    this.#draw(this.#steps[this.#at]);
+    const step = this.#steps[this.#at];
+    this.#draw(step);
+    if (this.#again) return;
+    const turn = /** @type {Turn} */ (this.#turn);
+    if (this.#at === this.#steps.length - 1) {
+      this.#out = true;
+      this.reached(turn, 'over', byHand ? null : sentenceOf(turn));
+    } else if (step.kind === 'found') {
+      this.reached(turn, 'found', null);
+    }
   }
 
   /** @param {Step} step */
   #draw(step) {
     const turn = /** @type {Turn} */ (this.#turn);
-    const byValue = new Map(this.#drawn.map(({ cell }) => [cell.dataset.value, cell]));
-    const order = step.kind === 'exchange' ? turn.after : turn.before;
-    const cells = order.map(value => /** @type {HTMLElement} */ (byValue.get(value)));
-    const from = step.kind === 'exchange' ? new Map(cells.map(cell => [cell, cell.getBoundingClientRect()])) : null;
-    if (cells.some((cell, position) => this.cells.children[position] !== cell)) this.cells.replaceChildren(...cells);
-    const matched = turn.found ? turn.after[turn.found.to] : null;
+    const exchanged = step.kind === 'exchange';
+    const before = this.arrange(turn.before);
+    const from = exchanged ? new Map(before.map(cell => [cell, cell.getBoundingClientRect()])) : null;
+    const cells = exchanged ? this.arrange(turn.after) : before;
+    const value = turn.read.kind === 'number' ? String(turn.read.value) : null;
+    const compares = step.kind === 'compare' || step.kind === 'found';
     for (const [position, cell] of cells.entries()) {
-      const value = cell.dataset.value;
-      const compared = step.kind === 'missed' || (step.kind === 'compare' && position < step.position);
-      const current = step.position === position;
+      const current = compares && step.position === position;
+      const match = current && cell.dataset.value === value;
       cell.classList.remove('found');
-      cell.classList.toggle('passed', compared && !current);
+      cell.classList.toggle('passed', (compares && position < step.position) || step.kind === 'missed');
       cell.classList.toggle('comparing', current);
-      cell.classList.toggle('match', current && value === matched);
+      cell.classList.toggle('match', match);
       const [spoken, , place, mark] = cell.children;
       place.textContent = String(position);
-      mark.textContent = current && value === matched ? 'found' : current ? 'not it' : '';
-      spoken.textContent = `position ${position}: ${value}`;
+      mark.textContent = match ? 'found' : current ? 'not it' : '';
+      spoken.textContent = `position ${position}: ${cell.dataset.value}`;
     }
     this.caption.textContent = step.words;
     this.table.dataset.step = `${step.kind} ${step.position}`;

@@ -1,137 +1,94 @@
-// The table drawn large beside the terminal, for a class on a projector. It shows only what
-// the program itself wrote: each table line, the location line of the turn, and whether the
-// next prompt or the closing message followed. Which cells exchanged is read off two
-// successive table lines, never worked out here.
+// The table drawn large beside the terminal, for a class on a projector: the table as a
+// search left it, drawn from that turn as the page read it, with the number found marked and
+// a line in words under it. Cells are kept per value, so that a number's cell travels to its
+// new place.
 
-import { ClosingMessage, LocationText, Prompt as PromptText } from './contract.js';
-import { TableLinePattern } from './table-line.js';
-
-// The program's texts, without the line end that starts the prompt and the closing message,
-// as patterns.
-const literally = (/** @type {string} */ text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-const LocationLine = literally(LocationText);
-const Prompt = literally(PromptText.trim());
-const Closing = ClosingMessage.trim();
-// A location line, a table line ("-", a value, "-" for every cell) or what follows a turn;
-// the lines end with a line end, which is how a line split between two writes is known to
-// be whole.
-const Reported = new RegExp(`${LocationLine}(\\d+)\\n|(${TableLinePattern})\\n|(${Prompt}|${literally(Closing)})`, 'g');
-const KeptTail = 4096; // far longer than any line the program writes
+/** @typedef {import('./dialogue-reader.js').Turn} Turn */
 
 // What the line under the table says after a turn, in words for someone who never saw the
 // program's own texts.
-const Words = {
-  found: (/** @type {string} */ value, /** @type {number} */ from, /** @type {number} */ to) =>
-    from === to
-      ? `${value} was found at position ${from}, the front: it stays there.`
-      : `${value} was found at position ${from} and moved forward to position ${to}.`,
-  notFound: 'That searched for nothing in the table: only the numbers 1 to 11 are in it.',
-  ended: 'Searching ended.',
-};
+/** @param {Turn} turn */
+function wordsOf({ read, reported, before, last }) {
+  const ended = last ? ' Searching has ended.' : '';
+  if (read.kind === 'none') return 'The input has ended, so nothing was searched for. Searching has ended.';
+  if (read.kind === 'unreadable') return `“${read.text}” is not a number, so nothing was searched for.${ended}`;
+  const from = reported.at(-1);
+  if (from === undefined) return `${read.value} is not in the table: only the numbers 1 to 11 are in it.${ended}`;
+  if (from === 0) return `${read.value} was found at position 0, the front: it stays there.${ended}`;
+  return `${read.value} was found at position ${from} and moved forward to position ${from - 1}.${ended}`;
+}
 
 export class TableView {
-  #pending = '';
-  #decoder = new TextDecoder();
-  /** @type {number | null} */
-  #found = null; // the position reported in this turn
-  /** @type {string[]} */
-  #values = [];
-  #turnShown = true; // whether the last table line's words are out
-  #closing = false; // whether the closing message was the last thing after a table
-
-  // onTurn({ before, after, found }) is told of each search once it is drawn: the table
-  // before and after it, and where the number was found and moved to, or null.
   /**
    * @param {object} places
    * @param {HTMLElement} places.cells
    * @param {HTMLElement} places.location
-   * @param {(turn: import('./steps-view.js').Turn) => void} [places.onTurn]
    */
-  constructor({ cells, location, onTurn = () => {} }) {
+  constructor({ cells, location }) {
     this.cells = cells;
     this.location = location;
-    this.onTurn = onTurn;
   }
 
   reset() {
-    this.#pending = '';
-    this.#decoder = new TextDecoder();
-    this.#found = null;
-    this.#values = [];
-    this.#turnShown = true;
-    this.#closing = false;
     this.cells.replaceChildren();
     this.location.textContent = '';
   }
 
-  // Whether searching has ended and the program waits only for the Enter that closes it.
-  get closing() {
-    return this.#closing;
+  // The table the program starts with.
+  /** @param {number[]} table */
+  start(table) {
+    this.#draw(table, null);
+    this.location.textContent = '';
   }
 
-  // Takes the next bytes the program wrote to standard output.
-  /** @param {Uint8Array} bytes */
-  feed(bytes) {
-    this.#pending += this.#decoder.decode(bytes, { stream: true });
-    let consumed = 0;
-    for (const match of this.#pending.matchAll(Reported)) {
-      if (match[1]) this.#found = Number(match[1]);
-      else if (match[2]) this.#show(match[2].slice(1, -1).split('--'));
-      else this.#after(match[3] === Closing);
-      consumed = match.index + match[0].length;
-    }
-    this.#pending = this.#pending.slice(consumed).slice(-KeptTail);
+  // The table as a turn left it, the cells that moved sliding from where they were drawn.
+  /** @param {Turn} turn */
+  show(turn) {
+    const from = turn.reported.at(-1);
+    this.#draw(turn.after, from === undefined ? null : { from, to: Math.max(from - 1, 0) });
+    this.location.textContent = wordsOf(turn);
   }
 
-  /** @param {string[]} values */
-  #show(values) {
-    const before = this.#values;
-    this.#values = values;
-    const moved = values.filter((value, position) => before.length && before[position] !== value);
-    const found = this.#found === null ? null : { from: this.#found, to: Math.max(this.#found - 1, 0) };
-    this.#draw(values, found, moved);
-    if (found) this.location.textContent = Words.found(values[found.to], found.from, found.to);
-    if (found && before.length) this.onTurn({ before, after: values, found });
-    this.#turnShown = Boolean(found) || !before.length;
-    this.#found = null;
+  // The cells of these values in this order, made where there are none yet; for the steps,
+  // which draw on the same cells.
+  /** @param {number[]} values */
+  arrange(values) {
+    const old = this.#byValue();
+    const cells = values.map(value => old.get(String(value)) ?? newCell(String(value)));
+    if (cells.some((cell, position) => this.cells.children[position] !== cell)) this.cells.replaceChildren(...cells);
+    return cells;
   }
 
-  // A turn that found nothing is told apart by what follows it: the next prompt, or the
-  // closing message once searching has ended.
-  /** @param {boolean} closing */
-  #after(closing) {
-    this.#closing = closing;
-    if (closing) this.location.textContent = Words.ended;
-    else if (!this.#turnShown) {
-      this.location.textContent = Words.notFound;
-      this.onTurn({ before: this.#values, after: this.#values, found: null });
-    }
-    this.#turnShown = true;
-  }
-
-  /**
-   * Cells are kept per value, so a number's cell travels to its new place.
-   * @param {string[]} values
-   * @param {{ from: number, to: number } | null} found
-   * @param {string[]} moved
-   */
-  #draw(values, found, moved) {
-    const old = new Map(
+  #byValue() {
+    return new Map(
       [...this.cells.children].map(cell => [
-        /** @type {HTMLElement} */ (cell).dataset.value,
+        /** @type {HTMLElement} */ (cell).dataset.value ?? '',
         /** @type {HTMLElement} */ (cell),
       ]),
     );
+  }
+
+  /**
+   * @param {number[]} values
+   * @param {{ from: number, to: number } | null} found
+   */
+  #draw(values, found) {
+    const old = this.#byValue();
+    const moved = values
+      .map(String)
+      .filter(
+        (value, position) =>
+          old.size && /** @type {HTMLElement | undefined} */ (this.cells.children[position])?.dataset.value !== value,
+      );
     // Only the moved cells slide, and none where motion is reduced: only theirs are
     // measured, where they stand before they move, as a measurement lays the page out.
     const slides = !matchMedia('(prefers-reduced-motion: reduce)').matches;
     const from = new Map(slides ? moved.map(value => [value, old.get(value)?.getBoundingClientRect()]) : []);
-    const cells = values.map((value, position) => {
-      const cell = old.get(value) ?? newCell(value);
-      label(cell, value, position, found?.to === position ? found.from : null);
-      return cell;
-    });
-    this.cells.replaceChildren(...cells);
+    const cells = this.arrange(values);
+    for (const [position, cell] of cells.entries()) {
+      cell.classList.remove('comparing', 'passed', 'match');
+      label(cell, String(values[position]), position, found?.to === position ? found.from : null);
+    }
     if (!slides) return;
     for (const value of moved) slide(old.get(value), from.get(value));
   }

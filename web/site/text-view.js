@@ -8,10 +8,9 @@
 // so at its top once it has dropped any.
 
 import { spokenTable } from './announcer.js';
-import { TableLinePattern } from './table-line.js';
 
-// A table line ("-", a value, "-" for every cell): kept whole on one line.
-const TableLine = new RegExp(`(${TableLinePattern})`);
+/** @typedef {import('./announcer.js').Written} Written */
+
 const Newlines = /\r\n|\r|\n/;
 // As many lines as the terminal's scrollback keeps.
 export const KeptLines = 10000;
@@ -116,47 +115,37 @@ export class TextView {
     this.submitButton.disabled = !enabled;
   }
 
-  // Appends text, as the program wrote it and the echo showed it, and keeps the newest in
-  // sight. Whole lines go into blocks, so that the page lays out only what is new, however
-  // long the transcript; the line not yet ended is the last block, which what follows is
-  // added to, so that a screen reader hears only what is new.
-  /** @param {string} text */
-  write(text) {
-    if (!text) return;
-    let rest = text;
+  // Appends what the program wrote and the lines entered, and keeps the newest in sight.
+  // Whole lines go into blocks, so that the page lays out only what is new, however long
+  // the transcript; the line not yet ended is the last block, which what follows is added
+  // to, so that a screen reader hears only what is new.
+  /** @param {Written[]} written */
+  write(written) {
+    if (!written.length) return;
+    const { lines, open: rest } = linesOf(written);
     const open = this.#openBlock;
-    if (open) {
-      const ended = rest.indexOf('\n') + 1;
-      open.append(...rendered(ended ? rest.slice(0, ended) : rest).childNodes);
-      if (ended) {
-        const block = open;
-        this.#openBlock = null;
-        this.#add(block, 1, false);
-      }
-      rest = ended ? rest.slice(ended) : '';
+    let first = 0;
+    if (open && lines.length) {
+      open.append(...rendered(lines.slice(0, 1)).childNodes);
+      this.#openBlock = null;
+      this.#add(open, 1, false);
+      first = 1;
+    } else if (open) {
+      open.append(...rendered([rest]).childNodes);
     }
-    const end = rest.lastIndexOf('\n') + 1;
-    if (end) {
-      const whole = rest.slice(0, end);
-      const lines = whole.split('\n').length - 1;
-      // A long paste's many lines go in blocks of a few each: the page lays out only the
-      // newest ones in sight, and drops the oldest a block at a time.
-      let at = lines > KeptLines ? whole.length - lastLines(whole, KeptLines).length : 0;
-      if (at) this.#cut = true;
-      while (at < whole.length) {
-        let next = at;
-        let count = 0;
-        while (count < BlockLines && next < whole.length) {
-          next = whole.indexOf('\n', next) + 1;
-          count++;
-        }
-        this.#add(rendered(whole.slice(at, next)), count);
-        at = next;
-      }
+    // A long paste's many lines go in blocks of a few each: the page lays out only the
+    // newest ones in sight, and drops the oldest a block at a time.
+    if (lines.length - first > KeptLines) {
+      first = lines.length - KeptLines;
+      this.#cut = true;
+    }
+    for (let at = first; at < lines.length; at += BlockLines) {
+      const block = lines.slice(at, Math.min(at + BlockLines, lines.length));
+      this.#add(rendered(block), block.length);
     }
     this.#drop();
-    if (end < rest.length) {
-      const block = rendered(rest.slice(end));
+    if (rest.length && !(open && !lines.length)) {
+      const block = rendered([rest]);
       this.#openBlock = block;
       this.transcript.append(block);
     }
@@ -208,17 +197,53 @@ export class TextView {
   }
 }
 
-// The text as a block, with each table line kept whole and read as its numbers, which is
-// what "-11--1-" means to a listener.
-/** @param {string} text */
-function rendered(text) {
+/**
+ * What was written, in whole lines (each ending with its line end) and the line not yet
+ * ended, each line the pieces it is made of.
+ * @param {Written[]} written
+ */
+function linesOf(written) {
+  /** @type {Written[][]} */
+  const lines = [];
+  /** @type {Written[]} */
+  let open = [];
+  for (const piece of written) {
+    if (piece.table || !piece.text.includes('\n')) {
+      if (piece.text) open.push(piece);
+      continue;
+    }
+    const parts = piece.text.split('\n');
+    for (const [index, text] of parts.entries()) {
+      if (index === parts.length - 1) {
+        if (text) open.push({ text });
+      } else {
+        open.push({ text: `${text}\n` });
+        lines.push(open);
+        open = [];
+      }
+    }
+  }
+  return { lines, open };
+}
+
+/**
+ * What was written as a block, with each table line kept whole and read as its numbers,
+ * which is what "-11--1-" means to a listener.
+ * @param {Written[][]} lines
+ */
+function rendered(lines) {
   const piece = document.createElement('div');
-  for (const [index, part] of text.split(TableLine).entries()) {
-    if (!part) continue;
-    if (index % 2) {
+  /** @type {string[]} */
+  let text = [];
+  for (const part of lines.flat()) {
+    if (!part.table) {
+      text.push(part.text);
+    } else {
+      if (text.length) piece.append(text.join(''));
+      text = [];
       const line = document.createElement('span');
       line.className = 'table-line';
-      line.textContent = part;
+      line.textContent = part.text;
       line.setAttribute('aria-hidden', 'true');
       const spoken = document.createElement('span');
       spoken.className = 'visually-hidden';
@@ -229,22 +254,28 @@ function rendered(text) {
       spoken.style.position = 'static';
       spoken.style.display = 'inline-block';
       spoken.style.marginInlineEnd = '-1px';
-      spoken.textContent = spokenTable(part);
+      spoken.textContent = spokenTable(part.table);
       piece.append(line, spoken);
-    } else {
-      piece.append(part);
     }
   }
+  if (text.length) piece.append(text.join(''));
   return piece;
 }
 
 /**
- * The text's last `count` lines, each with its line end.
- * @param {string} text
+ * What was written, cut to its last `count` lines: for a hidden transcript, which keeps no
+ * more when it is shown.
+ * @param {Written[]} written
  * @param {number} count
  */
-function lastLines(text, count) {
-  let at = text.length - 1;
-  for (let line = 0; line < count && at >= 0; line++) at = text.lastIndexOf('\n', at - 1);
-  return text.slice(at + 1);
+export function lastLinesOf(written, count) {
+  let lines = 0;
+  for (let at = written.length - 1; at >= 0; at--) {
+    const { text } = written[at];
+    for (let end = text.lastIndexOf('\n'); end >= 0; end = text.lastIndexOf('\n', end - 1)) {
+      if (++lines > count) return [{ text: text.slice(end + 1) }, ...written.slice(at + 1)];
+      if (end === 0) break;
+    }
+  }
+  return written;
 }

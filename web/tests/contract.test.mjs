@@ -1,7 +1,7 @@
 // The values the page's scripts share with the C++ (contract.js, written by the build), held
 // to what the programs do: the explorer's computation writes each report to the descriptor
-// the contract names, and the program's recorded dialogue holds the texts and the table
-// lines the page looks for. Run: TS_SITE=... TS_CASES=... node --test contract.test.mjs
+// the contract names, and the program's recorded dialogue holds the texts the page looks
+// for. Run: TS_SITE=... TS_CASES=... node --test contract.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,7 +13,6 @@ const site = fromEnvironment('TS_SITE');
 /** @param {string} file */
 const fromSite = file => import(pathToFileURL(path.join(site, file)).href);
 const contract = /** @type {typeof import('../site/contract.js')} */ (await fromSite('contract.js'));
-const { TableLinePattern } = /** @type {typeof import('../site/table-line.js')} */ (await fromSite('table-line.js'));
 const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (await fromSite('wasi-host.js'));
 
 // Runs the explorer's computation with args; what it wrote, by descriptor.
@@ -56,15 +55,11 @@ test('the computation writes each report to the descriptor the contract names', 
   assert.match(refused.written.get(contract.ErrorsDescriptor) ?? '', /^Runs: /);
 });
 
-test('the recorded dialogue holds the texts and the table lines the page reads', { timeout: 10_000 }, () => {
+test('the recorded dialogue holds the texts the page reads', { timeout: 10_000 }, () => {
   const output = fs.readFileSync(path.join(fromEnvironment('TS_CASES'), 'console-example.out'), 'utf8');
   assert.ok(output.startsWith(contract.Heading), output.slice(0, 80));
   assert.ok(output.endsWith(contract.ClosingMessage), output.slice(-80));
   for (const text of [contract.Prompt, contract.LocationText]) assert.ok(output.includes(text), text);
-  const table = (/** @type {number[]} */ ...values) => `-${values.join('--')}-`;
-  const moved = table(7, 11, 1, 5, 8, 2, 9, 4, 6, 3, 10);
-  assert.deepEqual(
-    [...output.matchAll(new RegExp(TableLinePattern, 'g'))].map(([line]) => line),
-    [table(11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10), table(11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10), moved, moved, moved],
-  );
+  // How the page reads the rest of what the program writes is held to every recorded case
+  // by the reader's own tests.
 });
