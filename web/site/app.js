@@ -28,10 +28,10 @@ const table = new TableView({ cells: element('cells'), location: element('locati
 
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
 /** @typedef {import('./announcer.js').Written} Written */
-// The page as a model: the program's state and the reads it has made, how the dialogue is
-// shown and in what size of type, and how far the searches made are shown: the last turn
-// shown whole (null before the first), whether it closed the searching, and the numbers
-// those turns searched, for the cost line. The body's attributes are drawn from it, for the
+// The page as a model: the program's state, the reads it has made and the turns it has
+// taken, how the dialogue is shown and in what size of type, and how far those turns are
+// shown: the last one shown whole (null before the first), and the numbers the turns shown
+// searched for, for the cost line. The body's attributes are drawn from it, for the
 // styles and the tests, and never read back.
 /**
  * What the program is doing: loading, running a turn, waiting for what is typed, working
@@ -40,7 +40,7 @@ const table = new TableView({ cells: element('cells'), location: element('locati
  */
 /**
  * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
- *   start: number[] | null, shown: Turn | null, searched: string[] }}
+ *   turns: number, start: number[] | null, shown: Turn | null, searched: string[] }}
  */
 const model = {
   state: 'loading',
@@ -48,11 +48,13 @@ const model = {
   view: 'terminal',
   type: 'normal',
   steps: 'off',
+  turns: 0,
   start: null,
   shown: null,
   searched: [],
 };
 let tableDue = false; // the table is to be drawn again from the model
+let sayDue = false; // a turn's reply is out, and is to be said
 const closing = () => model.shown?.last ?? false;
 
 // The dialogue is heard from one place: the hidden log at the terminal, the transcript (a
@@ -174,11 +176,15 @@ const steps = new StepsView({
       if (turn.read.kind === 'number') model.searched.push(String(turn.read.value));
       tableDue = true;
       if (sentence) announcer.also(sentence);
+      sayDue = true;
     }
     if (steps.on) showSoon();
   },
+  // The table as the searches shown left it, at once: a key that ends the steps finds the
+  // table as the program has it.
   idle() {
     tableDue = true;
+    drawTable();
     showSoon();
   },
   say: words => announcer.say(words),
@@ -200,7 +206,13 @@ byId('line', HTMLTextAreaElement).addEventListener('input', () => steps.finish()
 
 /** @returns {DialogueReader} */
 const newReader = () =>
-  new DialogueReader({ piece: piece => dialogue.add({ piece }), turn: turn => steps.queue(turn) });
+  new DialogueReader({
+    piece: piece => dialogue.add({ piece }),
+    turn(turn) {
+      model.turns = turn.number;
+      steps.queue(turn);
+    },
+  });
 let reader = newReader();
 
 // xterm parses each write whole, in one task, and a long paste's turns between two frames
@@ -253,6 +265,12 @@ const Waiting = {
   closing: 'The program waits for you to press Enter to finish.',
 };
 
+// For the tests: the turns the program has taken, and how many of them are on screen whole.
+function drawTurns() {
+  page.dataset.turns = String(model.turns);
+  page.dataset.shown = String(model.shown?.number ?? 0);
+}
+
 // After a search's steps have let out more of its reply: shown, then said, and the cost so
 // far and the status line brought up to it. Once a frame, however many came in it.
 let showWanted = false;
@@ -262,7 +280,11 @@ function showSoon() {
   requestAnimationFrame(() => {
     showWanted = false;
     show(() => {
-      announcer.speak();
+      drawTurns();
+      // Once a search is over: its location line alone, out at the found cell, is said
+      // with the rest of the reply.
+      if (sayDue) announcer.speak();
+      sayDue = false;
       setTimeout(() => cost.searched());
       if (model.state === 'waiting') announce('waiting', closing() ? Waiting.closing : Waiting.number);
     });
@@ -400,7 +422,7 @@ async function run(program) {
   heldText = [];
   dialogue.reset();
   reader = newReader();
-  Object.assign(model, { start: null, shown: null, searched: [] });
+  Object.assign(model, { turns: 0, start: null, shown: null, searched: [] });
   tableDue = false;
   again.hidden = true;
   announce('running', 'Running.');
@@ -417,6 +439,7 @@ async function run(program) {
         const before = model.reads;
         model.reads += reads;
         if (reads) page.dataset.reads = String(model.reads);
+        drawTurns();
         // For measuring, in any browser: when the page was first ready for a student.
         if (!before && reads) {
           performance.mark('first prompt on screen');
@@ -424,7 +447,7 @@ async function run(program) {
           // compiling.
           setTimeout(() => cost.prepare());
         }
-        announcer.speak();
+        if (!steps.drawing) announcer.speak();
         // The cost so far follows the reply, in a task of its own.
         if (!toGo && reads) setTimeout(() => cost.searched());
         if (!toGo) announce('waiting', closing() ? Waiting.closing : Waiting.number);

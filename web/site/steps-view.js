@@ -130,8 +130,8 @@ export class StepsView {
     const playing = this.#at >= 0 && !this.#again && !this.#out ? this.#turn : null;
     const queued = this.#queue;
     this.#queue = [];
-    this.#stop();
     for (const turn of playing ? [playing, ...queued] : queued) this.reached(turn, 'over', null);
+    this.#stop();
   }
 
   // Forgets every search: the program started again.
@@ -233,8 +233,10 @@ export class StepsView {
     const cells = exchanged ? this.arrange(turn.after) : before;
     const value = turn.read.kind === 'number' ? String(turn.read.value) : null;
     const compares = step.kind === 'compare' || step.kind === 'found';
+    // The cell compared, or the found number where the search leaves it.
+    const marks = compares || step.kind === 'exchange' || step.kind === 'stays';
     for (const [position, cell] of cells.entries()) {
-      const current = compares && step.position === position;
+      const current = marks && step.position === position;
       const match = current && cell.dataset.value === value;
       cell.classList.remove('found');
       cell.classList.toggle('passed', (compares && position < step.position) || step.kind === 'missed');

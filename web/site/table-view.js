@@ -8,14 +8,14 @@
 // What the line under the table says after a turn, in words for someone who never saw the
 // program's own texts.
 /** @param {Turn} turn */
-function wordsOf({ read, reported, before, last }) {
-  const ended = last ? ' Searching has ended.' : '';
+function wordsOf({ read, reported, last }) {
   if (read.kind === 'none') return 'The input has ended, so nothing was searched for. Searching has ended.';
-  if (read.kind === 'unreadable') return `“${read.text}” is not a number, so nothing was searched for.${ended}`;
+  if (read.kind === 'unreadable') return `“${read.text}” is not a number, so nothing was searched for.`;
   const from = reported.at(-1);
-  if (from === undefined) return `${read.value} is not in the table: only the numbers 1 to 11 are in it.${ended}`;
-  if (from === 0) return `${read.value} was found at position 0, the front: it stays there.${ended}`;
-  return `${read.value} was found at position ${from} and moved forward to position ${from - 1}.${ended}`;
+  if (from === undefined && last) return `${read.value} is not in the table, and it ends the searching.`;
+  if (from === undefined) return `${read.value} is not in the table: only the numbers 1 to 11 are in it.`;
+  if (from === 0) return `${read.value} was found at position 0, the front: it stays there.`;
+  return `${read.value} was found at position ${from} and moved forward to position ${from - 1}.`;
 }
 
 export class TableView {

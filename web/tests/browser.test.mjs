@@ -295,17 +295,17 @@ test('a window 360 px wide: each table line of the transcript takes one line', T
 // The line under the table after each turn, in plain words; the program's own lines stay
 // in the terminal.
 test(
-  'the table view says what each turn did: found and moved, found at the front, nothing found, searching ended',
+  'the table view says what each turn did: found and moved, found at the front, a miss and a word each named, searching ended',
   TurnTimeout,
   async () => {
     const { page, errors } = await openIn('terminal');
     const turns = [
       ['3', '3 was found at position 9 and moved forward to position 8.'],
       ['11', '11 was found at position 0, the front: it stays there.'],
-      ['12', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
-      ['word', 'That searched for nothing in the table: only the numbers 1 to 11 are in it.'],
+      ['12', '12 is not in the table: only the numbers 1 to 11 are in it.'],
+      ['word', '“word” is not a number, so nothing was searched for.'],
       ['3', '3 was found at position 8 and moved forward to position 7.'],
-      ['0', 'Searching ended.'],
+      ['0', '0 is not in the table, and it ends the searching.'],
     ];
     for (const [turn, [line, words]] of turns.entries()) {
       await Views.terminal.enter(page, line);

@@ -125,13 +125,19 @@ async function enter(page, view, line) {
   }
 }
 
-// The step key, pressed until the steps are over, where the focus is (the program's input).
+// Resolves once every turn the program has taken is on screen whole, its reply drawn.
+const caughtUp = (/** @type {Page} */ page) =>
+  page.waitForFunction(() => document.body.dataset.shown === document.body.dataset.turns, { timeout: 10_000 });
+
+// The step key, pressed until the steps are over, where the focus is (the program's input),
+// and then the reply drawn.
 /** @param {Page} page */
 async function stepToTheEnd(page) {
   for (let presses = 0; (await stepsState(page)) !== 'idle'; presses++) {
     assert.ok(presses < 20, 'the steps never end');
     await page.keyboard.press('F2');
   }
+  await caughtUp(page);
 }
 
 // What the program itself wrote for the last turn, from the view it is shown in: the table
@@ -151,22 +157,52 @@ async function lastTurn(page, view) {
   return { before: tables.at(-2) ?? [], after: tables.at(-1) ?? [], at: location ? Number(location[1]) : null };
 }
 
-// The steps a search from the front makes, for a turn the program reported: cell 0 to the
-// found one in the order before, then the program's next table; a miss, every cell.
+// The steps of a search as this program makes it, for a turn the program reported: every
+// cell compared in the order before, then the program's next table with the found number
+// where it went; a miss, every cell and then none; a word, no comparison at all.
 /**
  * @param {Turn} turn
+ * @param {boolean} [number] whether the turn read a number
  * @returns {{ comparing: number, order: string[] }[]}
  */
-function expectedSteps({ before: table, after: next, at }) {
-  const last = at ?? table.length - 1;
-  const compared = Array.from({ length: last + 1 }, (_, position) => ({ comparing: position, order: table }));
+function expectedSteps({ before: table, after: next, at }, number = true) {
+  if (!number) return [{ comparing: -1, order: table }];
+  const compared = table.map((_, position) => ({ comparing: position, order: table }));
   if (at === null) return [...compared, { comparing: -1, order: table }];
-  return at > 0 ? [...compared, { comparing: at - 1, order: next }] : compared;
+  return [...compared, at > 0 ? { comparing: at - 1, order: next } : { comparing: 0, order: table }];
+}
+
+// The captions of a search's steps, against what the program reported: each cell not the
+// number, the match, and how the search ended, the number named throughout.
+/**
+ * @param {string[]} words
+ * @param {Turn} turn
+ * @param {string} line
+ */
+function assertCaptions(words, { before, at }, line) {
+  if (!/^[+-]?\d+$/.test(line)) {
+    assert.deepEqual(words, [`“${line}” is not a number: the program searches for nothing, and the table stays as it was.`]);
+    return;
+  }
+  const value = String(Number(line));
+  assert.equal(words.length, before.length + 1, `after ${line}: ${words.join(' | ')}`);
+  for (const [position, caption] of words.slice(0, -1).entries()) {
+    const expected =
+      position === at ? `Position ${position}: ${value}, found.` : `Position ${position}: ${before[position]}, not ${value}.`;
+    assert.ok(caption.startsWith(expected), `after ${line}, step ${position}: ${caption}`);
+  }
+  const last = words.at(-1) ?? '';
+  if (at === null) assert.match(last, new RegExp(`^${value} is not in the table: all 11 compared`));
+  else if (at === 0) assert.match(last, /at the front already.*would have made 1 comparison;/);
+  else {
+    assert.ok(last.startsWith(`${value} and ${before[at - 1]} exchange places`), last);
+    assert.match(last, new RegExp(`would have made ${at + 1} comparisons; this program always compares them all`));
+  }
 }
 
 for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
   test(
-    `${view}: each search compares the cells from the front in turn, then shows the program's exchange`,
+    `${view}: each search compares every cell from the front in turn, then shows the program's exchange`,
     TestTimeout,
     async () => {
       const { page, errors } = await openWith({ view });
@@ -181,20 +217,13 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
         const steps = (await seen(page, from)).filter(step => step.state !== 'idle');
         assert.deepEqual(
           steps.map(({ comparing, order }) => ({ comparing, order })),
-          expectedSteps(program),
+          expectedSteps(program, line !== 'word'),
           `after ${line}`,
         );
-        const value = program.at === null ? null : program.before[program.at];
-        const words = steps.map(step => step.caption);
-        for (const [position, caption] of words.slice(0, program.at ?? 11).entries()) {
-          assert.match(
-            caption,
-            new RegExp(`^Position ${position}: \\d+, not ${value ?? 'the number searched for'}\\.`),
-          );
-        }
-        assert.match(
-          words.at(-1) ?? '',
-          program.at === null ? /^Not in the table/ : new RegExp(`^${value}|found at position 0`),
+        assertCaptions(
+          steps.map(step => step.caption),
+          program,
+          line,
         );
         // Once over, the table is as the program left it, the found number marked.
         const cells = await page.$$eval('#cells .cell', all =>
@@ -207,6 +236,7 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
           cells.map(cell => cell.value),
           program.after,
         );
+        const value = program.at === null ? null : program.before[program.at];
         assert.deepEqual(
           cells.filter(cell => cell.found).map(cell => cell.value),
           value ? [value] : [],
@@ -223,6 +253,76 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
       await page.close();
     },
   );
+}
+
+// The table a search leaves, by the rule: the number found moves one place forward.
+/**
+ * @param {string[]} table
+ * @param {string} value
+ */
+function searched(table, value) {
+  const at = table.indexOf(value);
+  const after = [...table];
+  if (at > 0) [after[at - 1], after[at]] = [after[at], after[at - 1]];
+  return { at: at < 0 ? null : at, after };
+}
+const StartTable = ['11', '1', '7', '5', '8', '2', '9', '4', '6', '3', '10'];
+
+// Several numbers on one line are several searches, each played against the table the one
+// before it left, with the right numbers exchanged; and the program's reply to each comes
+// out only as its steps reach it: the location line with the found cell, the table line
+// with the exchange.
+for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
+  for (const line of ['3 10', '10 3 10 3 10 3 10 3']) {
+    test(`${view}: "${line}" on one line plays every search against its own table`, TestTimeout, async () => {
+      const { page, errors } = await openWith({ view });
+      await enter(page, view, line);
+      await waitForRead(page, 2);
+      // Paused where it has got to, which a slow machine may have taken past the front.
+      await page.click('#steps-play');
+      assert.equal(await stepsState(page), 'paused');
+      // How the dialogue on screen ends, once its frame has been drawn: with a location line
+      // (and where), or with a prompt after the table line before it.
+      const shown = async () => {
+        await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const text = ((view === 'text' ? await transcript(page) : await screen(page)) ?? '').replace(/\n/g, '').trimEnd();
+        const location = text.match(/Array Is:\s?(\d+)$/);
+        if (location) return `location ${location[1]}`;
+        const table = text.match(/((?:-\d+-)+)Enter a Number From <1...11> To Search For OR <0> To Exit:[-+\d ]*$/);
+        return table ? `prompt after ${table[1]}` : `neither: ${text.slice(-120)}`;
+      };
+      const tableLine = (/** @type {string[]} */ values) => `-${values.join('--')}-`;
+      let table = StartTable;
+      for (const [index, value] of line.split(' ').entries()) {
+        const { at, after } = searched(table, value);
+        const first = Number((await stepAt(page)).split(' ')[1]);
+        if (index > 0) assert.equal(first, 0, `search ${index + 1} starts at the front`);
+        /** @type {string[]} */
+        const words = [];
+        for (let position = first; position < table.length; position++) {
+          const where = `search ${index + 1} (${value}), step ${position}`;
+          assert.equal(await stepAt(page), `${position === at ? 'found' : 'compare'} ${position}`, where);
+          assert.deepEqual(await cellValues(page), table, where);
+          words.push(await page.$eval('#step', step => step.textContent ?? ''));
+          // This search's location line is out from its found cell on; its table line not yet.
+          const found = at !== null && position >= at;
+          assert.equal(await shown(), found ? `location ${at}` : `prompt after ${tableLine(table)}`, where);
+          await page.keyboard.press('F2');
+        }
+        words.push(await page.$eval('#step', step => step.textContent ?? ''));
+        if (first === 0) assertCaptions(words, { before: table, after, at }, value);
+        assert.deepEqual(await cellValues(page), after);
+        // The exchange made, the table line is out, with the next prompt.
+        assert.equal(await shown(), `prompt after ${tableLine(after)}`);
+        await page.keyboard.press('F2');
+        table = after;
+      }
+      assert.equal(await stepsState(page), 'idle');
+      assert.deepEqual(await cellValues(page), table);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
 }
 
 test('Play, Pause and Next step, by button and by key; the choice is remembered', TestTimeout, async () => {
@@ -268,20 +368,25 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
     const from = (await seen(page)).length;
     if (view === 'text') await page.type('#line', '3');
     else await page.keyboard.type('3');
-    // Finished at the first key, before the line is even entered.
+    // Finished at the first key, before the line is even entered: the table and the
+    // dialogue are as the program left them.
     assert.equal(await stepsState(page), 'idle');
-    assert.deepEqual(await cellValues(page), (await lastTurn(page, view)).after);
+    await caughtUp(page);
+    const left = (await lastTurn(page, view)).after;
+    assert.deepEqual(left, searched(StartTable, '10').after);
+    assert.deepEqual(await cellValues(page), left);
     if (view === 'text') await page.click('#line-form [type=submit]');
     else await page.keyboard.press('Enter');
     await waitForRead(page, 3);
-    const program = await lastTurn(page, view);
     const steps = await seen(page, from);
     assert.deepEqual(steps[0].state, 'idle');
     // The new search plays from its own start, from the table the last one left.
     assert.deepEqual(
       steps.slice(1, 2).map(({ comparing, order }) => ({ comparing, order })),
-      expectedSteps(program).slice(0, 1),
+      [{ comparing: 0, order: left }],
     );
+    await stepToTheEnd(page);
+    assert.deepEqual(await lastTurn(page, view), { before: left, after: searched(left, '3').after, at: 10 });
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -343,39 +448,62 @@ if (engine === 'chromium') {
 }
 
 // At the terminal the sentence follows the program's lines in the one log; in the plain text
-// view, whose transcript says those lines, the log says the sentences alone.
+// view, whose transcript says those lines, the log says the sentences alone. A step taken by
+// hand says its own words.
+const Sentences = [
+  '7: compared with all 11 numbers in turn (11, 1, 7, 5, 8, 2, 9, 4, 6, 3 and 10), found at position 2; ' +
+    'a search that stopped at the match would have made 3 comparisons. Then it moved forward to position 1.',
+  '12: compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10), not in the table; nothing moves.',
+  '10: compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10), found at position 10; ' +
+    'a search that stopped at the match would have made 11 comparisons. Then it moved forward to position 9.',
+];
 for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
-  test(`${view}: a screen reader hears one sentence a search, not one a step`, TestTimeout, async () => {
-    const { page, errors } = await openWith({ speed: 'fast', view });
-    for (const [turn, line] of ['7', '12', '10'].entries()) {
-      await enter(page, view, line);
-      await waitForRead(page, turn + 2);
-    }
-    const log = await page.$$eval('#spoken > div', said =>
-      said.map(one => [...one.children].map(line => line.textContent.trim())),
-    );
-    const sentences = [
-      'Compared with 11, 1 and 7: found at position 2 after 3 comparisons, moved forward to position 1.',
-      'Compared with all 11 numbers in turn (11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10): not in the table.',
-      'Compared with 11, 7, 1, 5, 8, 2, 9, 4, 6, 3 and 10: found at position 10 after 11 comparisons, ' +
-        'moved forward to position 9.',
-    ];
-    if (view === 'terminal') {
-      assert.deepEqual(
-        log.slice(1).map(lines => lines.filter(line => line.startsWith('Compared'))),
-        sentences.map(sentence => [sentence]),
+  for (const together of [false, true]) {
+    const how = together ? '"7 12 10" typed on one line' : '7, 12 and 10 typed one after another';
+    test(`${view}: ${how}: a screen reader hears one sentence a search, not one a step`, TestTimeout, async () => {
+      const { page, errors } = await openWith({ speed: 'fast', view });
+      for (const [turn, line] of (together ? ['7 12 10'] : ['7', '12', '10']).entries()) {
+        await enter(page, view, line);
+        await waitForRead(page, turn + 2);
+        await stepsOver(page);
+      }
+      await caughtUp(page);
+      await page.waitForFunction(() => (document.getElementById('spoken')?.textContent ?? '').includes('10: compared'));
+      const log = await page.$$eval('#spoken > div', said =>
+        said.map(one => [...one.children].map(line => line.textContent.trim())),
       );
-    } else {
-      assert.deepEqual(
-        log,
-        sentences.map(sentence => [sentence]),
+      if (view === 'terminal') {
+        // Each search's reply, as the program wrote it, then its sentence.
+        assert.deepEqual(
+          log.slice(1).map(lines => lines.filter(line => /^\d+: compared/.test(line))),
+          Sentences.map(sentence => [sentence]),
+        );
+        assert.deepEqual(log[2], [
+          'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10.',
+          'Enter a Number From <1...11> To Search For OR <0> To Exit:',
+          Sentences[1],
+        ]);
+      } else {
+        assert.deepEqual(
+          log,
+          Sentences.map(sentence => [sentence]),
+        );
+      }
+      // The steps' own words are not a live region: they would be read out step by step.
+      assert.equal(await page.$eval('#step', step => step.closest('[aria-live], [role=log], [role=status]')), null);
+      // A step taken by hand says its own words, once.
+      await page.keyboard.press('F2');
+      const caption = await page.$eval('#step', step => step.textContent);
+      assert.equal(caption, 'Position 0: 11, not 10.');
+      await page.waitForFunction(
+        wanted => document.getElementById('spoken')?.lastElementChild?.textContent === wanted,
+        {},
+        caption,
       );
-    }
-    // The steps' own words are not a live region: they would be read out step by step.
-    assert.equal(await page.$eval('#step', step => step.closest('[aria-live], [role=log], [role=status]')), null);
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
 }
 
 test('a link holds the searches typed, and opening it types them in', TestTimeout, async () => {
