@@ -124,6 +124,37 @@ test('the table and the whole dialogue so far, black on white, without the contr
   await page.close();
 });
 
+// Printed while a search plays step by step, the page is one moment: every search made is
+// shown whole, the table as the dialogue's last table line has it, and no half-played step.
+test('printed mid-steps, the table and the dialogue agree', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url);
+  try {
+    await waitForRead(page, 1);
+    await page.click('#show-steps');
+    await page.$eval('#steps-speed', select => {
+      /** @type {HTMLSelectElement} */ (select).value = 'slow';
+    });
+    await typeLine(page, '7 10');
+    await page.keyboard.press('F2');
+    await page.waitForFunction(() => document.getElementById('table')?.dataset.steps === 'paused');
+    const { text, file } = await printed(page, 'mid-steps');
+    const words = oneLine(text);
+    assert.equal(words.split('The Location of The Number In The Array Is:').length - 1, 2, file);
+    const tables = [...words.matchAll(/(?:-\d+-)+/g)].map(([line]) => line);
+    assert.equal(tables.at(-1), '-11--7--1--5--8--2--9--4--6--10--3-', file);
+    assert.ok(words.includes('10 was found at position 10 and moved forward to position 9.'), file);
+    const cells = await page.$$eval('#cells .cell', found =>
+      found.map(cell => /** @type {HTMLElement} */ (cell).dataset.value),
+    );
+    assert.equal(`-${cells.join('--')}-`, tables.at(-1));
+    for (const half of ['not it', 'Position 1:']) assert.ok(!words.includes(half), `"${half}" is printed: ${file}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.evaluate(() => localStorage.removeItem('transposition-search.steps'));
+    await page.close();
+  }
+});
+
 // A simulation's figures are explained term by term under them: no term ends a page.
 test('after a run, no heading or term of the explanations is left at the foot of a page', TestTimeout, async () => {
   const { page, errors } = await open(under.browser, under.url);

@@ -181,14 +181,18 @@ function expectedSteps({ before: table, after: next, at }, number = true) {
  */
 function assertCaptions(words, { before, at }, line) {
   if (!/^[+-]?\d+$/.test(line)) {
-    assert.deepEqual(words, [`“${line}” is not a number: the program searches for nothing, and the table stays as it was.`]);
+    assert.deepEqual(words, [
+      `“${line}” is not a number: the program searches for nothing, and the table stays as it was.`,
+    ]);
     return;
   }
   const value = String(Number(line));
   assert.equal(words.length, before.length + 1, `after ${line}: ${words.join(' | ')}`);
   for (const [position, caption] of words.slice(0, -1).entries()) {
     const expected =
-      position === at ? `Position ${position}: ${value}, found.` : `Position ${position}: ${before[position]}, not ${value}.`;
+      position === at
+        ? `Position ${position}: ${value}, found.`
+        : `Position ${position}: ${before[position]}, not ${value}.`;
     assert.ok(caption.startsWith(expected), `after ${line}, step ${position}: ${caption}`);
   }
   const last = words.at(-1) ?? '';
@@ -285,7 +289,9 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
       // (and where), or with a prompt after the table line before it.
       const shown = async () => {
         await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        const text = ((view === 'text' ? await transcript(page) : await screen(page)) ?? '').replace(/\n/g, '').trimEnd();
+        const text = ((view === 'text' ? await transcript(page) : await screen(page)) ?? '')
+          .replace(/\n/g, '')
+          .trimEnd();
         const location = text.match(/Array Is:\s?(\d+)$/);
         if (location) return `location ${location[1]}`;
         const table = text.match(/((?:-\d+-)+)Enter a Number From <1...11> To Search For OR <0> To Exit:[-+\d ]*$/);
@@ -501,6 +507,42 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
         caption,
       );
       assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+}
+
+// A control clicked or tapped while typing never takes the next number: typed, it goes to
+// the program, and Enter searches it rather than pressing the control again.
+for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
+  for (const control of ['#steps-play', '#steps-next', '#steps-speed', '#steps-skip', '#show-steps']) {
+    test(`${view}: after a click on ${control}, 9 and Enter search 9`, TestTimeout, async () => {
+      const { page, errors } = await openWith({ view });
+      if (view === 'text') await page.focus('#line');
+      await enter(page, view, '10');
+      await waitForRead(page, 2);
+      await page.click(control);
+      if (control === '#steps-speed') {
+        // An option chosen from the menu that the click opened.
+        await page.$eval(control, select => {
+          /** @type {HTMLSelectElement} */ (select).value = 'fast';
+          select.dispatchEvent(new Event('change', { bubbles: true }));
+        });
+      }
+      await page.keyboard.type('9', { delay: 5 });
+      await page.keyboard.press('Enter');
+      await waitForRead(page, 3);
+      await page.keyboard.press('F2'); // plays on by hand, or, with the steps off, nothing
+      if (control !== '#show-steps') await stepToTheEnd(page);
+      await caughtUp(page);
+      const turn = await lastTurn(page, view);
+      assert.deepEqual(
+        turn.before[turn.at ?? -1],
+        '9',
+        `after ${control}: ${JSON.stringify(turn)} ${await screen(page)}`,
+      );
+      assert.deepEqual(errors, []);
+      await page.evaluate(() => localStorage.removeItem('transposition-search.steps'));
       await page.close();
     });
   }
