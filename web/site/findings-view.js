@@ -64,6 +64,13 @@ const fixed = (value, places = 3) => value.toFixed(places);
 
 // What the table's figures are, told before them.
 const RuleWords = 'Each column is one way of keeping the table in order (a rule).';
+// What a search costs, said wherever a cost is shown. It measures the table's order: what
+// a search that stops at the number it looks for would have to look past.
+const CostWords =
+  'the position where the rule found the number (0 = at the front): how many numbers stood in front of it, which a search that stops at the number must look past';
+// A replay searches what was typed, numbers not in the table too.
+const NotInTableWords =
+  'A search for a number not in the table is left out: it costs every rule the same, since every number is looked at, and no rule moves it.';
 const MarginWords =
   'A figure with ± after it is an average and how sure it is: 95 times in 100, the true average lies within that much of it.';
 
@@ -75,7 +82,7 @@ function titleOf(found) {
   const { settings } = found;
   const size = `${counted(settings.size)} numbers in the table`;
   if (found.trace) {
-    return `Search by search: where each rule found the number, and its running total; ${size}, ${found.searched}`;
+    return `Search by search: each rule's cost (where it found the number) and its cost so far; ${size}, ${found.searched}`;
   }
   if (settings.runs === 1) {
     return `Where the searched number stood (0 = at the front) in one run of ${counted(settings.accesses)} searches; ${size}, ${found.searched}`;
@@ -125,14 +132,14 @@ function notFoundWords(best) {
 function bestWords(found) {
   const best = found.best_possible;
   const meaning =
-    "divided by the best possible: the least work any method could have done for the same searches, knowing them all in advance (each search costs the number's place, and moving a number one place costs 1). 1.5 means half as much work again as the best possible.";
+    "divided by the best possible: the least total cost any method could have had for the same searches, knowing them all in advance (each search costs the number's position, as for the rules, and moving a number one place costs 1). 1.5 means a total cost half as large again as the best possible.";
   if (best.kind === 'exact')
-    return `Each rule's total work ${meaning} Here the best possible is ${counted(best.value ?? 0)}.`;
+    return `Each rule's total cost ${meaning} Here the best possible is ${counted(best.value ?? 0)}.`;
   if (best.kind === 'bounds')
-    return `Each rule's total work ${meaning} Here the best possible lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)}, because ${notFoundWords(best)}; so each figure lies between the two shown.`;
+    return `Each rule's total cost ${meaning} Here the best possible lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)}, because ${notFoundWords(best)}; so each figure lies between the two shown.`;
   if (best.kind === 'per-run-lower-bound')
-    return `Each run's total work ${meaning} With this many numbers the best possible of each run is only estimated, by a figure never too high, so each figure is at most what is shown.`;
-  return `Each run's total work ${meaning} The figure is the average over the runs.`;
+    return `Each run's total cost ${meaning} With this many numbers the best possible of each run is only estimated, by a figure never too high, so each figure is at most what is shown.`;
+  return `Each run's total cost ${meaning} The figure is the average over the runs.`;
 }
 
 /**
@@ -171,24 +178,26 @@ function rowWords(found, row) {
       };
     case 'overwork':
       return {
-        label: 'Extra work on the way',
-        explained: `How much more work, in all, each rule did over a run of ${searches} searches than if it had stood at its long-run figure from the start: the price of learning the order.`,
+        label: 'Extra cost on the way',
+        explained: `How much more each rule's searches cost, in all, over a run of ${searches} searches than had it stood at its long-run figure from the start: the price of learning the order.`,
       };
     case 'settled':
       return {
         label: 'Settled by the end?',
         explained:
-          '"Yes" where a rule’s last searches came close to its exact figure. "Not yet" means it needed more searches than were made, so its extra work would be even larger than shown.',
+          '"Yes" where a rule’s last searches came close to its exact figure. "Not yet" means it needed more searches than were made, so its extra cost would be even larger than shown.',
       };
     case 'cost':
       return {
-        label: 'Total work',
-        explained: 'The places added up over every search: how many numbers each rule looked past in all.',
+        label: 'Total cost',
+        explained: `Each search costs ${CostWords}. A rule's total cost is its searches' costs added up.${
+          found.settings.replay ? ` ${NotInTableWords}` : ''
+        }`,
       };
     case 'ratio':
       return {
         label: 'Compared with the best possible',
-        explained: `${bestWords(found)} The optimal order has no figure: it starts in its best order without paying to get there.`,
+        explained: `${bestWords(found)} The optimal order has no figure: it starts in its best order, at no cost of getting there.`,
       };
     default:
       return { label: row.label };
@@ -214,7 +223,7 @@ function drawnTrace(found) {
   const under = [null, null];
   for (const group of groups) {
     top.push({ text: group, span: 2 }, null);
-    under.push({ text: 'place' }, { text: 'total so far' });
+    under.push({ text: 'cost' }, { text: 'cost so far' });
   }
   if (withBest) {
     top.push({ text: 'the best possible’s order', rows: 2 });
@@ -229,12 +238,13 @@ function drawnTrace(found) {
   });
   const best = found.best_possible;
   const notes = [
-    'Place: where the rule found the number (0 = at the front). Total so far: its places added up.',
+    `Cost: ${CostWords}. Cost so far: the costs added up, search by search.`,
     withBest
-      ? `The best possible (${counted(best.value ?? 0)} in all) knows every search in advance: before each search it moves numbers into the order shown, paying 1 for each move of a number by one place, and then searches there.`
+      ? `The best possible (a total cost of ${counted(best.value ?? 0)}) knows every search in advance: before each search it moves numbers into the order shown, at a cost of 1 for each move of a number by one place, and then searches there; its cost so far counts those moves too.`
       : best.kind === 'exact'
-        ? `The best possible is ${counted(best.value ?? 0)} in all.`
-        : `The best possible lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)} in all: ${notFoundWords(best)}.`,
+        ? `The best possible's total cost is ${counted(best.value ?? 0)}.`
+        : `The best possible's total cost lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)}: ${notFoundWords(best)}.`,
+    ...(found.settings.replay ? [NotInTableWords] : []),
   ];
   return { title: titleOf(found), header: [top, under], rows, explained: [], notes };
 }

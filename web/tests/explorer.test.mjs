@@ -13,7 +13,8 @@ import { forTheseTests, fromEnvironment, open, waitForRead } from './page.mjs';
 
 /** @typedef {import('./page.mjs').Page} Page */
 /** @typedef {import('../site/findings-view.js').FindingsCell} FindingsCell */
-import { figuresOf, finished, nativeRun, shownFigures } from './panel.mjs';
+/** @typedef {import('../site/findings-view.js').Findings} Findings */
+import { figuresOf, finished, nativeRun, OtherNamesOfCost, shownFigures } from './panel.mjs';
 
 const RunTimeout = { timeout: 30_000 };
 // The tests that hold the page to the native tool's figures need it built; the others run
@@ -360,6 +361,11 @@ test('findings are drawn from their data, in words, and nothing else is', async 
         cells: [cell('not yet', { settled: false }), cell('yes', { settled: true })],
       },
       {
+        kind: 'cost',
+        label: 'cost',
+        cells: [cell('4184', { value: 4184 }), cell('2643', { value: 2643 })],
+      },
+      {
         kind: 'ratio',
         label: 'ratio',
         cells: [
@@ -378,20 +384,109 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     [
       ['search\u00a010', '2.000', '3.000'],
       ['Worked out exactly', 'too slow to work out', '2.643'],
-      ['Extra work on the way', '17.320 ± 0.448', '0.000'],
+      ['Extra cost on the way', '17.320 ± 0.448', '0.000'],
       ['Settled by the end?', 'not yet', 'yes'],
+      ['Total cost', '4,184', '2,643'],
       ['Compared with the best possible', 'at most 1.318', 'does not apply'],
     ],
   );
   assert.deepEqual(
     drawn.explained.map(({ term }) => term),
-    ['Worked out exactly', 'Extra work on the way', 'Settled by the end?', 'Compared with the best possible'],
+    [
+      'Worked out exactly',
+      'Extra cost on the way',
+      'Settled by the end?',
+      'Total cost',
+      'Compared with the best possible',
+    ],
   );
   assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table, what was searched, in words$/);
   assert.ok(
     drawn.notes.some(note => note.startsWith('A figure with ± after it')),
     `what ± means is not said beside the table: ${drawn.notes}`,
   );
+});
+
+// The page calls the measure it compares the rules by one thing, cost, wherever it shows
+// it: a replay's table, the trace with the best possible's way and without, and what each
+// explains. None of the names it once had beside cost is left, and cost is said once
+// where it is shown: what a search costs, and how a number not in the table counts.
+test('the table and the trace name one measure, cost, and say what it is', RunTimeout, async () => {
+  const { drawnFindings } = /** @type {typeof import('../site/findings-view.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'findings-view.js')).href)
+  );
+  /** @param {number} value */
+  const figure = value => ({ text: String(value), value });
+  /** @type {Findings} */
+  const replay = {
+    format: 'transposition-explore findings',
+    version: 1,
+    title: 'not shown',
+    searched: 'replaying the searches typed on this page (2 searches)',
+    settings: { replay: { source: 'typed', numbers_read: 2, ended_at_zero: false }, size: 11, accesses: 2, runs: 1 },
+    rules: ['transposition', 'move-to-front'].map(name => ({ key: name, name })),
+    warnings: [],
+    best_possible: { kind: 'exact', value: 2, how: 'agreeing-pairs' },
+  };
+  /** @type {Findings['rows']} */
+  const rows = [
+    { kind: 'long-run', label: 'long run', cells: [figure(1), figure(0)] },
+    { kind: 'cost', label: 'cost', cells: [figure(3), figure(2)] },
+    { kind: 'ratio', label: 'ratio', cells: [figure(1.5), figure(1)] },
+  ];
+  /** @type {(withBest: boolean) => Findings['trace']} */
+  const trace = withBest =>
+    [
+      [1, 2, 2],
+      [2, 1, 3],
+    ].map(([search, position, total]) => ({
+      search,
+      number: 7,
+      rules: [
+        { position, total },
+        { position: 0, total: 2 },
+      ],
+      ...(withBest ? { best_possible: { position: 0, total: 2, arrangement: [7, 11, 1] } } : {}),
+    }));
+  /** @type {Findings['best_possible']} */
+  const bounded = { kind: 'bounds', lower: 1, upper: 3, why: 'not-sought' };
+  // Each case with the columns of the trace it shows: a cost and a cost so far under each
+  // rule, and under the best possible where its way is shown.
+  /** @type {{ name: string, data: Findings, costColumns?: number }[]} */
+  const cases = [
+    { name: "a replay's table", data: { ...replay, rows } },
+    { name: 'the trace with the best possible', data: { ...replay, trace: trace(true) }, costColumns: 3 },
+    { name: 'the trace without it', data: { ...replay, best_possible: bounded, trace: trace(false) }, costColumns: 2 },
+  ];
+  for (const { name, data, costColumns } of cases) {
+    const drawn = drawnFindings(data);
+    assert.ok(drawn, name);
+    const words = [
+      drawn.title,
+      ...drawn.header.flat().map(cell => cell?.text ?? ''),
+      ...drawn.rows.map(({ head }) => head.header),
+      ...drawn.explained.flatMap(({ term, text }) => [term, text]),
+      ...drawn.notes,
+    ];
+    for (const text of words) assert.doesNotMatch(text, OtherNamesOfCost, `${name}: ${text}`);
+    // A replay's searches are what was typed: how a number not in the table counts is said.
+    assert.ok(
+      words.some(text => /number not in the table is left out/.test(text)),
+      name,
+    );
+    if (costColumns) {
+      assert.deepEqual(
+        drawn.header[1].flatMap(cell => (cell ? [cell.text] : [])),
+        Array.from({ length: costColumns }, () => ['cost', 'cost so far']).flat(),
+        name,
+      );
+      assert.match(drawn.notes[0], /^Cost: .*position.*Cost so far: /, name);
+    } else {
+      const cost = drawn.explained.find(({ term }) => term === 'Total cost');
+      assert.ok(cost, `${name}: the cost row is not explained`);
+      assert.match(cost.text, /position .*0 = at the front/, name);
+    }
+  }
 });
 
 // Links whose value a field cannot hold: the field keeps its default, the browser is given

@@ -62,9 +62,16 @@ const numbersIn = text =>
 // The command line's own labels, which the page words for a teacher instead.
 const CommandLineWords = /overwork|accesses|settled:|± 0\.000|≤|not computed|\(limit\)|1\/k\^s/;
 
+// The names the page once gave the measure it compares the rules by, beside cost, the one
+// it keeps: work, paid, place, total so far, running total. A move of one place is a
+// distance, not the measure, and work is only worked out.
+export const OtherNamesOfCost =
+  /\bwork\b(?! out)|\bpa(?:id|ys?|ying)\b|(?<!one )\bplaces?\b|total so far|running total/i;
+
 // What the page should show of the native tool's findings: each row's figures cell by
 // cell, and an explanation beside every row but a search's; a replay's table leaves its
-// searches to the trace, which shows every one. The trace: each search's figures.
+// searches to the trace, which shows every one. The trace: each search's figures. Neither
+// holds the command line's labels, or another name than cost for cost.
 /**
  * @param {{ json: Findings }} native
  * @param {{ everySearchElsewhere?: boolean }} [options]
@@ -86,6 +93,7 @@ export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
       ]),
       explained: json.trace.map(() => false),
       commandLineWords: null,
+      otherNamesOfCost: null,
     };
   }
   if (!json.rows) throw new Error('the findings have neither a trace nor rows');
@@ -94,11 +102,13 @@ export const figuresOf = ({ json }, { everySearchElsewhere = false } = {}) => {
     lines: rows.map(row => [[], ...row.cells.map(cell => numbersIn(cell.text))]),
     explained: rows.map(row => row.kind !== 'checkpoint'),
     commandLineWords: null,
+    otherNamesOfCost: null,
   };
 };
 // The same, read off the page: each body row's cells (its header's figures only where it
 // is a search's number, in the trace), whether its header points to an explanation that
-// is there, and any of the command line's own labels left in the table, its title or notes.
+// is there, and any of the command line's own labels, or other names of cost, left in the
+// table, its title, explanations or notes.
 /**
  * @param {import('./page.mjs').Page} page
  * @param {string} id
@@ -121,5 +131,7 @@ export const shownFigures = async (page, id) => {
     lines: shown.rows.map(({ cells }) => cells.map((cell, index) => (index || trace ? numbersIn(cell) : []))),
     explained: shown.rows.map(row => row.explained),
     commandLineWords: shown.text.match(CommandLineWords),
+    // Every one, without the text around them.
+    otherNamesOfCost: shown.text.match(new RegExp(OtherNamesOfCost, 'gi')),
   };
 };
