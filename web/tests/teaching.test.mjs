@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { forTheseTests, open, Viewports, waitForRead } from './page.mjs';
-import { finished } from './panel.mjs';
+import { finished, OtherNamesOfCost } from './panel.mjs';
 
 const TestTimeout = { timeout: 90_000 };
 const pictures = process.env.TS_GUIDE_SCREENSHOTS;
@@ -119,6 +119,36 @@ test('each link of the guide opens its step', TestTimeout, async () => {
     }
     if (pictures) await page.screenshot({ path: path.join(pictures, `step-${step + 1}.png`), fullPage: true });
   }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The guide tells the class to read the replay's figures by the names the page gives them,
+// and calls the measure nothing else: a rename on the page that left the guide behind, or
+// the reverse, fails here. The searches are the guide's own, its step 5.
+test('the guide names the replay’s figures as the page shows them', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, `${under.url}#searches=10.3.10.3.10.3.10.3`);
+  await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
+  await waitForRead(page, 9);
+  await page.click('#explore-replay');
+  await page.waitForFunction(() => document.getElementById('explore-trace')?.textContent !== '', {
+    timeout: 25_000,
+  });
+  /** @type {(selector: string) => Promise<string[]>} */
+  const texts = selector => page.$$eval(selector, found => found.map(element => element.textContent ?? ''));
+  const shown = {
+    'a row of the figures': await texts('#explore-table tbody th'),
+    'a column of the searches one by one': await texts('#explore-trace thead tr:nth-child(2) th'),
+  };
+  const guide = await page.$eval('#teaching', element => element.textContent ?? '');
+  for (const [name, where] of /** @type {const} */ ([
+    ['Total cost', 'a row of the figures'],
+    ['cost so far', 'a column of the searches one by one'],
+  ])) {
+    assert.ok(shown[where].includes(name), `the page has no ${where} named "${name}": ${shown[where]}`);
+    assert.ok(guide.includes(name), `the guide never names "${name}"`);
+  }
+  assert.equal(guide.match(new RegExp(OtherNamesOfCost, 'gi')), null, 'the guide calls cost something else');
   assert.deepEqual(errors, []);
   await page.close();
 });
