@@ -265,11 +265,14 @@ const Waiting = {
   closing: 'The program waits for you to press Enter to finish.',
 };
 
-// For the tests: the turns the program has taken, and how many of them are on screen whole.
-function drawTurns() {
-  page.dataset.turns = String(model.turns);
-  page.dataset.shown = String(model.shown?.number ?? 0);
+// For the tests: the turns the program has taken, and how many of them are on screen whole,
+// as the model had them when what is now drawn was sent to be drawn.
+/** @param {{ turns: number, shown: number }} drawn */
+function drawTurns({ turns, shown }) {
+  page.dataset.turns = String(turns);
+  page.dataset.shown = String(shown);
 }
+const turnsNow = () => ({ turns: model.turns, shown: model.shown?.number ?? 0 });
 
 // After a search's steps have let out more of its reply: shown, then said, and the cost so
 // far and the status line brought up to it. Once a frame, however many came in it.
@@ -279,8 +282,9 @@ function showSoon() {
   showWanted = true;
   requestAnimationFrame(() => {
     showWanted = false;
+    const turns = turnsNow();
     show(() => {
-      drawTurns();
+      drawTurns(turns);
       // Once a search is over: its location line alone, out at the found cell, is said
       // with the rest of the reply.
       if (sayDue) announcer.speak();
@@ -435,11 +439,12 @@ async function run(program) {
     // Told at each wait for keys, and at each pause in a long paste, with the reads since.
     waiting: reads => {
       const toGo = input?.linesToGo() ?? 0;
+      const turns = turnsNow();
       show(() => {
         const before = model.reads;
         model.reads += reads;
         if (reads) page.dataset.reads = String(model.reads);
-        drawTurns();
+        drawTurns(turns);
         // For measuring, in any browser: when the page was first ready for a student.
         if (!before && reads) {
           performance.mark('first prompt on screen');

@@ -275,8 +275,9 @@ for (const viewport of Zoomed) {
       await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
       assert.deepEqual(await outOfSight(page), inSight, 'after large type was chosen');
       assert.equal(await page.$eval('body', body => body.dataset.view), 'text');
-      assert.equal(await page.evaluate(() => document.activeElement?.id), 'large-type');
-      await page.focus('#line');
+      // Clicked while typing, the button hands the focus back to the program's input, in
+      // the view now shown: the next number typed goes to the program.
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'line');
       await page.keyboard.type('4\n');
       await waitForRead(page, 8);
       await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
