@@ -1,6 +1,7 @@
-// The cost so far, beside the table: the searches made, what transposition has paid for them
-// (the sum of the positions reported), what move-to-front and frequency count would have
-// paid for the same searches, and the best possible. The figures are the explorer's replay
+// The cost so far, beside the table: the searches made, transposition's cost for them (the
+// positions reported, added up), what move-to-front's and frequency count's would have been
+// for the same searches, and the best possible, with what a search costs said beside them.
+// The figures are the explorer's replay
 // of the numbers searched for, computed in its worker after each search is shown, so that
 // the next prompt never waits for them; a search made while one is computed is counted in
 // the next.
@@ -13,7 +14,7 @@ import { runInWorker } from './explore-run.js';
 /**
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
  * @typedef {{ searches: number, costs: { transposition: number, moveToFront: number, frequencyCount: number },
- *   best: Best }} Figures
+ *   best: Best, size: number }} Figures
  */
 
 /**
@@ -38,6 +39,7 @@ export function figuresFromFindings(findings) {
     searches: findings.settings.accesses,
     costs: { transposition, moveToFront, frequencyCount },
     best: bestFigures,
+    size: findings.settings.size,
   };
 }
 
@@ -54,19 +56,23 @@ function bestFiguresOf({ kind, value, lower, upper }) {
 const count = (/** @type {number} */ value) => value.toLocaleString('en');
 
 /**
- * The line in words, for someone who never saw the explorer's table.
+ * The line in words, for someone who never saw the explorer's table: the figures, then what
+ * they measure. The program itself compares every number on each search; the cost is what
+ * the table's order makes a search pay that stops at the number it looks for.
  * @param {Figures} figures
  */
-export function costWords({ searches, costs, best }) {
+export function costWords({ searches, costs, best, size }) {
   const made = `${count(searches)} search${searches === 1 ? '' : 'es'}`;
   const possible =
     'exact' in best
       ? `the best possible is ${count(best.exact)}`
       : `the best possible lies between ${count(best.lower)} and ${count(best.upper)}`;
   return (
-    `After ${made}, transposition has paid ${count(costs.transposition)}; ` +
-    `move-to-front would have paid ${count(costs.moveToFront)} and frequency count ` +
-    `${count(costs.frequencyCount)}, and ${possible}.`
+    `After ${made}, transposition's cost is ${count(costs.transposition)}; ` +
+    `move-to-front's would have been ${count(costs.moveToFront)} and frequency count's ` +
+    `${count(costs.frequencyCount)}, and ${possible}. ` +
+    'A search costs the position where the number is found (0 at the front): how many numbers stand in front of it. ' +
+    `A number not in the table is left out: every rule looks at all ${count(size)} numbers for it, and none moves it.`
   );
 }
 

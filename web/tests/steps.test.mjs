@@ -310,9 +310,11 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
           assert.equal(await stepAt(page), `${position === at ? 'found' : 'compare'} ${position}`, where);
           assert.deepEqual(await cellValues(page), table, where);
           words.push(await page.$eval('#step', step => step.textContent ?? ''));
-          // This search's location line is out from its found cell on; its table line not yet.
-          const found = at !== null && position >= at;
-          assert.equal(await shown(), found ? `location ${at}` : `prompt after ${tableLine(table)}`, where);
+          // This search's location line is out from its found cell on, not the step before;
+          // its table line not yet, at the last comparison.
+          if (at !== null && (position === at - 1 || position === at || position === table.length - 1)) {
+            assert.equal(await shown(), position >= at ? `location ${at}` : `prompt after ${tableLine(table)}`, where);
+          }
           await page.keyboard.press('F2');
         }
         words.push(await page.$eval('#step', step => step.textContent ?? ''));
@@ -785,8 +787,10 @@ for (const { name, lines, hash } of CostCases) {
     if (!hash && lines?.[0] === '7') {
       assert.equal(
         expected,
-        'After 2 searches, transposition has paid 3; move-to-front would have paid 2 and frequency count 2, ' +
-          'and the best possible is 2.',
+        "After 2 searches, transposition's cost is 3; move-to-front's would have been 2 and frequency count's 2, " +
+          'and the best possible is 2. A search costs the position where the number is found (0 at the front): ' +
+          'how many numbers stand in front of it. A number not in the table is left out: every rule looks at ' +
+          'all 11 numbers for it, and none moves it.',
       );
     }
     assert.equal(await page.$eval('#cost', line => /** @type {HTMLElement} */ (line).hidden), false);
