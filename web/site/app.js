@@ -112,6 +112,8 @@ let lastInput = null; // the one typed into last, for the explorer to replay
 const typed = () => lastInput?.entered ?? [];
 const cost = new CostLine({
   line: element('cost'),
+  meaning: byId('cost-meaning', HTMLDetailsElement),
+  meaningBody: element('cost-defined'),
   searched: () => model.searched,
   worker: explorerWorker,
   program: () => compiledProgram('transposition-explore.wasm'),
@@ -411,6 +413,7 @@ terminal.onCursorMove(keepInSightSoon);
 new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList: true });
 // The cost line comes a moment after the reply, and may push the input down as it does.
 new ResizeObserver(keepInSightSoon).observe(element('cost'));
+new ResizeObserver(keepInSightSoon).observe(element('cost-meaning'));
 element('line').addEventListener('input', keepInSightSoon);
 
 /** @param {WebAssembly.Module} program */
@@ -582,7 +585,15 @@ element('show-steps').addEventListener('click', () => {
 // A control clicked or tapped while typing leaves the typing with the program: the focus
 // goes back to its input, so that the next number typed is not lost and Enter does not
 // press the control again. From the keyboard, the focus stays on the control.
-for (const control of ['show-steps', 'large-type', 'steps-play', 'steps-next', 'steps-skip', 'steps-speed']) {
+for (const control of [
+  'show-steps',
+  'large-type',
+  'steps-play',
+  'steps-next',
+  'steps-skip',
+  'steps-speed',
+  'cost-what',
+]) {
   let fromInput = false;
   element(control).addEventListener('pointerdown', () => (fromInput = inputHasFocus()));
   element(control).addEventListener('keydown', () => (fromInput = false));
@@ -601,11 +612,20 @@ addEventListener('resize', () => {
 // on screen: the transcript, written to only when shown, is brought up to date first.
 // Printed mid-steps, it shows one moment, the table and the dialogue agreeing: the searches
 // made are shown whole.
+// On paper, what the cost is stands in full under the figures, the disclosure as it was left
+// on screen once printed.
+let meaningWasOpen = false;
 addEventListener('beforeprint', () => {
   steps.finish();
   drawTable();
   textView.write(heldText);
   heldText = [];
+  const meaning = byId('cost-meaning', HTMLDetailsElement);
+  meaningWasOpen = meaning.open;
+  meaning.open = true;
+});
+addEventListener('afterprint', () => {
+  byId('cost-meaning', HTMLDetailsElement).open = meaningWasOpen;
 });
 element('skip').addEventListener('click', event => {
   event.preventDefault();

@@ -1,6 +1,6 @@
 // The cost so far, beside the table: the searches made, transposition's cost for them (the
 // positions reported, added up), what move-to-front's and frequency count's would have been
-// for the same searches, and the best possible, with what a search costs said beside them.
+// for the same searches, and the best possible; and, a click away, what a search costs.
 // The figures are the explorer's replay
 // of the numbers searched for, computed in its worker after each search is shown, so that
 // the next prompt never waits for them; a search made while one is computed is counted in
@@ -56,12 +56,10 @@ function bestFiguresOf({ kind, value, lower, upper }) {
 const count = (/** @type {number} */ value) => value.toLocaleString('en');
 
 /**
- * The line in words, for someone who never saw the explorer's table: the figures, then what
- * they measure. The program itself compares every number on each search; the cost is what
- * the table's order makes a search pay that stops at the number it looks for.
+ * The line in words, for someone who never saw the explorer's table.
  * @param {Figures} figures
  */
-export function costWords({ searches, costs, best, size }) {
+export function costWords({ searches, costs, best }) {
   const made = `${count(searches)} search${searches === 1 ? '' : 'es'}`;
   const possible =
     'exact' in best
@@ -70,8 +68,20 @@ export function costWords({ searches, costs, best, size }) {
   return (
     `After ${made}, transposition's cost is ${count(costs.transposition)}; ` +
     `move-to-front's would have been ${count(costs.moveToFront)} and frequency count's ` +
-    `${count(costs.frequencyCount)}, and ${possible}. ` +
-    'A search costs the position where the number is found (0 at the front): how many numbers stand in front of it. ' +
+    `${count(costs.frequencyCount)}, and ${possible}.`
+  );
+}
+
+/**
+ * What the figures measure, said under them for a teacher. The program itself compares every
+ * number on each search; the cost is what the table's order makes a search pay that stops at
+ * the number it looks for.
+ * @param {number} size the numbers in the table
+ */
+export function costMeaning(size) {
+  return (
+    'A search costs the position where the number is found (0 at the front): how many numbers stand in front of it, ' +
+    'which a search that stops at the number must look past. A rule’s cost is its searches’ costs added up. ' +
     `A number not in the table is left out: every rule looks at all ${count(size)} numbers for it, and none moves it.`
   );
 }
@@ -88,12 +98,15 @@ export class CostLine {
   #generation = 0; // a fresh program starts a fresh count
 
   /**
-   * searched() gives the numbers searched for in the turns shown so far.
-   * @param {{ line: HTMLElement, searched: () => string[], worker: () => Worker,
-   *   program: () => Promise<WebAssembly.Module> }} parts
+   * searched() gives the numbers searched for in the turns shown so far; meaning is the
+   * disclosure that says what the figures measure, its body the paragraph inside it.
+   * @param {{ line: HTMLElement, meaning: HTMLDetailsElement, meaningBody: HTMLElement,
+   *   searched: () => string[], worker: () => Worker, program: () => Promise<WebAssembly.Module> }} parts
    */
-  constructor({ line, searched, worker, program }) {
+  constructor({ line, meaning, meaningBody, searched, worker, program }) {
     this.line = line;
+    this.meaning = meaning;
+    this.meaningBody = meaningBody;
     this.searchedSoFar = searched;
     this.newWorker = worker;
     this.program = program;
@@ -103,7 +116,9 @@ export class CostLine {
   /** @param {Figures} figures */
   showFigures(figures) {
     this.line.textContent = costWords(figures);
+    this.meaningBody.textContent = costMeaning(figures.size);
     this.line.hidden = false;
+    this.meaning.hidden = false;
     this.line.dataset.searches = String(figures.searches);
   }
 
@@ -128,6 +143,7 @@ export class CostLine {
     this.#again = false;
     // The last words stay, unseen, keeping the line's room.
     this.line.hidden = true;
+    this.meaning.hidden = true;
     delete this.line.dataset.searches;
   }
 
@@ -151,7 +167,7 @@ export class CostLine {
       const figures = done?.status === 0 && done.json ? figuresFromFindings(JSON.parse(done.json)) : null;
       if (generation === this.#generation) {
         if (figures) this.showFigures(figures);
-        else this.line.hidden = true;
+        else this.line.hidden = this.meaning.hidden = true;
       }
     } catch {
       // A worker that failed is not kept; the line waits for the next search.

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { forTheseTests, open, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
+import { costMeaning } from '../site/cost-line.js';
 
 /** @typedef {import('./page.mjs').Page} Page */
 
@@ -20,6 +21,7 @@ const folder = process.env.TS_PRINTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 't
 // What is only for working the page, none of which belongs on paper.
 const Controls = [
   "Skip to the program's input",
+  'What the cost is',
   'Show as plain text',
   'Large type',
   'End input',
@@ -107,6 +109,7 @@ test('the table and the whole dialogue so far, black on white, without the contr
   const numbers = Array.from({ length: 12 }, (_, turn) => ((turn * 7) % 12) + 1);
   await typeLine(page, numbers.join(' '));
   const location = await page.$eval('#location', line => line.textContent ?? '');
+  await page.waitForSelector('#cost:not([hidden])');
   const { pages, text } = await printed(page, 'dialogue');
   assert.equal(pages, 1, 'a handout of 12 searches is one page');
   const words = oneLine(text);
@@ -117,6 +120,8 @@ test('the table and the whole dialogue so far, black on white, without the contr
     numbers.filter(n => n <= 11).length,
   );
   assert.ok(words.includes(oneLine(location)), `the table's line "${location}" is not printed`);
+  // On paper, what the cost is stands in full under its figures.
+  assert.ok(words.includes(oneLine(costMeaning(11))), 'what the cost is, is not printed');
   for (const control of Controls) assert.ok(!words.includes(control), `"${control}" is printed`);
   await page.emulateMediaType('print');
   assert.deepEqual((await printedLook(page)).coloured, []);

@@ -10,7 +10,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { costWords, figuresFromFindings } from '../site/cost-line.js';
+import { costMeaning, costWords, figuresFromFindings } from '../site/cost-line.js';
 import {
   cellFaults,
   forTheseTests,
@@ -674,7 +674,7 @@ if (engine === 'chromium') {
   // The table and its steps on screen mid-search, on a phone, a projector in large type and
   // at 200% zoom: every cell whole, the step's words and controls in the window, and each
   // control a target a finger can hit.
-  /** @type {{ name: string, viewport: Viewport, view?: View, large?: boolean, line: string, until: string }[]} */
+  /** @type {{ name: string, viewport: Viewport, view?: View, large?: boolean, line: string, until: string, after?: number }[]} */
   const Screens = [
     {
       name: 'a phone, mid-scan',
@@ -699,8 +699,17 @@ if (engine === 'chromium') {
       until: 'compare 5',
     },
     { name: 'a laptop, a miss', viewport: Viewports.laptop, line: '12', until: 'missed' },
+    // The third of eight searches typed on one line, each played against its own table.
+    {
+      name: 'a phone, a line of eight numbers mid-play',
+      viewport: Viewports.phone,
+      view: 'text',
+      line: '10 3 10 3 10 3 10 3',
+      until: 'exchange',
+      after: 2,
+    },
   ];
-  for (const { name, viewport, view = 'terminal', large = false, line, until } of Screens) {
+  for (const { name, viewport, view = 'terminal', large = false, line, until, after = 0 } of Screens) {
     test(`${name}: the table and its steps stay on screen`, TestTimeout, async () => {
       const { page, errors } = await openWith({ view, viewport });
       try {
@@ -709,8 +718,9 @@ if (engine === 'chromium') {
         else await page.focus('#line');
         await enter(page, view, line);
         await waitForRead(page, 2);
-        for (let presses = 0; !(await stepAt(page)).startsWith(until); presses++) {
-          assert.ok(presses < 20, `never reached ${until}`);
+        const searchesShown = () => page.$eval('body', body => Number(body.dataset.shown));
+        for (let presses = 0; !(await stepAt(page)).startsWith(until) || (await searchesShown()) < after; presses++) {
+          assert.ok(presses < 60, `never reached ${until}`);
           await page.keyboard.press('F2');
         }
         // Where the exchange is under way, once its cells have slid into their places.
@@ -788,12 +798,17 @@ for (const { name, lines, hash } of CostCases) {
       assert.equal(
         expected,
         "After 2 searches, transposition's cost is 3; move-to-front's would have been 2 and frequency count's 2, " +
-          'and the best possible is 2. A search costs the position where the number is found (0 at the front): ' +
-          'how many numbers stand in front of it. A number not in the table is left out: every rule looks at ' +
-          'all 11 numbers for it, and none moves it.',
+          'and the best possible is 2.',
       );
     }
     assert.equal(await page.$eval('#cost', line => /** @type {HTMLElement} */ (line).hidden), false);
+    // What the figures measure, a click away, for the table's size the tool replayed.
+    await page.click('#cost-what');
+    assert.equal(
+      await page.$eval('#cost-defined', body => (body.checkVisibility() ? body.textContent : null)),
+      costMeaning(figures.size),
+    );
+    assert.match(costMeaning(11), /not in the table is left out: every rule looks at all 11 numbers/);
     assert.deepEqual(errors, []);
     await page.close();
   });
