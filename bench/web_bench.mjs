@@ -13,6 +13,7 @@
 //   node build/web/bench/web_bench.mjs --bytes-only      # what the page transfers alone
 //   node build/web/bench/web_bench.mjs --steps-only      # Enter to reply with each step shown or not
 //   node build/web/bench/web_bench.mjs --memory-only     # the explorer's memory against its runs alone
+//   node build/web/bench/web_bench.mjs --reader-only     # the page's reader of the dialogue, in Node
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -709,6 +710,62 @@ async function stepsTimes(url) {
     await browser.close();
   }
 }
+// The page's one reader of the program's dialogue, alone, in Node: the program's output for
+// a long paste, read into pieces and turns as the page reads it, all at once (as a paste's
+// replies arrive together) and a turn at a time (as replies typed one by one arrive).
+const ReaderTurns = 100_000;
+const ReaderRepeats = 7;
+async function readerTimes() {
+  const { DialogueReader } = await import(pathToFileURL(path.join(site, 'dialogue-reader.js')).href);
+  const { Prompt } = await import(pathToFileURL(path.join(site, 'contract.js')).href);
+  const lines = pastedNumbers(ReaderTurns);
+  const input = lines.map(line => `${line}\n`).join('');
+  const run = spawnSync(process.execPath, [path.join(root, 'transposition-search.mjs')], { input, maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`the Node entry failed: ${run.stderr}`);
+  const output = run.stdout.toString();
+  const byTurn = output.split(Prompt).map((piece, index, all) => (index < all.length - 1 ? piece + Prompt : piece));
+  const rows = [];
+  for (const [how, chunks] of /** @type {[string, string[]][]} */ ([
+    ['all at once', [output]],
+    ['a turn at a time', byTurn],
+  ])) {
+    /** @type {number[]} */
+    const times = [];
+    let turns = 0;
+    for (let repeat = 0; repeat < ReaderRepeats; repeat++) {
+      turns = 0;
+      const reader = new DialogueReader({ piece: () => {}, turn: () => (turns += 1) });
+      const start = performance.now();
+      reader.entered(input);
+      for (const chunk of chunks) reader.read(chunk);
+      reader.end();
+      times.push(performance.now() - start);
+    }
+    const perTurn = (/** @type {number} */ ms) => ((ms * 1000) / turns).toFixed(2);
+    rows.push([
+      how,
+      turns.toLocaleString('en'),
+      median(times).toFixed(1),
+      perTurn(median(times)),
+      perTurn(Math.min(...times)),
+      perTurn(Math.max(...times)),
+    ]);
+    console.log(
+      `reader, ${how}: ${turns.toLocaleString('en')} turns in ${median(times).toFixed(1)} ms, ${perTurn(median(times))} µs a turn (median of ${ReaderRepeats})`,
+    );
+  }
+  report(
+    'web-reader',
+    "The page's reader of the dialogue, in Node",
+    {
+      header: ['read', 'turns', 'median (ms)', 'µs a turn', 'least', 'most'],
+      numeric: [false, true, true, true, true, true],
+      rows,
+    },
+    `The program's output for ${ReaderTurns.toLocaleString('en')} pasted numbers (1 to 12 drawn by a fixed generator, then 0), from the Node entry, read into pieces and turns by the page's reader with the numbers typed given to it first; the median of ${ReaderRepeats} readings.`,
+  );
+}
+
 // Long pastes, as a student pastes a column of a spreadsheet (CR LF line ends) or a page
 // of text: the time from the paste to the program's last reply on screen, and the longest
 // the page went without answering meanwhile (Chromium's long tasks, and the longest gap
@@ -1020,6 +1077,7 @@ for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>
   ['--bytes-only', bytesTransferred],
   ['--steps-only', stepsTimes],
   ['--memory-only', memoryTimes],
+  ['--reader-only', readerTimes],
 ])) {
   if (!process.argv.includes(flag)) continue;
   try {
@@ -1063,6 +1121,7 @@ try {
   await pasteTimes(url);
   await memoryTimes(url);
   await stepsTimes(url);
+  await readerTimes();
   const wanted = process.argv.indexOf('--screenshot');
   if (wanted > 0)
     await deviceScreenshot(browser, url, process.argv[wanted + 1], {
