@@ -307,9 +307,17 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
         const words = [];
         for (let position = first; position < table.length; position++) {
           const where = `search ${index + 1} (${value}), step ${position}`;
-          assert.equal(await stepAt(page), `${position === at ? 'found' : 'compare'} ${position}`, where);
-          assert.deepEqual(await cellValues(page), table, where);
-          words.push(await page.$eval('#step', step => step.textContent ?? ''));
+          // The step, the cells and the words at once: a step is many round trips to a browser.
+          const now = await page.evaluate(() => ({
+            step: document.getElementById('table')?.dataset.step,
+            cells: [...document.querySelectorAll('#cells .cell')].map(
+              cell => /** @type {HTMLElement} */ (cell).dataset.value,
+            ),
+            words: document.getElementById('step')?.textContent ?? '',
+          }));
+          assert.equal(now.step, `${position === at ? 'found' : 'compare'} ${position}`, where);
+          assert.deepEqual(now.cells, table, where);
+          words.push(now.words);
           // This search's location line is out from its found cell on, not the step before;
           // its table line not yet, at the last comparison.
           if (at !== null && (position === at - 1 || position === at || position === table.length - 1)) {
