@@ -5,6 +5,7 @@ import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { DialogueReader } from './dialogue-reader.js';
 import { HeldDialogue } from './held-dialogue.js';
+import { TerminalWriter } from './terminal-writer.js';
 import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
 import { linkFor, searchesIn } from './search-link.js';
@@ -128,20 +129,17 @@ const textView = new TextView({
   endInput: text => type(text ? `${text}\x04\x04` : '\x04'),
 });
 
-// What the echo and the program wrote, once let out, held until it can go out in one
-// piece: xterm draws a write made at once after a key at the next frame, but defers any
-// further write to a timer, which after a key can cost a frame or two. The plain text view
-// gets the lines as entered rather than the echo of each key and each erasure.
-let held = '';
+// What the echo and the program wrote, once let out, held until it can go out in one piece.
+// The plain text view gets the lines as entered rather than the echo of each key and each
+// erasure.
+const toTerminal = new TerminalWriter(terminal);
 /** @type {Written[]} */
 let heldText = [];
 let decoder = new TextDecoder();
-// What the hidden terminal is sent when it is shown again: no more than its scrollback
-// and screen keep, so that a long paste in the text view does not pile up behind it.
-const TerminalKeeps = 10000 + 200;
-// How much a hidden view's text may grow before it is cut to what that view keeps: in
-// characters for the terminal, in pieces for the transcript.
-const HiddenHolds = 4 * 1024 * 1024;
+// What the hidden transcript is sent when it is shown again: no more than the terminal
+// keeps, so that a long paste at the terminal does not pile up behind it; and how many
+// pieces it may hold before it is cut to that.
+const TranscriptKeeps = 10000 + 200;
 const HiddenPieces = 256 * 1024;
 
 // The program's output is read once, into pieces and turns; what it wrote and what was
@@ -149,12 +147,12 @@ const HiddenPieces = 256 * 1024;
 // steps have got.
 const dialogue = new HeldDialogue(letOut => {
   if (!('piece' in letOut)) {
-    held += letOut.echo;
+    toTerminal.add(letOut.echo);
     if (letOut.line) heldText.push({ text: letOut.line });
     return;
   }
   const { piece } = letOut;
-  held += piece.text;
+  toTerminal.add(piece.text);
   heldText.push(piece);
   announcer.feed(piece);
   if (piece.kind === 'table' && piece.turn === 0) {
@@ -217,18 +215,8 @@ const newReader = () =>
   });
 let reader = newReader();
 
-// xterm parses each write whole, in one task, and a long paste's turns between two frames
-// come to hundreds of kilobytes: the terminal is written to in pieces, which xterm parses a
-// few at a time with frames between. While it is still parsing, what follows waits, and only
-// as much of it goes as the terminal keeps: the rest would scroll out of it unseen.
-const TerminalPiece = 16 * 1024;
-let terminalParsing = false;
-/** @type {(() => void)[]} */
-let toDraw = []; // what runs once the terminal has drawn all it was sent, in order
-
-// `drawn` runs once the view shown has drawn it all: xterm parses a write, then draws at the
-// next frame, ahead of any frame asked for after the parse. A hidden terminal is written to
-// only when it is shown again: it would cost the text view a frame or two every turn.
+// `drawn` runs once the view shown has drawn it all. A hidden terminal is written to only
+// when it is shown again: it would cost the text view a frame or two every turn.
 // The table is drawn from the last turn shown whole: a long paste runs many turns between
 // two frames, and the table shows how the last one left the numbers, its cells sliding from
 // where they were last drawn.
@@ -240,16 +228,15 @@ function show(drawn) {
     textView.write(heldText);
     heldText = [];
   } else if (heldText.length > HiddenPieces) {
-    heldText = lastLinesOf(heldText, TerminalKeeps);
+    heldText = lastLinesOf(heldText, TranscriptKeeps);
   }
   drawTable();
   if (model.view === 'text') {
-    if (held.length > HiddenHolds) held = lastLines(held, TerminalKeeps);
+    toTerminal.keepWhileHidden();
     if (drawn) requestAnimationFrame(drawn);
     return;
   }
-  if (drawn) toDraw.push(drawn);
-  if (!terminalParsing) toTerminal();
+  toTerminal.send(drawn);
 }
 
 // The table as the model has it, unless the steps are drawing on it.
@@ -295,40 +282,6 @@ function showSoon() {
       if (model.state === 'waiting') announce('waiting', closing() ? Waiting.closing : Waiting.number);
     });
   });
-}
-
-function toTerminal() {
-  if (held.length > TerminalPiece) held = lastLines(held, TerminalKeeps);
-  const text = held;
-  const drawn = toDraw;
-  held = '';
-  toDraw = [];
-  if (!text) {
-    for (const then of drawn) requestAnimationFrame(then);
-    return;
-  }
-  terminalParsing = true;
-  for (let at = 0; at < text.length; at += TerminalPiece) {
-    const last = at + TerminalPiece >= text.length;
-    terminal.write(text.slice(at, at + TerminalPiece), last ? () => parsed(drawn) : undefined);
-  }
-}
-/** @param {(() => void)[]} drawn */
-function parsed(drawn) {
-  terminalParsing = false;
-  for (const then of drawn) requestAnimationFrame(then);
-  if (held || toDraw.length) toTerminal();
-}
-
-/**
- * The text's last `count` lines.
- * @param {string} text
- * @param {number} count
- */
-function lastLines(text, count) {
-  let at = text.length;
-  for (let line = 0; line < count && at > 0; line++) at = text.lastIndexOf('\n', at - 1);
-  return at > 0 ? text.slice(at + 1) : text;
 }
 
 // Tests learn what the program is doing from the body's state; the status line says it
@@ -425,7 +378,7 @@ async function run(program) {
   textView.reset();
   announcer.reset();
   decoder = new TextDecoder();
-  held = '';
+  toTerminal.reset();
   heldText = [];
   dialogue.reset();
   reader = newReader();
