@@ -26,7 +26,29 @@ import { NumberReads } from './number-reading.js';
 
 // A table line: a value between two dashes for every cell. It is whole once something other
 // than a dash or a digit follows it: the program writes it with what follows in one piece.
-const TableLine = /(?:-\d+-)+/y;
+const Dash = 0x2d;
+const isDigit = (/** @type {number} */ code) => code >= 0x30 && code <= 0x39;
+/**
+ * The table line at `at`, read by hand (a long paste has as many as it has numbers): where it
+ * ends (`at` if there is none) and its values.
+ * @param {string} text
+ * @param {number} at
+ */
+function tableAt(text, at) {
+  /** @type {number[]} */
+  const values = [];
+  let end = at;
+  while (text.charCodeAt(end) === Dash) {
+    let next = end + 1;
+    let value = 0;
+    for (let code = text.charCodeAt(next); isDigit(code); code = text.charCodeAt(++next))
+      value = value * 10 + code - 0x30;
+    if (next === end + 1 || text.charCodeAt(next) !== Dash) break;
+    values.push(value);
+    end = next + 1;
+  }
+  return { end, values };
+}
 const LocationLine = /(\d+)\n/y;
 // Longer than any table line the program writes, of eleven numbers of up to two digits.
 const LongestTableLine = 64;
@@ -63,7 +85,8 @@ export class DialogueReader {
   // Takes the next text the program wrote to standard output.
   /** @param {string} text */
   read(text) {
-    this.#pending += text;
+    // Joined, not added: a string added to is a pair that every look into it walks.
+    this.#pending = this.#pending ? [this.#pending, text].join('') : text;
     let at = 0;
     for (let next = this.#piece(at); next > at; next = this.#piece(at)) at = next;
     this.#pending = this.#pending.slice(at);
@@ -76,21 +99,26 @@ export class DialogueReader {
   }
 
   // Reads the piece at `at`; where the next piece starts, or `at` while it is not yet whole.
+  // Told apart by their first character, which is all a long paste's pieces need looked at
+  // before the one text they can be.
   /** @param {number} at */
   #piece(at) {
     const pending = this.#pending;
     if (at >= pending.length) return at;
-    TableLine.lastIndex = at;
-    const table = TableLine.exec(pending);
-    if (table) {
-      const end = at + table[0].length;
-      if (end >= pending.length || /[-\d]/.test(pending[end])) return at;
-      this.#tableLine(table[0]);
-      return end;
+    if (pending.charCodeAt(at) === Dash) {
+      const table = tableAt(pending, at);
+      if (table.end > at) {
+        const follows = pending.charCodeAt(table.end);
+        if (table.end >= pending.length || follows === Dash || isDigit(follows)) return at;
+        this.#tableLine(pending.slice(at, table.end), table.values);
+        return table.end;
+      }
+      if (pending.length - at < LongestTableLine && /^[-\d]*$/.test(pending.slice(at))) return at;
     }
-    if (pending[at] === '-' && pending.length - at < LongestTableLine && /^[-\d]*$/.test(pending.slice(at))) return at;
     for (const [kind, text] of Texts) {
-      if (pending.startsWith(text, at)) {
+      if (pending.charCodeAt(at) !== text.charCodeAt(0)) continue;
+      // Compared as a slice, which engines compare whole, faster than startsWith at a place.
+      if (pending.slice(at, at + text.length) === text) {
         if (kind !== 'location') {
           this.#follows(kind, text);
           return at + text.length;
@@ -107,15 +135,17 @@ export class DialogueReader {
       }
     }
     // Not the program's: up to the next line end, or the next piece it could be.
-    const end = pending.indexOf('\n', at + 1);
-    const other = pending.slice(at, end < 0 ? pending.length : end);
+    const lineEnd = pending.indexOf('\n', at + 1);
+    const other = pending.slice(at, lineEnd < 0 ? pending.length : lineEnd);
     this.#emit({ kind: 'other', turn: this.#turns, text: other });
     return at + other.length;
   }
 
-  /** @param {string} text */
-  #tableLine(text) {
-    const table = text.slice(1, -1).split('--').map(Number);
+  /**
+   * @param {string} text
+   * @param {number[]} table
+   */
+  #tableLine(text, table) {
     const turn = this.#turn;
     if (turn && !turn.after) turn.after = table;
     this.#table = table;

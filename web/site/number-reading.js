@@ -16,17 +16,17 @@ const isWhiteSpace = (/** @type {string} */ character) => character === ' ' || (
 const isDigit = (/** @type {string} */ character) => character >= '0' && character <= '9';
 const Least = -(2 ** 31);
 const Most = 2 ** 31 - 1;
-// Read text is dropped from the front once there is this much of it.
-const Compacted = 1 << 16;
-
 export class NumberReads {
   #text = ''; // what the program was given to read, read as far as #at
   #at = 0;
 
-  // Takes what the program is given to read next.
+  // Takes what the program is given to read next. What has been read is dropped first: a
+  // string grown a line at a time is copied whole when next indexed, and a long paste's
+  // read text would be copied at every turn.
   /** @param {string} text */
   add(text) {
-    this.#text += text;
+    this.#text = this.#text.slice(this.#at) + text;
+    this.#at = 0;
   }
 
   // The read of the turn the program has just finished. A token that runs to the end of
@@ -59,10 +59,6 @@ export class NumberReads {
       read = { kind: 'unreadable', text: text.slice(start, at) };
     }
     this.#at = at;
-    if (at >= Compacted) {
-      this.#text = text.slice(at);
-      this.#at = 0;
-    }
     return read;
   }
 }
