@@ -32,7 +32,8 @@ function paragraphs(lines) {
 }
 
 export class Announcer {
-  #pending = '';
+  /** @type {Written[]} */
+  #pending = []; // fed since the last announcement, put into words only as far as it is said
   #heard = true;
   /** @type {HTMLElement[]} */
   #kept = []; // the announcements kept, whether heard or not
@@ -45,7 +46,7 @@ export class Announcer {
   }
 
   reset() {
-    this.#pending = '';
+    this.#pending = [];
     this.#also = [];
     this.#kept = [];
     this.log.replaceChildren();
@@ -71,8 +72,8 @@ export class Announcer {
   // Takes what the program wrote (not the echo: a screen reader speaks typed keys itself).
   // A table line is read as its numbers, which is what "-11--1-" means to a listener.
   /** @param {Written} written */
-  feed({ text, table }) {
-    this.#pending += table ? spokenTable(table) : text;
+  feed(written) {
+    this.#pending.push(written);
   }
 
   // A sentence of the page's own (a search told in one sentence, say), said with what the
@@ -91,15 +92,25 @@ export class Announcer {
 
   // Announces what was fed since the last time, one paragraph per line.
   speak() {
-    // Only the end of a long text is looked at: a long paste leaves thousands of lines.
-    let at = this.#pending.length;
-    for (let line = 0; line <= SaidAtMost && at > 0; line++) at = this.#pending.lastIndexOf('\n', at - 1);
-    let lines = this.#pending
+    // Only the end of a long text is put into words: a long paste leaves thousands of lines.
+    const pending = this.#pending;
+    let first = pending.length;
+    for (let ends = 0; first > 0 && ends <= SaidAtMost;) {
+      first -= 1;
+      ends += pending[first].text.split('\n').length - 1;
+    }
+    const spoken = pending
+      .slice(first)
+      .map(({ text, table }) => (table ? spokenTable(table) : text))
+      .join('');
+    let at = spoken.length;
+    for (let line = 0; line <= SaidAtMost && at > 0; line++) at = spoken.lastIndexOf('\n', at - 1);
+    let lines = spoken
       .slice(Math.max(at, 0))
       .split('\n')
       .filter(line => line.trim());
-    const earlier = at > 0 && this.#pending.slice(0, at).trim();
-    this.#pending = '';
+    const earlier = (at > 0 && spoken.slice(0, at).trim()) || pending.slice(0, first).some(({ text }) => text.trim());
+    this.#pending = [];
     const own = this.#also;
     lines.push(...own);
     this.#also = [];

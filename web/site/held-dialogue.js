@@ -38,6 +38,11 @@ export class HeldDialogue {
 
   /** @param {Held} held */
   add(held) {
+    // Nothing held back before it: out at once, as all of a long paste is with no steps shown.
+    if (this.#at === this.#held.length && this.#shows(held)) {
+      this.letOut(held);
+      return;
+    }
     this.#held.push(held);
     this.#flush();
   }

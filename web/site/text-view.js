@@ -208,20 +208,20 @@ function linesOf(written) {
   /** @type {Written[]} */
   let open = [];
   for (const piece of written) {
-    if (piece.table || !piece.text.includes('\n')) {
-      if (piece.text) open.push(piece);
+    if (piece.table) {
+      open.push(piece);
       continue;
     }
-    const parts = piece.text.split('\n');
-    for (const [index, text] of parts.entries()) {
-      if (index === parts.length - 1) {
-        if (text) open.push({ text });
-      } else {
-        open.push({ text: `${text}\n` });
-        lines.push(open);
-        open = [];
-      }
+    // A piece is cut only where a line ends in it; most hold at most one line end.
+    const { text } = piece;
+    let from = 0;
+    for (let end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', from)) {
+      open.push(from === 0 && end === text.length - 1 ? piece : { text: text.slice(from, end + 1) });
+      lines.push(open);
+      open = [];
+      from = end + 1;
     }
+    if (from < text.length) open.push(from === 0 ? piece : { text: text.slice(from) });
   }
   return { lines, open };
 }
