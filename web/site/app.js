@@ -220,8 +220,11 @@ let reader = newReader();
 // The table is drawn from the last turn shown whole: a long paste runs many turns between
 // two frames, and the table shows how the last one left the numbers, its cells sliding from
 // where they were last drawn.
-/** @param {() => void} [drawn] */
-function show(drawn) {
+/**
+ * @param {() => void} [drawn]
+ * @param {boolean} [more] more of a long paste is to come
+ */
+function show(drawn, more = false) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
   // it line by line cost a long paste at the terminal more than the terminal itself.
   if (model.view === 'text') {
@@ -236,7 +239,7 @@ function show(drawn) {
     if (drawn) requestAnimationFrame(drawn);
     return;
   }
-  toTerminal.send(drawn);
+  toTerminal.send(drawn, more);
 }
 
 // The table as the model has it, unless the steps are drawing on it.
@@ -422,7 +425,7 @@ async function run(program) {
             `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`,
           );
         }
-      });
+      }, toGo > 0);
     },
   });
   /** @type {number | null} */

@@ -11,6 +11,10 @@ const TerminalKeeps = 10000 + 200;
 const TerminalPiece = 16 * 1024;
 // How much may be held for a hidden terminal before it is cut to what the terminal keeps.
 const HiddenHolds = 4 * 1024 * 1024;
+// How often the terminal is written to while a long paste goes on: what it is sent in
+// between is cut to what it keeps, where written at once it would be parsed and then
+// scrolled away unseen, and parsing it slowed the paste.
+const PastePace = 100;
 
 /**
  * The text's last `count` lines.
@@ -26,6 +30,9 @@ function lastLines(text, count) {
 export class TerminalWriter {
   #held = '';
   #parsing = false;
+  #pacing = false; // more of a paste is to come
+  #lastWrite = -Infinity;
+  #timer = 0;
   /** @type {(() => void)[]} */
   #toDraw = []; // what runs once the terminal has drawn all it was sent, in order
 
@@ -46,17 +53,37 @@ export class TerminalWriter {
 
   // Sends what is held; `drawn` runs once the terminal has drawn it all: xterm parses a
   // write, then draws at the next frame, ahead of any frame asked for after the parse.
-  /** @param {() => void} [drawn] */
-  send(drawn) {
+  // While more of a paste is to come, no sooner than its pace allows.
+  /**
+   * @param {() => void} [drawn]
+   * @param {boolean} [more]
+   */
+  send(drawn, more = false) {
     if (drawn) this.#toDraw.push(drawn);
-    if (!this.#parsing) this.#write();
+    this.#pacing = more;
+    if (!this.#parsing) this.#writeSoon();
   }
 
   reset() {
     this.#held = '';
   }
 
+  #writeSoon() {
+    const wait = this.#lastWrite + PastePace - performance.now();
+    if (!this.#pacing || wait <= 0) {
+      clearTimeout(this.#timer);
+      this.#timer = 0;
+      this.#write();
+    } else {
+      this.#timer ||= window.setTimeout(() => {
+        this.#timer = 0;
+        if (!this.#parsing) this.#write();
+      }, wait);
+    }
+  }
+
   #write() {
+    this.#lastWrite = performance.now();
     if (this.#held.length > TerminalPiece) this.#held = lastLines(this.#held, TerminalKeeps);
     const text = this.#held;
     const drawn = this.#toDraw;
@@ -77,6 +104,6 @@ export class TerminalWriter {
   #parsed(drawn) {
     this.#parsing = false;
     for (const then of drawn) requestAnimationFrame(then);
-    if (this.#held || this.#toDraw.length) this.#write();
+    if (this.#held || this.#toDraw.length) this.#writeSoon();
   }
 }
