@@ -28,12 +28,13 @@ const announcer = new Announcer(element('spoken'));
 const table = new TableView({ cells: element('cells'), location: element('location') });
 
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
+/** @typedef {import('./number-reading.js').Read} Read */
 /** @typedef {import('./announcer.js').Written} Written */
 // The page as a model: the program's state, the reads it has made and the turns it has
 // taken, how the dialogue is shown and in what size of type, and how far those turns are
-// shown: the last one shown whole (null before the first), and the numbers the turns shown
-// searched for, for the cost line. The body's attributes are drawn from it, for the
-// styles and the tests, and never read back.
+// shown: the last one shown whole (null before the first), and what each turn taken read,
+// for the cost line and the link to the searches. The body's attributes are drawn from it,
+// for the styles and the tests, and never read back.
 /**
  * What the program is doing: loading, running a turn, waiting for what is typed, working
  * through a paste, ended with its exit status, or failed to load.
@@ -41,7 +42,7 @@ const table = new TableView({ cells: element('cells'), location: element('locati
  */
 /**
  * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
- *   turns: number, start: number[] | null, shown: Turn | null, searched: string[] }}
+ *   turns: number, start: number[] | null, shown: Turn | null, read: Read[] }}
  */
 const model = {
   state: 'loading',
@@ -52,7 +53,7 @@ const model = {
   turns: 0,
   start: null,
   shown: null,
-  searched: [],
+  read: [],
 };
 let tableDue = false; // the table is to be drawn again from the model
 let sayDue = false; // a turn's reply is out, and is to be said
@@ -115,7 +116,9 @@ const cost = new CostLine({
   line: element('cost'),
   meaning: byId('cost-meaning', HTMLDetailsElement),
   meaningBody: element('cost-defined'),
-  searched: () => model.searched,
+  // The numbers of the turns shown: turns are numbered from 1, in the order read.
+  searched: () =>
+    model.read.slice(0, model.shown?.number ?? 0).flatMap(read => (read.kind === 'number' ? [String(read.value)] : [])),
   worker: explorerWorker,
   program: () => compiledProgram('transposition-explore.wasm'),
 });
@@ -173,7 +176,6 @@ const steps = new StepsView({
     dialogue.reached(turn.number, reached);
     if (reached === 'over') {
       model.shown = turn;
-      if (turn.read.kind === 'number') model.searched.push(String(turn.read.value));
       tableDue = true;
       if (sentence) announcer.also(sentence);
       sayDue = true;
@@ -210,6 +212,7 @@ const newReader = () =>
     piece: piece => dialogue.add({ piece }),
     turn(turn) {
       model.turns = turn.number;
+      model.read.push(turn.read);
       steps.queue(turn);
     },
   });
@@ -385,7 +388,7 @@ async function run(program) {
   heldText = [];
   dialogue.reset();
   reader = newReader();
-  Object.assign(model, { turns: 0, start: null, shown: null, searched: [] });
+  Object.assign(model, { turns: 0, start: null, shown: null, read: [] });
   tableDue = false;
   again.hidden = true;
   announce('running', 'Running.');
@@ -601,7 +604,7 @@ const sayOfLink = (state, words) => {
   element('link-status').textContent = words;
 };
 element('link-searches').addEventListener('click', () => {
-  const link = linkFor(typed());
+  const link = linkFor(model.read);
   if ('refused' in link) {
     sayOfLink('refused', link.refused);
     return;

@@ -3,6 +3,8 @@
 // one to a line when the link is opened. Only numbers go in or come out; anything else is
 // refused with a message, and nothing is typed.
 
+/** @typedef {import('./number-reading.js').Read} Read */
+
 const Name = 'searches=';
 // The most searches a link holds: enough for a long prepared sequence, and an address of
 // at most a few tens of kilobytes, which every browser and chat program keeps whole.
@@ -12,25 +14,29 @@ const MostSearches = 2000;
 const NumberPattern = /^[+-]?\d{1,40}$/;
 
 /**
- * The fragment for the searches typed so far (the lines as entered) and how many it holds,
- * or why there is none.
- * @param {string[]} lines
+ * The fragment for the searches made so far (what each turn read, as typed), and how many
+ * it holds, or why there is none. The 0 that ended the searching is not one of them: a link
+ * opens at a prompt, for the class to search on.
+ * @param {Read[]} reads
  * @returns {{ hash: string, count: number } | { refused: string }}
  */
-export function linkFor(lines) {
-  const numbers = lines.join(' ').split(/\s+/).filter(Boolean);
-  if (!numbers.length) return { refused: 'Nothing has been searched for yet: type a number first.' };
-  const other = numbers.find(number => !NumberPattern.test(number));
-  if (other !== undefined) {
-    return { refused: `Only numbers can go in a link, and "${other.slice(0, 20)}" is not one.` };
+export function linkFor(reads) {
+  const ended = reads.findIndex(read => read.kind === 'number' && read.value === 0);
+  const made = (ended < 0 ? reads : reads.slice(0, ended)).filter(read => read.kind !== 'none');
+  if (!made.length) return { refused: 'Nothing has been searched for yet: type a number first.' };
+  // A number too long for the program is read as a word, and goes in as the number it is.
+  const other = made.find(read => read.kind === 'unreadable' && !NumberPattern.test(read.text));
+  if (other?.kind === 'unreadable') {
+    return { refused: `Only numbers can go in a link, and "${other.text.slice(0, 20)}" is not one.` };
   }
-  if (numbers.length > MostSearches) {
+  if (made.length > MostSearches) {
     return {
       refused:
         `A link holds at most ${MostSearches.toLocaleString('en')} searches, ` +
-        `and ${numbers.length.toLocaleString('en')} have been made.`,
+        `and ${made.length.toLocaleString('en')} have been made.`,
     };
   }
+  const numbers = made.map(read => read.text);
   return { hash: `#${Name}${numbers.join('.')}`, count: numbers.length };
 }
 

@@ -582,6 +582,32 @@ test('a link holds the searches typed, and opening it types them in', TestTimeou
   await page.close();
 });
 
+// The 0 that ended the searching is not a search: the link holds those before it, and the
+// class that opens it is at a prompt, to search on.
+test(
+  'a link made after the 0 that ended the searching holds the searches, and opens at a prompt',
+  TestTimeout,
+  async () => {
+    const { page, errors } = await openWith({ steps: false });
+    await enter(page, 'terminal', '7 7 10 0');
+    await waitForRead(page, 2);
+    await page.waitForFunction(() => document.getElementById('status')?.textContent?.includes('press Enter to finish'));
+    await page.click('#link-searches');
+    assert.equal(await linkState(page), 'made');
+    const link = await page.evaluate(() => location.href);
+    assert.match(link, /#searches=7\.7\.10$/);
+    const opened = await open(under.browser, link);
+    await opened.page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
+    await opened.page.waitForFunction(() => document.body.dataset.state === 'waiting');
+    const shownThere = await screen(opened.page);
+    assert.deepEqual(shownThere.match(/To Exit:.*/g), ['To Exit: 7', 'To Exit: 7', 'To Exit: 10', 'To Exit:']);
+    assert.ok(!shownThere.includes('Press <Enter> To Exit'), 'the opened link is past the searching');
+    assert.deepEqual([...errors, ...opened.errors], []);
+    await opened.page.close();
+    await page.close();
+  },
+);
+
 // A link pasted into the address bar over the page as it is changes only the fragment, which
 // a browser takes without loading the page again: the searches are typed all the same.
 test('a link opened over the page types its searches in afresh', TestTimeout, async () => {
