@@ -35,7 +35,9 @@ function html(markdown) {
     const heading = /^(#+) (.*)$/.exec(block);
     if (heading) {
       const level = heading[1].length + 1;
-      const id = level === 2 ? ' id="teaching-heading"' : '';
+      // Each step by its number, for Back to come to the step a link was followed from.
+      const step = /^(\d+)\. /.exec(heading[2]);
+      const id = level === 2 ? ' id="teaching-heading"' : step ? ` id="teaching-step-${step[1]}"` : '';
       out.push(`<h${level}${id}>${inline(heading[2])}</h${level}>`);
     } else if (block.startsWith('- ')) {
       const items = block.split(/\n(?=- )/).map(item => `<li>${inline(item.slice(2).replace(/\n\s+/g, ' '))}</li>`);

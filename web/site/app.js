@@ -14,6 +14,7 @@ import { TextView, lastLinesOf } from './text-view.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
+import { setUpGuide } from './guide.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
@@ -614,8 +615,18 @@ element('link-searches').addEventListener('click', () => {
   sayOfLink('made', `The address now holds ${searches}: copy it to share them.`);
 });
 const linked = searchesIn(location.hash);
-// A link opened over the page as it is (only its fragment changed) starts afresh from it.
-addEventListener('hashchange', () => searchesIn(location.hash) && location.reload());
+const guide = setUpGuide(element('teaching'));
+// An address that points at another part of the page (the guide, the explorer) opens there:
+// the program's input takes the focus, and the page with it, only where it is not.
+const aimedElsewhere = /^#(?!console$|searches=)./.test(location.hash);
+guide.open();
+// A link opened over the page as it is (only its fragment changed) starts afresh from it; a
+// link to the program hands it the keyboard, so that what is typed next goes to it.
+addEventListener('hashchange', () => {
+  if (searchesIn(location.hash)) location.reload();
+  else if (location.hash === '#console') focusInput();
+  else guide.open();
+});
 if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
 
 try {
@@ -624,7 +635,7 @@ try {
     run(program);
     focusInput();
   });
-  focusInput();
+  if (!aimedElsewhere) focusInput();
   const running = run(program);
   if (linked && 'numbers' in linked) {
     type(`${linked.numbers.join('\r')}\r`);

@@ -452,11 +452,41 @@ export function setUpExplorer({ typed }) {
     shown.csv.hidden = shown.svg.hidden = false;
   };
 
-  /** @param {[string, string][]} settings */
-  const runSettings = settings => {
+  /**
+   * A run of the settings; one a link asked for brings its results into sight, chart first,
+   * unless the reader has moved on meanwhile.
+   * @param {[string, string][]} settings
+   * @param {{ fromLink?: boolean }} [options]
+   */
+  const runSettings = (settings, { fromLink = false } = {}) => {
     showTable(shown.table, null);
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
-    run(settings, { onDone: showResults });
+    let movedOn = false;
+    if (fromLink) {
+      for (const type of ['wheel', 'touchstart', 'keydown', 'pointerdown']) {
+        addEventListener(type, () => (movedOn = true), { once: true, passive: true });
+      }
+    }
+    run(settings, {
+      onDone: (done, findings) => {
+        showResults(done, findings);
+        // Once the chart is drawn at its size: the page laid out around it.
+        if (fromLink) {
+          shown.chart
+            .decode()
+            .catch(() => {})
+            .then(() => requestAnimationFrame(() => movedOn || shown.picture.scrollIntoView({ block: 'start' })));
+        }
+      },
+    });
+    // Its progress in sight while it goes on, the page laid out in full.
+    if (fromLink) {
+      const inSight = () => {
+        if (!movedOn && going()) shown.progress.scrollIntoView({ block: 'center' });
+      };
+      if (document.readyState === 'complete') inSight();
+      else addEventListener('load', inSight, { once: true });
+    }
   };
 
   // The time a run would take, said as the settings change, where it is long enough to
@@ -575,6 +605,6 @@ export function setUpExplorer({ typed }) {
       );
       return;
     }
-    runSettings(linked);
+    runSettings(linked, { fromLink: true });
   }
 }

@@ -11,7 +11,7 @@ import { finished, OtherNamesOfCost } from './panel.mjs';
 const TestTimeout = { timeout: 90_000 };
 const pictures = process.env.TS_GUIDE_SCREENSHOTS;
 
-const under = forTheseTests('chromium');
+const under = forTheseTests(process.env.TS_BROWSER ?? 'chromium');
 
 // The table after `searches` from the program's first table, each found number moved one
 // place forward.
@@ -96,7 +96,9 @@ test('each link of the guide opens its step', TestTimeout, async () => {
       assert.match(await page.$eval('#explore-table', table => table.textContent ?? ''), /transposition/, href);
     } else if (href.startsWith('#searches=')) {
       // Searches: the program started again from its first table, whatever was typed
-      // before, and the link's searches typed into it.
+      // before, and the link's searches typed into it. The guide opened keeps the focus, so
+      // the program is clicked first.
+      await page.click('#terminal');
       await page.keyboard.type('7\n');
       await waitForRead(page, 2);
       // The fragment changes first, within the page; the page then loads afresh.
@@ -122,6 +124,101 @@ test('each link of the guide opens its step', TestTimeout, async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Where each of the guide's links lands, as a teacher follows them on each screen: the guide
+// opened at its top; a run's results in sight when it ends, its chart first; the program
+// given the keyboard, so that a number typed goes to it; and Back, the step the link was
+// followed from.
+// Whether the element comes to stand in the upper half of the screen, within a few seconds:
+// the page brings it there once what it waits for is laid out.
+/** @type {(page: import('./page.mjs').Page, selector: string) => Promise<boolean>} */
+const inSight = (page, selector) =>
+  page
+    .waitForFunction(
+      wanted => {
+        const element = document.querySelector(wanted);
+        if (!element) return false;
+        const { top, bottom } = element.getBoundingClientRect();
+        return bottom > top && top >= -1 && top < innerHeight * 0.5;
+      },
+      { timeout: 5_000 },
+      selector,
+    )
+    .then(
+      () => true,
+      () => false,
+    );
+// The browser's Back, as a student presses it; left to the page to do, where each driver
+// hears differently of a page brought back from the browser's memory.
+const back = (/** @type {import('./page.mjs').Page} */ page) =>
+  page.evaluate(() => {
+    setTimeout(() => history.back());
+  });
+for (const [device, viewport] of /** @type {const} */ ([
+  ['a phone', Viewports.phone],
+  ['a laptop', Viewports.laptop],
+  ['a projector', Viewports.projector],
+])) {
+  test(
+    `on ${device}, each link of the guide lands where the class should look, and Back comes to its step`,
+    TestTimeout,
+    async () => {
+      const { page, errors } = await open(under.browser, `${under.url}#teaching`, viewport);
+      await waitForRead(page, 1);
+      assert.equal(await inSight(page, '#teaching-heading'), true, 'the guide does not open at its top');
+      const links = await page.$$eval('#teaching a:not([href^="#searches="])', found =>
+        found.map(link => link.getAttribute('href') ?? ''),
+      );
+      for (const href of links) {
+        // From elsewhere, so that the guide is loaded afresh, not only scrolled to.
+        await page.goto('about:blank');
+        await page.goto(`${under.url}#teaching`);
+        await waitForRead(page, 1);
+        const link = `#teaching a[href="${href}"]`;
+        const step = await page.$eval(link, found => {
+          let block = /** @type {Element} */ (found);
+          while (block.parentElement?.id !== 'teaching') block = /** @type {Element} */ (block.parentElement);
+          let before = block.previousElementSibling;
+          while (before && before.tagName !== 'H3') before = before.previousElementSibling;
+          return before?.id ?? '';
+        });
+        assert.ok(step, `${href}: its step's heading has no id`);
+        await page.$eval(link, found => found.scrollIntoView({ block: 'center' }));
+        if (href.startsWith('?')) {
+          await Promise.all([page.waitForNavigation(), page.click(link)]);
+          const state = await finished(page).catch(async () =>
+            page.evaluate(
+              () => `not finished: ${document.getElementById('explore-status')?.textContent} at ${location.href}`,
+            ),
+          );
+          assert.equal(state, 'done', `${href}: the run did not finish`);
+          assert.equal(await inSight(page, '#explore-picture'), true, `${href}: the chart is out of sight`);
+          await back(page);
+        } else {
+          await page.click(link);
+          await page.waitForFunction(target => location.hash === target, {}, href);
+          // The program's input takes the keyboard as the page follows the link.
+          await page.waitForFunction(
+            () =>
+              document.activeElement?.id === 'line' ||
+              document.activeElement?.classList.contains('xterm-helper-textarea'),
+            { timeout: 5_000 },
+          );
+          const reads = await page.$eval('body', body => Number(body.dataset.reads));
+          await page.keyboard.type('7\n');
+          await waitForRead(page, reads + 1);
+          await back(page);
+        }
+        await page.waitForFunction(() => location.hash === '#teaching' && document.readyState === 'complete');
+        await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+        assert.equal(await guideShown(page), true, `${href}: Back does not show the guide`);
+        assert.equal(await inSight(page, `#${step}`), true, `${href}: Back does not come to ${step}`);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
+}
 
 // The guide tells the class to read the replay's figures by the names the page gives them,
 // and calls the measure nothing else: a rename on the page that left the guide behind, or

@@ -1,0 +1,72 @@
+// The teacher's guide inside the page, shown while the address ends in #teaching: the step a
+// link of it was followed from is remembered for the tab, so that Back comes to that step
+// again, whether the link opened a part of the page or the page afresh with a run's settings;
+// and the guide, once shown, opens at that step, or at its top.
+
+const Remembered = 'transposition-search.guide-step';
+
+/**
+ * The step a link stands in: the heading of the step before it.
+ * @param {Element} link
+ * @param {HTMLElement} guide
+ */
+function stepOf(link, guide) {
+  let block = link;
+  while (block.parentElement && block.parentElement !== guide) block = block.parentElement;
+  for (let before = block.previousElementSibling; before; before = before.previousElementSibling) {
+    if (before.tagName === 'H3' && before.id) return before.id;
+  }
+  return null;
+}
+
+// The tab's memory, where the browser allows it; a page without it opens the guide at its top.
+const rememberedStep = () => {
+  try {
+    return sessionStorage.getItem(Remembered);
+  } catch {
+    return null;
+  }
+};
+/** @param {string} step */
+const rememberStep = step => {
+  try {
+    sessionStorage.setItem(Remembered, step);
+  } catch {
+    // Back opens the guide at its top.
+  }
+};
+
+/** @param {HTMLElement} guide */
+export function setUpGuide(guide) {
+  guide.addEventListener('click', event => {
+    const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
+    const step = link && stepOf(link, guide);
+    if (step) rememberStep(step);
+  });
+  // The page keeps to the step itself when it comes back to one: the browser's own memory of
+  // where the page was scrolled is of a page laid out before the program and the explorer
+  // had filled it.
+  if (location.hash === '#teaching' && rememberedStep()) history.scrollRestoration = 'manual';
+
+  // Shows the guide where its reader was, and takes the keyboard's focus there: now, and once
+  // the page has loaded, when the guide is sure to be shown (the browser applies the
+  // address's fragment as it loads) and all above it laid out (the program's terminal, the
+  // explorer's fields), unless the reader has gone on meanwhile.
+  const open = () => {
+    if (location.hash !== '#teaching') return;
+    const at = document.getElementById(rememberedStep() ?? '') ?? guide;
+    const show = () => {
+      at.tabIndex = -1;
+      at.focus({ preventScroll: true });
+      at.scrollIntoView({ block: 'start' });
+    };
+    show();
+    if (document.readyState === 'complete') return;
+    let goneOn = false;
+    for (const type of ['wheel', 'touchstart', 'keydown', 'pointerdown']) {
+      addEventListener(type, () => (goneOn = true), { once: true, passive: true });
+    }
+    addEventListener('load', () => goneOn || requestAnimationFrame(show), { once: true });
+  };
+  return { open };
+}
