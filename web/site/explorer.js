@@ -344,7 +344,13 @@ export function setUpExplorer({ typed }) {
   const enter = (state, words) => {
     panel.state = state;
     if (shown.status.textContent !== words) shown.status.textContent = words;
+    // Cancel goes once the run is over; the keyboard's focus on it goes to Run, beside it,
+    // rather than to the page's start.
+    const cancelHadFocus = document.activeElement === shown.cancel;
     shown.cancel.hidden = !going();
+    if (cancelHadFocus && shown.cancel.hidden) {
+      /** @type {HTMLButtonElement} */ (form.querySelector('button[type=submit]')).focus();
+    }
     if (!going()) shown.estimate.textContent = '';
     draw();
   };

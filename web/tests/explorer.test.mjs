@@ -579,9 +579,16 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
       ),
     { timeout: 20_000 },
   );
-  await page.click('#explore-cancel');
+  // From the keyboard: Cancel goes with the run, and the focus goes to Run beside it.
+  await page.focus('#explore-cancel');
+  await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'cancelled');
   assert.equal(await page.$eval('#explore-estimate', estimate => estimate.textContent), '');
+  assert.equal(
+    await page.evaluate(() => document.activeElement === document.querySelector('#explorer button[type=submit]')),
+    true,
+    'the focus is not on Run after Cancel',
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });
