@@ -708,6 +708,29 @@ if (engine === 'chromium') {
   // The table and its steps on screen mid-search, on a phone, a projector in large type and
   // at 200% zoom: every cell whole, the step's words and controls in the window, and each
   // control a target a finger can hit.
+  // Large type reaches the step's caption by the field too, on a phone and a tablet.
+  for (const [device, viewport] of /** @type {const} */ ([
+    ['a phone', Viewports.phone],
+    ['a tablet', { width: 768, height: 1024, hasTouch: true, isMobile: true, deviceScaleFactor: 2 }],
+  ])) {
+    test(`on ${device}, large type makes the step's caption larger`, TestTimeout, async () => {
+      const { page, errors } = await openWith({ view: 'text', viewport });
+      try {
+        const captionSize = () => page.$eval('#step', step => Number.parseFloat(getComputedStyle(step).fontSize));
+        await page.focus('#line');
+        await enter(page, 'text', '10');
+        await waitForRead(page, 2);
+        const normal = await captionSize();
+        await page.click('#large-type');
+        const large = await captionSize();
+        assert.ok(large >= normal * 1.2, `the caption is ${large} px in large type, ${normal} px without`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+        await page.close();
+      }
+    });
+  }
   /** @type {{ name: string, viewport: Viewport, view?: View, large?: boolean, line: string, until: string, after?: number }[]} */
   const Screens = [
     {
