@@ -469,7 +469,13 @@ async function run(program) {
   show(() => {
     announcer.speak();
     if (exitStatus === null) announce('failed', 'The program stopped on an error. Start again to run it afresh.');
-    else announce('ended', `The program ended with exit status ${exitStatus}.`);
+    // Said for someone who never saw a command line: a status other than 0 is a failure.
+    else if (exitStatus === 0) announce('ended', 'The program has finished. Press Start again to search afresh.');
+    else
+      announce(
+        'ended',
+        `The program stopped with an error (exit status ${exitStatus}). Press Start again to run it afresh.`,
+      );
     page.dataset.exitStatus = String(exitStatus ?? '');
     again.hidden = false;
     // The input it was typed into is done with; the way on is to start again.

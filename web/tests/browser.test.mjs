@@ -137,7 +137,10 @@ for (const view of /** @type {const} */ (['terminal', 'text'])) {
         const found = cells.filter(cell => cell.found).map(cell => cell.value);
         assert.deepEqual(found, /^(?:[1-9]|1[01])$/.test(line) ? [line] : [], `after ${line}`);
       }
-      assert.match(await page.$eval('#status', status => status.textContent), /exit status 0/);
+      assert.match(
+        await page.$eval('#status', status => status.textContent),
+        /^The program has finished\. Press Start again/,
+      );
       await page.screenshot({ path: path.join(fromEnvironment('TS_SCREENSHOTS'), `page-${engine}-${view}.png`) });
       assert.deepEqual(errors, []);
       await page.close();
