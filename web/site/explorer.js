@@ -516,11 +516,17 @@ export function setUpExplorer({ typed }) {
   });
   shown.cancel.addEventListener('click', () => endRun('cancelled', 'Cancelled.'));
   // The searches typed here are not in the address: it is cleared of a simulation's
-  // settings, so that no link from it claims to open this replay, and the page says so.
+  // settings, so that no link from it claims to open this replay, and the page says how to
+  // bring them back.
   const ReplayDone =
-    'Done. This replays the searches typed on this page; the address does not hold them, so a link will not bring this replay back.';
+    'Done: these are the searches typed on this page. To have them again another time, press Link to these searches, keep the address, and press Replay my searches there.';
   byId('explore-replay', HTMLButtonElement).addEventListener('click', () => {
     const numbers = typed().join('\n');
+    // Nothing typed yet: said in the page's words, not the computation's.
+    if (!numbers.trim()) {
+      enter('refused', 'There is nothing to replay yet: type some numbers into the program above first.');
+      return;
+    }
     history.replaceState(null, '', `${location.pathname}#explorer`);
     run([['replay', '-']], {
       input: numbers,

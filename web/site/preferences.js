@@ -14,7 +14,7 @@ export const Preferences = Object.freeze({
     /** @type {View[]} */
     values: ['terminal', 'text'],
     // The switch names the view it leads to.
-    control: { terminal: 'Show as plain text', text: 'Show as a terminal' },
+    control: { terminal: 'Show as plain text', text: "Show as the program's window" },
   },
   type: {
     key: 'transposition-search.type',

@@ -851,11 +851,28 @@ test('the searches typed into the terminal replay under every rule, as typed', N
   // The address no longer holds the simulation, and the page says the replay is not in it;
   // what the replay skipped is said under the results.
   assert.equal(new URL(page.url()).search, '');
-  assert.match(await shownText(page, 'explore-status'), /the address does not hold them/);
+  assert.match(
+    await shownText(page, 'explore-status'),
+    /To have them again another time, press Link to these searches/,
+  );
   assert.equal(
     await shownText(page, 'explore-warnings'),
     'the searches typed on this page: line 2: "x" is not a number from 1 to 11; skipped\n' +
       'the searches typed on this page: line 3: "12" is not a number from 1 to 11; skipped',
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Nothing typed yet: the page says so in its own words, and computes nothing.
+test('Replay my searches with nothing typed says so in plain words', RunTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url);
+  await waitForRead(page, 1);
+  await page.click('#explore-replay');
+  assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'refused');
+  assert.equal(
+    await shownText(page, 'explore-status'),
+    'There is nothing to replay yet: type some numbers into the program above first.',
   );
   assert.deepEqual(errors, []);
   await page.close();
