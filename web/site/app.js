@@ -618,7 +618,18 @@ element('link-searches').addEventListener('click', () => {
   }
   history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
   const searches = link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`;
-  sayOfLink('made', `The address now holds ${searches}: copy it to share them.`);
+  if (location.protocol !== 'file:') {
+    sayOfLink('made', `The address now holds ${searches}: copy it to share them.`);
+    return;
+  }
+  // Opened from a file, the address names a place on this computer, which no one else can
+  // open: what can be shared is the searches themselves.
+  sayOfLink(
+    'made',
+    `The address now holds ${searches}, but this page is a file on this computer, so the address opens only here. ` +
+      `To share ${link.count === 1 ? 'it' : 'them'}, give the class the numbers to type, or, where the page is on the web, ` +
+      `add ${link.hash} to the end of its address.`,
+  );
 });
 const linked = searchesIn(location.hash);
 const guide = setUpGuide(element('teaching'));

@@ -81,6 +81,22 @@ async function consoleExample(page) {
   assert.equal(await screen(page), await asShown(page, shown));
 }
 
+// From disk, the page's address is a path on this computer: the link's words say so, and
+// give what can be shared instead.
+test(`${engine}: a link to the searches made from disk says what can be shared`, TestTimeout, async () => {
+  const { page, errors } = await openNoting(pathToFileURL(file).href);
+  await waitForRead(page, 1);
+  await page.click('#terminal');
+  await page.keyboard.type('7 7 10\n');
+  await waitForRead(page, 2);
+  await page.click('#link-searches');
+  const words = await page.$eval('#link-status', status => status.textContent ?? '');
+  assert.match(words, /this page is a file on this computer, so the address opens only here/);
+  assert.match(words, /add #searches=7\.7\.10 to the end of its address\.$/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 const settings = [
   '--pattern',
   'zipf',
