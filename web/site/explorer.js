@@ -476,12 +476,25 @@ export function setUpExplorer({ typed }) {
     run(settings, {
       onDone: (done, findings) => {
         showResults(done, findings);
-        // Once the chart is drawn at its size: the page laid out around it.
+        // Once the chart is drawn at its size, the page laid out around it; and again once
+        // the page has loaded, where the run was quicker than that: the browser scrolls to
+        // the address's fragment as it loads.
+        // For a moment after, the chart is kept there as the rest of the page settles (the
+        // program's first lines coming in above it, say).
         if (fromLink) {
+          const land = () => movedOn || shown.picture.scrollIntoView({ block: 'start' });
           shown.chart
             .decode()
             .catch(() => {})
-            .then(() => requestAnimationFrame(() => movedOn || shown.picture.scrollIntoView({ block: 'start' })));
+            .then(() => {
+              requestAnimationFrame(land);
+              const settling = new ResizeObserver(() => requestAnimationFrame(land));
+              settling.observe(document.body);
+              setTimeout(() => settling.disconnect(), 2000);
+            });
+          if (document.readyState !== 'complete') {
+            addEventListener('load', () => requestAnimationFrame(land), { once: true });
+          }
         }
       },
     });

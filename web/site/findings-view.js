@@ -156,7 +156,8 @@ function rowWords(found, row) {
       return { label: `search\u00a0${counted(row.search ?? 0)}` };
     case 'long-run':
       return {
-        label: 'In the long run',
+        // A replay of a few searches has no long run to speak of: only its second half.
+        label: found.settings.replay ? 'Over the second half' : 'In the long run',
         explained: oneRun
           ? 'Where the searched number stood on average over the second half of the searches.'
           : 'Where the searched number stood on average over the second half of every run.',
@@ -192,7 +193,7 @@ function rowWords(found, row) {
         label: 'Total cost',
         explained: `Each search costs ${CostWords}. A rule's total cost is its searches' costs added up.${
           found.settings.replay ? ` ${NotInTableWords}` : ''
-        }`,
+        } The optimal order's figure can be below the best possible's: it starts in its best order at no cost, where the rules and the best possible start from the program's order.`,
       };
     case 'ratio':
       return {

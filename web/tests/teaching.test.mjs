@@ -192,7 +192,11 @@ for (const [device, viewport] of /** @type {const} */ ([
             ),
           );
           assert.equal(state, 'done', `${href}: the run did not finish`);
-          assert.equal(await inSight(page, '#explore-picture'), true, `${href}: the chart is out of sight`);
+          assert.equal(
+            await inSight(page, '#explore-picture'),
+            true,
+            `${href}: the chart is out of sight, its top at ${await page.$eval('#explore-picture', picture => picture.getBoundingClientRect().top)} px in a window ${viewport.height} px high`,
+          );
           await back(page);
         } else {
           await page.click(link);
