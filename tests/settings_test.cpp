@@ -151,11 +151,11 @@ TEST(Settings, TheCommandLineAndThePageAcceptAndRefuseTheSame) {
 // A value refused says what the setting takes, and what was given, quoted and escaped.
 TEST(Settings, RefusalsSayWhatTheSettingTakes) {
   EXPECT_EQ(std::get<FrontEndEnded>(PagePlan(Arguments{"--exponent", ""})).Errors,
-            "Exponent s: a number from 0 to 20, not \"\"\n");
+            "How strongly small numbers are favoured (s): a number from 0 to 20, not \"\"\n");
   EXPECT_EQ(
       std::get<FrontEndEnded>(PagePlan(Arguments{"--pattern", "phases", "--working-set", "20"}))
           .Errors,
-      "Working set: 20 is more than the 11 numbers in the table\n");
+      "Numbers searched in each phase: 20 is more than the 11 numbers in the table\n");
   EXPECT_EQ(std::get<FrontEndEnded>(ReadByCommandLine({"--seed", "-1"})).Errors,
             "transposition-explore: --seed: a whole number from 0 to 18446744073709551615, not "
             "\"-1\" (try --help)\n");

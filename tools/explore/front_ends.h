@@ -22,8 +22,9 @@ std::variant<Plan, FrontEndEnded> CommandLinePlan(std::span<const char *const> A
                                                   unsigned Threads);
 
 // The page's "--name value" pairs (no program name). Refusals name the page's fields:
-// "Exponent s: a number from 0 to 20, not \"\"". The page always wants the JSON, and the CSV
-// and the SVG but for a trace, and replays only what was typed ("--replay -").
+// "How strongly small numbers are favoured (s): a number from 0 to 20, not \"\"". The page
+// always wants the JSON, and the CSV and the SVG but for a trace, and replays only what was
+// typed ("--replay -").
 std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Arguments);
 
 // The table as JSON, from which the page's build draws its form, and against which its links

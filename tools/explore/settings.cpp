@@ -39,7 +39,7 @@ constexpr SettingInfo Settings[] = {
      .Letter = "s",
      .Placeholder = "S",
      .Meaning = "zipf: number k is searched in proportion to 1/k^s",
-     .Label = "Exponent s",
+     .Label = "How strongly small numbers are favoured (s)",
      .Hint = "How much more often the small numbers are searched: at 0 every number alike, and the "
              "larger it is, the more often the first few.",
      .Least = 0.0,
@@ -53,7 +53,7 @@ constexpr SettingInfo Settings[] = {
      .Letter = "r",
      .Placeholder = "R",
      .Meaning = "geometric: number k in proportion to r^(k-1)",
-     .Label = "Ratio r",
+     .Label = "Times as often as the number before (r)",
      .Hint = "Each number is searched this many times as often as the one before it: near 1 almost "
              "alike, and the smaller, the more often the first few.",
      .Least = 1e-6,
@@ -66,7 +66,7 @@ constexpr SettingInfo Settings[] = {
      .Name = "working-set",
      .Placeholder = "K",
      .Meaning = "phases: the numbers searched in a phase, drawn afresh for each",
-     .Label = "Working set",
+     .Label = "Numbers searched in each phase",
      .Hint = "How many numbers a phase keeps searching before it moves on to others.",
      .Least = 1,
      .Most = 1000,
@@ -136,9 +136,9 @@ constexpr SettingInfo Settings[] = {
      .Name = "seed",
      .Placeholder = "N",
      .Meaning = "Seed of the simulation",
-     .Label = "Seed",
-     .Hint = "Where the random draws start: the same seed gives the same figures, another seed "
-             "fresh draws.",
+     .Label = "Random start (seed)",
+     .Hint = "The starting point of the random choices: the same number gives the same figures, "
+             "another number fresh choices.",
      .Least = 0,
      .Most = SeedMost,
      .Patterns = SeededPatterns,
@@ -188,9 +188,9 @@ constexpr SettingInfo Settings[] = {
      .Name = "x-axis",
      .Placeholder = "log|linear",
      .Meaning = "The chart's time axis: log, or linear (the default for phases and alternate)",
-     .Label = "Time axis",
-     .Hint = "How the chart spreads the searches: log shows the first few in detail, linear every "
-             "stretch alike.",
+     .Label = "How the chart spreads the searches",
+     .Hint = "log shows the first few searches in detail, linear every stretch of searches alike; "
+             "the pattern's own choice if left alone.",
      .Words = AxisWords,
      .Page = OnPage::Field},
     {.Id = Setting::ChartWords,

@@ -189,14 +189,14 @@ test(
 // Links the command line would refuse too, each refused in the page's words: the field's
 // label and what it takes; the menu left on a pattern it has.
 const RefusedLinks = [
-  ['?pattern=uniform&exponent=2', 'Exponent s: only with Pattern zipf'],
-  ['?exponent=', 'Exponent s: a number from 0 to 20, not ""'],
-  ['?exponent=nan', 'Exponent s: a number from 0 to 20, not "nan"'],
-  ['?seed=0x10', 'Seed: a whole number from 0 to 18446744073709551615, not "0x10"'],
-  ['?seed=-1', 'Seed: a whole number from 0 to 18446744073709551615, not "-1"'],
-  ['?pattern=phases&working-set=20', 'Working set: 20 is more than the 11 numbers in the table'],
+  ['?pattern=uniform&exponent=2', 'How strongly small numbers are favoured (s): only with Pattern zipf'],
+  ['?exponent=', 'How strongly small numbers are favoured (s): a number from 0 to 20, not ""'],
+  ['?exponent=nan', 'How strongly small numbers are favoured (s): a number from 0 to 20, not "nan"'],
+  ['?seed=0x10', 'Random start (seed): a whole number from 0 to 18446744073709551615, not "0x10"'],
+  ['?seed=-1', 'Random start (seed): a whole number from 0 to 18446744073709551615, not "-1"'],
+  ['?pattern=phases&working-set=20', 'Numbers searched in each phase: 20 is more than the 11 numbers in the table'],
   ['?pattern=bogus', 'Pattern: zipf, uniform, geometric, phases or alternate, not "bogus"'],
-  ['?x-axis=lin', 'Time axis: log or linear, not "lin"'],
+  ['?x-axis=lin', 'How the chart spreads the searches: log or linear, not "lin"'],
 ];
 
 test("a refused link gets the page's words, and nothing is computed", RunTimeout, async () => {
@@ -493,9 +493,14 @@ test('the table and the trace name one measure, cost, and say what it is', RunTi
 // nothing to warn of, and the page says which setting of the link it did not understand.
 const UnreadableLinks = [
   ['?size=abc', 'size', '11', 'Numbers in the table: a whole number from 2 to 1000, not "abc"'],
-  ['?exponent=1e999', 'exponent', '1', 'Exponent s: a number from 0 to 20, not "1e999"'],
+  [
+    '?exponent=1e999',
+    'exponent',
+    '1',
+    'How strongly small numbers are favoured (s): a number from 0 to 20, not "1e999"',
+  ],
   ['?runs=10%2C000', 'runs', '10000', 'Runs: a whole number from 1 to 10000000, not "10,000"'],
-  ['?seed=0x10', 'seed', '20261215', 'Seed: a whole number from 0 to 18446744073709551615, not "0x10"'],
+  ['?seed=0x10', 'seed', '20261215', 'Random start (seed): a whole number from 0 to 18446744073709551615, not "0x10"'],
 ];
 
 test(
