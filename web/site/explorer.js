@@ -83,8 +83,10 @@ const ChoiceWords = {
   geometric: 'geometric: each number less often than the one before',
   phases: 'phases: a few numbers at a time',
   alternate: 'alternate: the last two in turn',
+  log: 'the first searches spread out (log)',
+  linear: 'every stretch of searches alike (linear)',
 };
-const LeftToTheExplorer = 'as the pattern suits';
+const LeftToTheExplorer = 'whichever suits the pattern';
 
 // The form's field for `setting`: its label around its control and its hint, which the
 // control names as its description (the hint is hidden from a screen reader, which hears it

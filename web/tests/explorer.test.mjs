@@ -285,6 +285,13 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   const linked = await open(under.browser, `${under.url}?pattern=alternate&x-axis=log`);
   assert.equal(await finished(linked.page), 'done');
   assert.equal(await linked.page.$eval('#explorer select[name=x-axis]', select => select.value), 'log');
+  // Its choices in a teacher's words, each with the word a link holds.
+  assert.deepEqual(
+    await linked.page.$$eval('#explorer select[name=x-axis] option', options =>
+      options.map(option => option.textContent),
+    ),
+    ['whichever suits the pattern', 'the first searches spread out (log)', 'every stretch of searches alike (linear)'],
+  );
   assert.deepEqual([...errors, ...linked.errors], []);
   await linked.page.close();
   await page.close();
