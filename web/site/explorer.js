@@ -302,7 +302,11 @@ export function setUpExplorer({ typed }) {
     title.setAttribute('aria-hidden', 'true');
     box.replaceChildren(tableElement(drawn, place.id));
     const explained = explanationsElement(drawn, place.id);
-    place.replaceChildren(title, box, ...(explained ? [explained] : []), ...drawn.notes.map(paragraph));
+    // The notes kept together, so that a printed page never holds one of them alone.
+    const notes = document.createElement('div');
+    notes.className = 'notes';
+    notes.append(...drawn.notes.map(paragraph));
+    place.replaceChildren(title, box, ...(explained ? [explained] : []), ...(drawn.notes.length ? [notes] : []));
     check();
   };
 

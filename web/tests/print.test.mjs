@@ -173,6 +173,25 @@ test('after a run, no heading or term of the explanations is left at the foot of
   await page.close();
 });
 
+// A replay printed in large type: its notes go together, so that no page holds a sentence
+// alone at the end of the handout.
+test('in large type, after a replay, no printed page holds a sentence alone', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url);
+  await waitForRead(page, 1);
+  await page.click('#large-type');
+  await typeLine(page, '7 7 10 12 3');
+  await page.click('#explore-replay');
+  assert.equal(await finished(page), 'done');
+  await page.waitForFunction(() => document.querySelector('#explore-trace table'), { timeout: 30_000 });
+  const { text, file } = await printed(page, 'large-replay');
+  const printedPages = text.split('\f').map(one => one.split('\n').filter(line => line.trim()));
+  const short = printedPages.filter(lines => lines.length && lines.length < 4).map(lines => lines.join(' / '));
+  assert.deepEqual(short, [], `${file}: a page holds no more than this`);
+  assert.deepEqual(errors, []);
+  await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+  await page.close();
+});
+
 test(
   "the explorer's chart, figures and searches across the page, a long table broken between rows",
   TestTimeout,
