@@ -5,6 +5,7 @@ import { drawnFindings, explanationsElement, tableElement, warningLines } from '
 import { explorerWorker, program } from './resources.js';
 import { runInWorker } from './explore-run.js';
 import { byId } from './elements.js';
+import { onceLoaded, whileUnmoved } from './landing.js';
 import table from './settings.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
@@ -473,45 +474,29 @@ export function setUpExplorer({ typed }) {
   const runSettings = (settings, { fromLink = false } = {}) => {
     showTable(shown.table, null);
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
-    let movedOn = false;
-    if (fromLink) {
-      for (const type of ['wheel', 'touchstart', 'keydown', 'pointerdown']) {
-        addEventListener(type, () => (movedOn = true), { once: true, passive: true });
-      }
-    }
+    const unmoved = fromLink ? whileUnmoved() : () => false;
     run(settings, {
       onDone: (done, findings) => {
         showResults(done, findings);
-        // Once the chart is drawn at its size, the page laid out around it; and again once
-        // the page has loaded, where the run was quicker than that: the browser scrolls to
-        // the address's fragment as it loads.
-        // For a moment after, the chart is kept there as the rest of the page settles (the
-        // program's first lines coming in above it, say).
-        if (fromLink) {
-          const land = () => movedOn || shown.picture.scrollIntoView({ block: 'start' });
-          shown.chart
-            .decode()
-            .catch(() => {})
-            .then(() => {
-              requestAnimationFrame(land);
-              const settling = new ResizeObserver(() => requestAnimationFrame(land));
-              settling.observe(document.body);
-              setTimeout(() => settling.disconnect(), 2000);
-            });
-          if (document.readyState !== 'complete') {
-            addEventListener('load', () => requestAnimationFrame(land), { once: true });
-          }
-        }
+        if (!fromLink) return;
+        // Once the chart is drawn at its size, the page laid out around it, and for a moment
+        // after, as the rest of the page settles (the program's first lines coming in above
+        // it, say); and once the page has loaded, where the run was quicker than that.
+        const land = () => unmoved() && shown.picture.scrollIntoView({ block: 'start' });
+        shown.chart
+          .decode()
+          .catch(() => {})
+          .then(() => {
+            requestAnimationFrame(land);
+            const settling = new ResizeObserver(() => requestAnimationFrame(land));
+            settling.observe(document.body);
+            setTimeout(() => settling.disconnect(), 2000);
+          });
+        onceLoaded(() => requestAnimationFrame(land));
       },
     });
     // Its progress in sight while it goes on, the page laid out in full.
-    if (fromLink) {
-      const inSight = () => {
-        if (!movedOn && going()) shown.progress.scrollIntoView({ block: 'center' });
-      };
-      if (document.readyState === 'complete') inSight();
-      else addEventListener('load', inSight, { once: true });
-    }
+    if (fromLink) onceLoaded(() => unmoved() && going() && shown.progress.scrollIntoView({ block: 'center' }));
   };
 
   // The time a run would take, said as the settings change, where it is long enough to

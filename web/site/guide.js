@@ -3,6 +3,8 @@
 // again, whether the link opened a part of the page or the page afresh with a run's settings;
 // and the guide, once shown, opens at that step, or at its top.
 
+import { onceLoaded, whileUnmoved } from './landing.js';
+
 const Remembered = 'transposition-search.guide-step';
 
 /**
@@ -62,11 +64,8 @@ export function setUpGuide(guide) {
     };
     show();
     if (document.readyState === 'complete') return;
-    let goneOn = false;
-    for (const type of ['wheel', 'touchstart', 'keydown', 'pointerdown']) {
-      addEventListener(type, () => (goneOn = true), { once: true, passive: true });
-    }
-    addEventListener('load', () => goneOn || requestAnimationFrame(show), { once: true });
+    const unmoved = whileUnmoved();
+    onceLoaded(() => unmoved() && requestAnimationFrame(show));
   };
   return { open };
 }
