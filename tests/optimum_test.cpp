@@ -89,12 +89,13 @@ TEST_P(OptimumCases, EveryMethodAgreesWithTheBruteForce) {
   ASSERT_EQ(Strategy.size(), Given.Searched.size());
   EXPECT_EQ(StrategyCost(Given.Start, Given.Searched, Strategy), Given.Optimum);
   EXPECT_EQ(PairwiseLowerBound(Given.Start, Given.Searched), Given.Lower);
-  const auto Agreed = AgreeingArrangements(Given.Start, Given.Searched);
+  const Agreement Agreed = AgreeingArrangements(Given.Start, Given.Searched, MaxAgreeingWork);
   if (Given.Lower < Given.Optimum) {
-    EXPECT_FALSE(Agreed) << "no strategy can pay the bound";
+    EXPECT_EQ(Agreed, Agreement{NoAgreement::Impossible}) << "no strategy can pay the bound";
   } else {
-    ASSERT_TRUE(Agreed);
-    EXPECT_EQ(StrategyCost(Given.Start, Given.Searched, *Agreed), Given.Optimum);
+    const auto *Strategy = std::get_if<std::vector<Arrangement>>(&Agreed);
+    ASSERT_NE(Strategy, nullptr);
+    EXPECT_EQ(StrategyCost(Given.Start, Given.Searched, *Strategy), Given.Optimum);
   }
 }
 
@@ -115,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PairsThatCannotAgreeOfFour", {1, 2, 3, 4}, {4, 2, 3, 3, 4, 4, 1}, 11, 10},
         // The same at five numbers.
         Case{"PairsThatCannotAgreeOfFive", {1, 2, 3, 4, 5}, {5, 2, 3, 3, 5, 5, 1}, 12, 11},
+        Case{"PairsThatCannotAgreeFromAnotherStart", {3, 4, 1, 2}, {2, 4, 1, 1, 2, 3, 2}, 11, 10},
         // A start order that is not sorted.
         Case{"AShuffledStart", {3, 5, 1, 4, 2}, {2, 2, 4, 1, 2, 5, 5, 3}, 15, 15}),
     [](const testing::TestParamInfo<Case> &Info) { return std::string(Info.param.Name); });
@@ -141,11 +143,17 @@ TEST(Optimum, LiesBetweenItsBoundsAndHoldsMoveToFrontWithinTwice) {
       }
       EXPECT_EQ(StrategyCost(Start, Searched, OptimalArrangements(Graph, Start, Searched)),
                 Optimum);
-      EXPECT_LE(PairwiseLowerBound(Start, Searched), Optimum);
       EXPECT_GE(CheapestKnownStrategy(Start, Searched).Cost, Optimum);
       EXPECT_LE(MoveToFrontCost(Start, Searched), 2 * Optimum);
-      if (const auto Agreed = AgreeingArrangements(Start, Searched)) {
-        EXPECT_EQ(StrategyCost(Start, Searched, *Agreed), Optimum);
+      // The search over the pairs' choices is right either way: it finds a strategy that
+      // pays the bound exactly where the optimum is the bound.
+      const std::uint64_t Lower = PairwiseLowerBound(Start, Searched);
+      const Agreement Agreed = AgreeingArrangements(Start, Searched, MaxAgreeingWork);
+      if (const auto *Strategy = std::get_if<std::vector<Arrangement>>(&Agreed)) {
+        EXPECT_EQ(StrategyCost(Start, Searched, *Strategy), Optimum);
+      } else {
+        EXPECT_EQ(std::get<NoAgreement>(Agreed), NoAgreement::Impossible);
+        EXPECT_LT(Lower, Optimum);
       }
     }
   }
@@ -160,6 +168,26 @@ TEST(BestPossibleCost, TheConsoleExamplesSearchesAreSolvedExactly) {
   EXPECT_EQ(Exact->Method, ExactBy::AgreeingPairs);
   EXPECT_EQ(Exact->Arrangements,
             (std::vector<Arrangement>(2, {7, 11, 1, 5, 8, 2, 9, 4, 6, 3, 10})));
+}
+
+TEST(BestPossibleCost, IsExactWhereAChoiceOfThePairsOptimaLaterPaysOff) {
+  // Keeping each arrangement as it was wherever the pairs allow comes to a search where the
+  // pairs cannot agree; another of their optimal choices earlier goes through, at 100.
+  const Searches Searched{9, 5, 2, 11, 8, 1,  2, 8, 11, 1, 5, 10, 1,  4, 7,  7,
+                          2, 7, 7, 7,  5, 10, 5, 5, 6,  9, 4, 7,  10, 9, 11, 6};
+  const BestPossible Best = BestPossibleCost(StartOrder(11), Searched, true);
+  const auto *Exact = std::get_if<ExactBest>(&Best);
+  ASSERT_NE(Exact, nullptr);
+  EXPECT_EQ(Exact->Cost, 100U);
+  EXPECT_EQ(Exact->Method, ExactBy::AgreeingPairs);
+  EXPECT_EQ(StrategyCost(StartOrder(11), Searched, Exact->Arrangements), 100U);
+}
+
+TEST(BestPossibleCost, SaysWhereTheSearchForAgreeingPairsStopped) {
+  const Searches Searched{9, 5, 2, 11, 8, 1,  2, 8, 11, 1, 5, 10, 1,  4, 7,  7,
+                          2, 7, 7, 7,  5, 10, 5, 5, 6,  9, 4, 7,  10, 9, 11, 6};
+  EXPECT_EQ(AgreeingArrangements(StartOrder(11), Searched, 0),
+            Agreement{NoAgreement::SearchStopped});
 }
 
 TEST(BestPossibleCost, TheAlternatePatternIsSolvedExactlyOnTheProgramsTable) {
@@ -199,16 +227,18 @@ TEST(BestPossibleCost, HugeInputGivesItsBoundsAndSaysWhy) {
 
 TEST(BestPossibleCost, SaysWhyAndByWhatWhereThePairsCannotAgree) {
   // The four numbers whose pairs cannot agree, in a table too large to go over every
-  // arrangement: only the bounds are known, and the cheapest strategy known pays the upper.
+  // arrangement: the pairs' bound, 10, is shown out of reach, so the best possible is at
+  // least 11, and the cheapest strategy known pays the upper.
   const Arrangement Start{1, 2, 3, 4, 5, 6, 7, 8, 9};
   const Searches Searched{4, 2, 3, 3, 4, 4, 1};
   const BestPossible Best = BestPossibleCost(Start, Searched);
   const auto *Bounded = std::get_if<BoundedBest>(&Best);
   ASSERT_NE(Bounded, nullptr);
-  EXPECT_EQ(Bounded->Lower, 10U);
-  EXPECT_EQ(Bounded->Why, BoundedBecause::PairsDisagree);
+  EXPECT_EQ(Bounded->Lower, 11U);
+  EXPECT_EQ(Bounded->Why, BoundedBecause::BoundUnreachable);
   EXPECT_EQ(WhyBounded(*Bounded, Start.size(), Searched.size()),
-            "the pairs' own optima could not be made to agree on one arrangement at every search");
+            "no strategy keeps every pair of numbers to its own optimum at once (every way of "
+            "doing so was tried), so the best possible is above the sum of the pairs' optima, 10");
   const UpperBound Upper = CheapestKnownStrategy(Start, Searched);
   EXPECT_EQ(Bounded->Upper.Cost, Upper.Cost);
   EXPECT_EQ(StrategyName(Bounded->Upper), StrategyName(Upper));

@@ -134,7 +134,7 @@ def figures_equal_the_tables_cells(program, _cases):
         if best["kind"] == "bounds":
             expect(f"between {best['lower']} (" in notes and f"and {best['upper']} (" in notes,
                    f"{arguments}: {best}")
-            expect(best["why"] in ("not-sought", "pairs-disagree"), best)
+            expect(best["why"] in ("not-sought", "bound-unreachable", "search-stopped"), best)
 
 
 def the_trace_equals_the_traced_table(program, _cases):

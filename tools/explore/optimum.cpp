@@ -96,11 +96,17 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
   BoundedBest Bounds{PairwiseLowerBound(Start, Searches), CheapestKnownStrategy(Start, Searches),
                      BoundedBecause::BeyondLimits};
   if (Size <= MaxAgreeingSize && PairWork(Size, Searches.size()) <= MaxPairWork) {
-    if (std::optional<std::vector<Arrangement>> Agreed = AgreeingArrangements(Start, Searches)) {
+    Agreement Agreed = AgreeingArrangements(Start, Searches, MaxAgreeingWork);
+    if (auto *Strategy = std::get_if<std::vector<Arrangement>>(&Agreed)) {
       return ExactBest{Bounds.Lower, ExactBy::AgreeingPairs,
-                       WithStrategy ? std::move(*Agreed) : std::vector<Arrangement>{}};
+                       WithStrategy ? std::move(*Strategy) : std::vector<Arrangement>{}};
     }
-    Bounds.Why = BoundedBecause::PairsDisagree;
+    if (std::get<NoAgreement>(Agreed) == NoAgreement::Impossible) {
+      ++Bounds.Lower;
+      Bounds.Why = BoundedBecause::BoundUnreachable;
+    } else {
+      Bounds.Why = BoundedBecause::SearchStopped;
+    }
   }
   if (Bounds.Lower == Bounds.Upper.Cost) {
     return ExactBest{Bounds.Lower, ExactBy::BoundsMeet, {}};

@@ -100,11 +100,14 @@ private:
   std::uint64_t Paid = 0;
 };
 
-// A strategy on which every pair pays no more than its own optimum, where one is found by
-// choosing, search by search, an arrangement that every pair's optimal choices allow: its
-// cost is the pairwise bound, so it is optimal. None where the choices made cannot agree.
-std::optional<std::vector<Arrangement>>
-AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches);
+// A strategy on which every pair pays no more than its own optimum, so that it pays the
+// pairwise bound and is optimal; or why there is none: no choice of the pairs' optimal
+// orientations, search after search, puts the numbers in one order each time (all were
+// tried), or the search for one stopped after MaxWork pair steps.
+enum class NoAgreement { Impossible, SearchStopped };
+using Agreement = std::variant<std::vector<Arrangement>, NoAgreement>;
+Agreement AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches,
+                               std::uint64_t MaxWork);
 
 // The numbers sorted by how often they are searched (ties in the start order), arranged so
 // before the first search.
@@ -124,9 +127,10 @@ struct ExactBest {
   ExactBy Method = ExactBy::AllArrangements;
   std::vector<Arrangement> Arrangements; // one optimal strategy, where asked for
 };
-// Why it was not found: the searches are beyond the limits it is sought within, or the
-// pairs' own optima could not be made to agree on one arrangement at every search.
-enum class BoundedBecause { BeyondLimits, PairsDisagree };
+// Why it was not found: the searches are beyond the limits it is sought within; no
+// strategy can pay the pairwise bound, so the lower bound is one more; or the search for
+// one that does stopped at its limit.
+enum class BoundedBecause { BeyondLimits, BoundUnreachable, SearchStopped };
 // Where it is out of reach: between two bounds, and why it was not found.
 struct BoundedBest {
   std::uint64_t Lower = 0;
@@ -136,9 +140,11 @@ struct BoundedBest {
 using BestPossible = std::variant<ExactBest, BoundedBest>;
 
 // The most arrangement steps (Size! * (Size - 1) a search) and pair steps (pairs a search)
-// the best possible is sought with: about a second each, native.
+// the best possible is sought with, and the most pair steps the search for a strategy that
+// pays the pairwise bound may take: about a second each, native.
 inline constexpr std::uint64_t MaxArrangementWork = 300'000'000;
 inline constexpr std::uint64_t MaxPairWork = 10'000'000;
+inline constexpr std::uint64_t MaxAgreeingWork = 100'000'000;
 // The largest table whose pairs are made to agree: beyond it the pairs are too many.
 inline constexpr std::size_t MaxAgreeingSize = 64;
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -90,26 +93,90 @@ private:
   std::uint64_t Least = 0;
 };
 
-// The next arrangement: every pair in an orientation its optimum allows, and otherwise as
-// little changed as can be: each place goes to the number standing earliest now among those
-// no number must still precede. None where the pairs' demands go round in a circle.
-std::optional<Arrangement> Agreeing(const Arrangement &Now,
-                                    const std::vector<std::uint64_t> &Before) {
-  Arrangement Next;
-  Next.reserve(Now.size());
-  std::uint64_t Placed = 0;
-  while (Next.size() < Now.size()) {
-    const auto Free = std::find_if(Now.begin(), Now.end(), [&](std::int32_t Number) {
-      const std::uint64_t Bit = std::uint64_t{1} << Slot(Number);
-      return (Placed & Bit) == 0 && (Before[Slot(Number)] & ~Placed) == 0;
-    });
-    if (Free == Now.end()) {
-      return std::nullopt;
-    }
-    Next.push_back(*Free);
-    Placed |= std::uint64_t{1} << Slot(*Free);
+// The arrangements a search may be made in, given the one before it: every pair in an
+// orientation its optimum allows (Before[n] holds the numbers that must stand ahead of n),
+// as orders of the table's slots. They come least changed first: each place goes, in turn,
+// to the number standing earliest now among those no number must still precede; the next
+// is found by trying, from the last place back, the next such number for a place.
+class Orderings {
+public:
+  Orderings(std::span<const std::uint8_t> Now, std::span<const std::uint64_t> Before)
+      : Now(Now), Before(Before) {}
+
+  // The first, into Order with where each place's number stood now into Tried; false where
+  // the pairs' demands go round in a circle, so that there is none.
+  [[nodiscard]] bool First(std::span<std::uint8_t> Order, std::span<std::uint8_t> Tried) const {
+    return Fill(Order, Tried, 0, 0);
   }
-  return Next;
+
+  // The one after Order, in place; false after the last.
+  [[nodiscard]] bool Next(std::span<std::uint8_t> Order, std::span<std::uint8_t> Tried) const {
+    for (std::size_t Place = Now.size(); Place-- > 0;) {
+      std::uint64_t Placed = 0;
+      for (std::size_t Earlier = 0; Earlier < Place; ++Earlier) {
+        Placed |= std::uint64_t{1} << Order[Earlier];
+      }
+      const std::size_t Found = Free(Placed, Tried[Place] + std::size_t{1});
+      if (Found < Now.size()) {
+        Order[Place] = Now[Found];
+        Tried[Place] = static_cast<std::uint8_t>(Found);
+        // Acyclic, as First found: whatever is placed, some number can come next.
+        return Fill(Order, Tried, Place + 1, Placed | std::uint64_t{1} << Now[Found]);
+      }
+    }
+    return false;
+  }
+
+private:
+  // Where, from From on, Now holds a number not placed whose predecessors all are.
+  [[nodiscard]] std::size_t Free(std::uint64_t Placed, std::size_t From) const {
+    for (std::size_t At = From; At < Now.size(); ++At) {
+      const std::uint8_t Number = Now[At];
+      if ((Placed >> Number & 1U) == 0 && (Before[Number] & ~Placed) == 0) {
+        return At;
+      }
+    }
+    return Now.size();
+  }
+
+  [[nodiscard]] bool Fill(std::span<std::uint8_t> Order, std::span<std::uint8_t> Tried,
+                          std::size_t Place, std::uint64_t Placed) const {
+    for (; Place < Now.size(); ++Place) {
+      const std::size_t Found = Free(Placed, 0);
+      if (Found == Now.size()) {
+        return false;
+      }
+      Order[Place] = Now[Found];
+      Tried[Place] = static_cast<std::uint8_t>(Found);
+      Placed |= std::uint64_t{1} << Now[Found];
+    }
+    return true;
+  }
+
+  std::span<const std::uint8_t> Now;
+  std::span<const std::uint64_t> Before;
+};
+
+// For the arrangement Now of slots, before search Step: the numbers each must have ahead.
+void Demands(const PairPlans &Plans, std::span<const std::uint8_t> Now, std::size_t Step,
+             std::size_t Number, std::span<std::uint64_t> Before) {
+  const std::size_t Size = Now.size();
+  std::vector<std::size_t> Place(Size);
+  for (std::size_t At = 0; At < Size; ++At) {
+    Place[Now[At]] = At;
+  }
+  std::fill(Before.begin(), Before.end(), 0);
+  for (std::size_t Small = 0; Small < Size; ++Small) {
+    for (std::size_t Large = Small + 1; Large < Size; ++Large) {
+      const unsigned Allowed =
+          Plans.Allowed(Small, Large, Place[Small] < Place[Large] ? 0 : 1, Step, Number);
+      if (Allowed == 1U) {
+        Before[Large] |= std::uint64_t{1} << Small;
+      } else if (Allowed == 2U) {
+        Before[Small] |= std::uint64_t{1} << Large;
+      }
+    }
+  }
 }
 
 } // namespace
@@ -122,44 +189,67 @@ std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::
   return Bound.Cost();
 }
 
-std::optional<std::vector<Arrangement>>
-AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches) {
+Agreement AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches,
+                               std::uint64_t MaxWork) {
   const std::size_t Size = Start.size();
   assert(Size <= MaxAgreeingSize);
+  const std::size_t Steps = Searches.size();
   const PairPlans Plans(Start, Searches);
-  std::vector<Arrangement> Arrangements;
-  Arrangements.reserve(Searches.size());
-  Arrangement Now = Start;
-  std::vector<std::size_t> Place(Size);
-  std::vector<std::uint64_t> Before(Size); // the numbers that must stand ahead of each
-  for (std::size_t Step = 0; Step < Searches.size(); ++Step) {
-    for (std::size_t At = 0; At < Size; ++At) {
-      Place[Slot(Now[At])] = At;
+  const std::uint64_t Pairs = Size * (Size - 1) / 2;
+  // A depth-first search over the pairs' optimal choices, search by search. Row 0 of
+  // Chosen is the start; row Step + 1 the arrangement search Step is made in, with where
+  // each of its numbers stood before in Tried. An arrangement from which no way on was
+  // found is noted, with its step, so that no other way into it is tried again.
+  std::vector<std::uint8_t> Chosen((Steps + 1) * Size);
+  std::vector<std::uint8_t> Tried(Steps * Size);
+  std::transform(Start.begin(), Start.end(), Chosen.begin(),
+                 [](std::int32_t Number) { return static_cast<std::uint8_t>(Slot(Number)); });
+  std::unordered_set<std::string> Dead;
+  const auto Key = [&](std::size_t Row) { // short enough for the program's table to stay inline
+    const auto Step32 = static_cast<std::uint32_t>(Row);
+    std::string Text(sizeof Step32 + Size, '\0');
+    std::memcpy(Text.data(), &Step32, sizeof Step32);
+    std::memcpy(Text.data() + sizeof Step32, &Chosen[Row * Size], Size);
+    return Text;
+  };
+  std::vector<std::uint64_t> Before(Size);
+  std::uint64_t Work = 0;
+  std::size_t Step = 0;
+  bool Entering = true; // into Step's choices, or back to try its next
+  while (Step < Steps) {
+    if (Work > MaxWork) {
+      return NoAgreement::SearchStopped;
     }
-    std::fill(Before.begin(), Before.end(), 0);
-    for (std::size_t Small = 0; Small < Size; ++Small) {
-      for (std::size_t Large = Small + 1; Large < Size; ++Large) {
-        const unsigned Orientation = Place[Small] < Place[Large] ? 0 : 1;
-        const unsigned Allowed =
-            Plans.Allowed(Small, Large, Orientation, Step, Slot(Searches[Step]));
-        if (Allowed == 1U) {
-          Before[Large] |= std::uint64_t{1} << Small;
-        } else if (Allowed == 2U) {
-          Before[Small] |= std::uint64_t{1} << Large;
-        }
-      }
+    Work += Pairs;
+    const std::span<const std::uint8_t> Now(&Chosen[Step * Size], Size);
+    const std::span<std::uint8_t> Order(&Chosen[(Step + 1) * Size], Size);
+    const std::span<std::uint8_t> Places(&Tried[Step * Size], Size);
+    Demands(Plans, Now, Step, Slot(Searches[Step]), Before);
+    const Orderings Choices(Now, Before);
+    bool Found = Entering ? Choices.First(Order, Places) : Choices.Next(Order, Places);
+    while (Found && Step + 1 < Steps && Dead.contains(Key(Step + 1))) {
+      Work += Size;
+      Found = Choices.Next(Order, Places);
     }
-    std::optional<Arrangement> Next = Agreeing(Now, Before);
-    if (!Next) {
-      return std::nullopt;
+    if (Found) {
+      ++Step;
+      Entering = true;
+      continue;
     }
-    Now = std::move(*Next);
-    Arrangements.push_back(Now);
+    if (Step == 0) {
+      return NoAgreement::Impossible;
+    }
+    Dead.insert(Key(Step));
+    --Step;
+    Entering = false;
+  }
+  std::vector<Arrangement> Arrangements(Steps, Arrangement(Size));
+  for (std::size_t Row = 0; Row < Steps; ++Row) {
+    std::transform(&Chosen[(Row + 1) * Size], &Chosen[(Row + 2) * Size], Arrangements[Row].begin(),
+                   [](std::uint8_t At) { return static_cast<std::int32_t>(At) + 1; });
   }
   // Every pair kept to its own optimum, so the sum is the bound; checked, as it is what
   // makes the strategy optimal.
-  if (StrategyCost(Start, Searches, Arrangements) != Plans.Bound()) {
-    return std::nullopt;
-  }
+  assert(StrategyCost(Start, Searches, Arrangements) == Plans.Bound());
   return Arrangements;
 }

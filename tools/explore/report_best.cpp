@@ -11,8 +11,8 @@ std::string Exactly(ExactBy Method) {
   case ExactBy::AgreeingPairs:
     return "found by keeping every pair of numbers to its own optimum at once";
   case ExactBy::BoundsMeet:
-    return "found where its lower bound, the sum over every pair of numbers of the pair's own "
-           "optimum, meets what a strategy pays";
+    return "found where its lower bound (the sum over every pair of numbers of the pair's own "
+           "optimum, or one more where no strategy can pay that) meets what a strategy pays";
   }
   return "";
 }
@@ -37,11 +37,20 @@ std::string WhyBounded(const BoundedBest &Bounded, std::size_t Size, std::size_t
   case BoundedBecause::BeyondLimits:
     return "not sought for " + std::to_string(Searches) + " searches of " + std::to_string(Size) +
            " numbers: it is sought over every arrangement for up to " +
-           std::to_string(MaxArrangedSize) + " numbers, and by making the pairs agree for up to " +
-           std::to_string(MaxAgreeingSize) + " numbers and " + std::to_string(MaxPairWork) +
-           " pairs times searches";
-  case BoundedBecause::PairsDisagree:
-    return "the pairs' own optima could not be made to agree on one arrangement at every search";
+           std::to_string(MaxArrangedSize) + " numbers while the number of arrangements times " +
+           "(numbers - 1) times searches stays within " + std::to_string(MaxArrangementWork) +
+           ", and by keeping every pair of numbers to its own optimum for up to " +
+           std::to_string(MaxAgreeingSize) + " numbers while pairs times searches stays within " +
+           std::to_string(MaxPairWork);
+  case BoundedBecause::BoundUnreachable:
+    return "no strategy keeps every pair of numbers to its own optimum at once (every way of "
+           "doing so was tried), so the best possible is above the sum of the pairs' optima, " +
+           std::to_string(Bounded.Lower - 1);
+  case BoundedBecause::SearchStopped:
+    return "a strategy that keeps every pair of numbers to its own optimum at once was sought "
+           "for " +
+           std::to_string(MaxAgreeingWork) +
+           " pair steps and not found; one may exist, so the best possible may be the lower bound";
   }
   return "";
 }
@@ -84,8 +93,9 @@ std::string RatioNote(const Findings &Found) {
               Exactly(Exact->Method) + ".";
     } else {
       const auto &Bounded = std::get<BoundedBest>(*Found.Best);
-      Note += ". Here it lies between " + std::to_string(Bounded.Lower) +
-              " (the sum over every pair of numbers of the pair's own optimum) and " +
+      Note += ". Here it lies between " + std::to_string(Bounded.Lower) + " (" +
+              (Bounded.Why == BoundedBecause::BoundUnreachable ? "one more than " : "") +
+              "the sum over every pair of numbers of the pair's own optimum) and " +
               std::to_string(Bounded.Upper.Cost) + " (" + StrategyName(Bounded.Upper) +
               "), so each ratio lies between the two shown: " +
               WhyBounded(Bounded, Found.Settings.Start.size(), AccessesOf(Found.Settings.Source)) +

@@ -173,8 +173,10 @@ std::string_view WhyBoundedKey(const BoundedBest &Bounded) {
   switch (Bounded.Why) {
   case BoundedBecause::BeyondLimits:
     return "not-sought";
-  case BoundedBecause::PairsDisagree:
-    return "pairs-disagree";
+  case BoundedBecause::BoundUnreachable:
+    return "bound-unreachable";
+  case BoundedBecause::SearchStopped:
+    return "search-stopped";
   }
   return "";
 }

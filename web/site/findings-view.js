@@ -12,7 +12,7 @@
  * @typedef {'not-computed' | 'not-independent' | 'starts-in-order' | 'not-measured'} NoFigure
  * @typedef {'exact' | 'bounds' | 'per-run-lower-bound' | 'per-run-exact'} BestKind
  * @typedef {'all-arrangements' | 'agreeing-pairs' | 'bounds-meet' | 'pairwise-lower-bound'} BestHow
- * @typedef {'not-sought' | 'pairs-disagree'} BoundedWhy
+ * @typedef {'not-sought' | 'bound-unreachable' | 'search-stopped'} BoundedWhy
  * @typedef {'skipped' | 'skipped-more'} WarningKind
  *
  * @typedef {object} FindingsCell
@@ -120,9 +120,16 @@ function cellWords(row, cell) {
  * @param {BestPossible} best
  */
 function notFoundWords(best) {
-  return best.why === 'not-sought'
-    ? 'working it out exactly would take too long for this many searches'
-    : 'it could not be worked out exactly for these searches';
+  const shortcut =
+    'the shortcut that finds it exactly for a table this size (every two numbers kept as well placed as they would be on their own, all at once)';
+  switch (best.why) {
+    case 'bound-unreachable':
+      return `${shortcut} was tried every way and cannot work for these searches, and going through every order of the numbers would take too long`;
+    case 'search-stopped':
+      return `${shortcut} was not found in the time it is given, though it may exist`;
+    default:
+      return 'working it out exactly would take too long for this many searches';
+  }
 }
 
 /**

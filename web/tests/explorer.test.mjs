@@ -338,7 +338,8 @@ test('findings are drawn from their data, in words, and nothing else is', async 
   }
   /** @type {(text: string, figures: Omit<FindingsCell, 'text'>) => FindingsCell} */
   const cell = (text, figures) => ({ text, ...figures });
-  const drawn = drawnFindings({
+  /** @type {Findings} */
+  const found = {
     format: 'transposition-explore findings',
     version: 1,
     title: 'not shown',
@@ -384,7 +385,8 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     notes: [],
     warnings: [],
     best_possible: { kind: 'per-run-lower-bound', how: 'pairwise-lower-bound' },
-  });
+  };
+  const drawn = drawnFindings(found);
   assert.ok(drawn, 'the findings are drawn');
   assert.deepEqual(
     drawn.rows.map(({ head, cells }) => [head.header, ...cells]),
@@ -412,6 +414,21 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     drawn.notes.some(note => note.startsWith('A figure with ± after it')),
     `what ± means is not said beside the table: ${drawn.notes}`,
   );
+  // Where the best possible is only bounded, why is said as it is: the work too long, the
+  // shortcut shown impossible, or the shortcut not found in the time it has.
+  for (const [why, said] of /** @type {const} */ ([
+    ['not-sought', /would take too long for this many searches/],
+    ['bound-unreachable', /was tried every way and cannot work for these searches/],
+    ['search-stopped', /was not found in the time it is given, though it may exist/],
+  ])) {
+    const bounded = drawnFindings({
+      ...found,
+      best_possible: { kind: 'bounds', lower: 11, upper: 12, upper_by: 'move-to-front', why },
+    });
+    const ratio = bounded?.explained.find(({ term }) => term === 'Compared with the best possible');
+    assert.match(ratio?.text ?? '', /lies between 11 and 12, because /, why);
+    assert.match(ratio?.text ?? '', said, why);
+  }
 });
 
 // The page calls the measure it compares the rules by one thing, cost, wherever it shows
