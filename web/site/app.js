@@ -315,7 +315,7 @@ const inputHasFocus = () => inInput('text') || inInput('terminal');
 // zoomed, they would otherwise go below the fold. Only while the student is at the input
 // (or has just used a switch, which stays in sight too where there is room): someone
 // reading elsewhere on the page is never pulled back. What fits is kept in that order: the
-// input, the newest output, the switch.
+// input, the newest output, the switch, the cost line.
 const SightMargin = 8; // px, so that a row is not flush with the window's edge
 function inputBox() {
   if (model.view === 'text') return element('line').getBoundingClientRect();
@@ -344,8 +344,9 @@ function keepInSight({ also = null } = {}) {
   const height = window.visualViewport?.height ?? innerHeight;
   /** @type {{ top: number, bottom: number } | null} */
   let wanted = null;
-  for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect()]) {
-    if (!box) continue;
+  const costLine = element('cost');
+  for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect(), costLine.getBoundingClientRect()]) {
+    if (!box || !box.bottom) continue;
     /** @type {{ top: number, bottom: number }} */
     const joined = wanted ? { top: Math.min(wanted.top, box.top), bottom: Math.max(wanted.bottom, box.bottom) } : box;
     if (wanted && joined.bottom - joined.top > height - 2 * SightMargin) continue;
@@ -486,6 +487,18 @@ async function run(program) {
 // The view: a terminal where one fits, else plain text with a field; a student's own
 // choice, once made, holds from then on. The input keeps the focus it had, in the view now
 // shown; the transcript, written to while hidden, shows its newest lines.
+// In a window this short, the plain text view has no room for the cost line between the
+// table and the field: it goes under the field, where the page keeps it in sight with them.
+const Short = matchMedia('(max-height: 30rem)');
+function placeCostLine() {
+  if (model.view === 'text' && Short.matches) element('line-form').after(element('cost'), element('cost-meaning'));
+  else element('step').after(element('cost'), element('cost-meaning'));
+}
+Short.addEventListener('change', () => {
+  placeCostLine();
+  keepInSightSoon();
+});
+
 /** @param {View} view */
 function setView(view) {
   const hadInputFocus = inputHasFocus();
@@ -496,6 +509,7 @@ function setView(view) {
   // The table goes with the input, so that it stays in sight while typing on a phone.
   if (view === 'text') element('text-view').insertBefore(element('table'), element('line-form'));
   else element('console').after(element('table'));
+  placeCostLine();
   fitToBox();
   show();
   element('transcript').scrollTop = element('transcript').scrollHeight;
@@ -552,6 +566,7 @@ element('show-steps').addEventListener('click', () => {
 // goes back to its input, so that the next number typed is not lost and Enter does not
 // press the control again. From the keyboard, the focus stays on the control.
 for (const control of [
+  'switch-view',
   'show-steps',
   'large-type',
   'steps-play',

@@ -101,6 +101,17 @@ const Views = {
   },
 };
 
+// How far the cost line's box reaches beyond the window, above and below.
+/** @param {Page} page */
+const costOutOfSight = page =>
+  page.$eval('#cost', cost => {
+    const top = window.visualViewport?.offsetTop ?? 0;
+    const bottom = top + (window.visualViewport?.height ?? innerHeight);
+    const box = cost.getBoundingClientRect();
+    if (!box.height) return { hidden: true };
+    return { above: Math.max(0, Math.round(top - box.top)), below: Math.max(0, Math.round(box.bottom - bottom)) };
+  });
+
 /** @param {'terminal' | 'text'} view */
 async function openIn(view) {
   const opened = await open(under.browser, under.url);
@@ -224,25 +235,62 @@ for (const view of /** @type {const} */ (['terminal', 'text'])) {
 
   // A short window, as a laptop's with the browser's bars or a phone's on its side: the
   // line typed on follows the text down, and the page scrolls to keep it in sight.
-  test(`${view}: in a short window the line typed on stays in sight, turn after turn`, TurnTimeout, async () => {
-    const { page, errors } = await open(under.browser, under.url, { width: 740, height: 360 });
-    await waitForRead(page, 1);
-    await useView(page, view);
-    // Into the input as the page's link to it puts a student there, with no click that
-    // would scroll the page itself.
-    await page.focus(view === 'terminal' ? '.xterm-helper-textarea' : '#line');
-    const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
-    for (const [turn, line] of ['7', '3', '10', '5'].entries()) {
-      await drive.enter(page, line);
-      await waitForRead(page, turn + 2);
-      assert.deepEqual(await outOfSight(page), inSight, `after ${line}`);
-    }
-    if (view === 'terminal') await page.keyboard.type('9 1', { delay: 10 });
-    else await page.type('#line', '9 1', { delay: 10 });
-    assert.deepEqual((await outOfSight(page)).input, inSight.input, 'while typing');
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+  // A phone held sideways, and a laptop's 1280 x 800 at 200 % zoom.
+  for (const viewport of [
+    { width: 740, height: 360 },
+    { width: 640, height: 400 },
+  ]) {
+    test(
+      `${view}: in a ${viewport.width} x ${viewport.height} window the line typed on, and the cost line, stay in sight turn after turn`,
+      TurnTimeout,
+      async () => {
+        const { page, errors } = await open(under.browser, under.url, viewport);
+        await waitForRead(page, 1);
+        await useView(page, view);
+        // Into the input as the page's link to it puts a student there, with no click that
+        // would scroll the page itself.
+        await page.focus(view === 'terminal' ? '.xterm-helper-textarea' : '#line');
+        const inSight = { input: { above: 0, below: 0 }, newest: { above: 0, below: 0 } };
+        for (const [turn, line] of ['7', '3', '10', '5'].entries()) {
+          await drive.enter(page, line);
+          await waitForRead(page, turn + 2);
+          await page.waitForFunction(
+            searches => document.getElementById('cost')?.textContent?.startsWith(`After ${searches} search`),
+            {},
+            turn + 1,
+          );
+          await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+          assert.deepEqual(await outOfSight(page), inSight, `after ${line}`);
+          assert.deepEqual(await costOutOfSight(page), { above: 0, below: 0 }, `the cost line after ${line}`);
+        }
+        if (view === 'terminal') await page.keyboard.type('9 1', { delay: 10 });
+        else await page.type('#line', '9 1', { delay: 10 });
+        assert.deepEqual((await outOfSight(page)).input, inSight.input, 'while typing');
+        assert.deepEqual(errors, []);
+        await page.close();
+      },
+    );
+  }
+
+  test(
+    `${view}: the view's switch, clicked while typing, leaves the typing with the program`,
+    TurnTimeout,
+    async () => {
+      const other = view === 'text' ? 'terminal' : 'text';
+      const { page, errors } = await openIn(other);
+      await Views[other].enter(page, '7');
+      await waitForRead(page, 2);
+      await page.click('#switch-view');
+      await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
+      // Typed with no click into the input: Enter must not press the switch again.
+      await page.keyboard.type('3', { delay: 10 });
+      await page.keyboard.press('Enter');
+      await waitForRead(page, 3);
+      assert.equal(await page.$eval('body', body => body.dataset.view), view);
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
 }
 
 // Large type in a window as narrow as a phone: the plain text view, each number inside its
@@ -271,29 +319,51 @@ test(
 
 // In a window as narrow as a phone, where the transcript may have a scrollbar of its own,
 // each table line keeps its spoken words on its own line, leaving no blank line after it.
-test('a window 360 px wide: each table line of the transcript takes one line', TurnTimeout, async () => {
-  const { page, errors } = await open(under.browser, under.url, { width: 360, height: 740 });
-  await waitForRead(page, 1);
-  await useView(page, 'text');
-  for (const [turn, line] of ['7', '7', '10', '3', '5', '9'].entries()) {
-    await Views.text.enter(page, line);
-    await waitForRead(page, turn + 2);
-  }
-  const faults = await page.$$eval('#transcript .table-line', lines =>
-    lines.flatMap(line => {
-      const rows = [...line.getClientRects()];
-      const spoken = line.nextElementSibling?.getBoundingClientRect();
-      const last = rows.at(-1);
-      if (rows.length !== 1) return [`${line.textContent} takes ${rows.length} lines`];
-      if (!spoken || !last || spoken.top >= last.bottom)
-        return [`${line.textContent} is followed by a line of its own`];
-      return [];
-    }),
+// In large type the words are larger than in normal type, as large as 20 px, while a table
+// line stays on one line.
+for (const type of /** @type {const} */ (['normal', 'large'])) {
+  test(
+    `a window 360 px wide in ${type} type: each table line of the transcript takes one line`,
+    TurnTimeout,
+    async () => {
+      const { page, errors } = await open(under.browser, under.url, { width: 360, height: 740 });
+      await waitForRead(page, 1);
+      try {
+        await useView(page, 'text');
+        if (type === 'large') {
+          await page.click('#large-type');
+          await page.waitForFunction(() => document.body.dataset.type === 'large');
+        }
+        for (const [turn, line] of ['7', '7', '10', '3', '5', '9'].entries()) {
+          await Views.text.enter(page, line);
+          await waitForRead(page, turn + 2);
+        }
+        const faults = await page.$$eval('#transcript .table-line', lines =>
+          lines.flatMap(line => {
+            const rows = [...line.getClientRects()];
+            const spoken = line.nextElementSibling?.getBoundingClientRect();
+            const last = rows.at(-1);
+            if (rows.length !== 1) return [`${line.textContent} takes ${rows.length} lines`];
+            if (!spoken || !last || spoken.top >= last.bottom)
+              return [`${line.textContent} is followed by a line of its own`];
+            return [];
+          }),
+        );
+        assert.deepEqual(faults, []);
+        const words = await page.$eval('#transcript', transcript => parseFloat(getComputedStyle(transcript).fontSize));
+        if (type === 'large') assert.ok(words >= 20, `the transcript's words are ${words} px`);
+        assert.deepEqual(errors, []);
+      } finally {
+        // As the page opened, for the tests after this one, which open in the same profile.
+        await page.evaluate(() => {
+          localStorage.removeItem('transposition-search.type');
+          localStorage.removeItem('transposition-search.view');
+        });
+        await page.close();
+      }
+    },
   );
-  assert.deepEqual(faults, []);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+}
 
 // The line under the table after each turn, in plain words; the program's own lines stay
 // in the terminal.
