@@ -90,6 +90,9 @@ let html = read('index.html')
 
 // Whatever still names a file would be fetched, and from disk would fail: none may be left.
 // A link to a part of the page (#...) or to the page itself with settings (?...) names none.
-const leftOver = html.match(/\s(?:src|href)="(?!data:|#|\?)[^"]*"/g);
+// The markup is what is read, the scripts' own text left out: a library's string of markup
+// fetches nothing, and the page's policy refuses what a script might try to.
+const markup = html.replace(/(<script\b[^>]*>)[\s\S]*?<\/script>/g, '$1</script>');
+const leftOver = markup.match(/\s(?:src|href)="(?!data:|#|\?)[^"]*"/g);
 if (leftOver) throw new Error(`the page still names files: ${leftOver.join(', ')}`);
 fs.writeFileSync(output, html);

@@ -624,7 +624,23 @@ setUpExplorer({ typed });
 const sayOfLink = (state, words) => {
   element('link-status').dataset.state = state;
   element('link-status').textContent = words;
+  element('link-code').hidden = true;
 };
+// A served page's link also as a QR code, for a projector: its maker is fetched only when
+// first wanted. Whether the address fitted in a code.
+/** @param {string} address */
+async function showLinkCode(address) {
+  const { linkCode } = await import('./link-code.js');
+  const picture = linkCode(address);
+  if (!picture) return false;
+  element('link-code-picture').replaceChildren(picture);
+  element('link-code').hidden = false;
+  return true;
+}
+element('link-code-hide').addEventListener('click', () => {
+  element('link-code').hidden = true;
+  element('link-searches').focus();
+});
 element('link-searches').addEventListener('click', () => {
   const link = linkFor(model.read);
   if ('refused' in link) {
@@ -634,7 +650,11 @@ element('link-searches').addEventListener('click', () => {
   history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
   const searches = link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`;
   if (location.protocol !== 'file:') {
-    sayOfLink('made', `The address now holds ${searches}: copy it to share them.`);
+    const made = `The address now holds ${searches}: copy it to share them`;
+    sayOfLink('made', `${made}.`);
+    void showLinkCode(location.href).then(shown => {
+      if (!shown) sayOfLink('made', `${made}. It is too long to show as a code for phones.`);
+    });
     return;
   }
   // Opened from a file, the address names a place on this computer, which no one else can

@@ -302,12 +302,21 @@ export function setUpExplorer({ typed }) {
     title.className = 'title';
     title.setAttribute('aria-hidden', 'true');
     box.replaceChildren(tableElement(drawn, place.id));
+    // How to read its figures, by the table, before a reader meets them.
+    const key = drawn.key.map(paragraph);
+    for (const line of key) line.className = 'key';
     const explained = explanationsElement(drawn, place.id);
     // The notes kept together, so that a printed page never holds one of them alone.
     const notes = document.createElement('div');
     notes.className = 'notes';
     notes.append(...drawn.notes.map(paragraph));
-    place.replaceChildren(title, box, ...(explained ? [explained] : []), ...(drawn.notes.length ? [notes] : []));
+    place.replaceChildren(
+      title,
+      ...key,
+      box,
+      ...(explained ? [explained] : []),
+      ...(drawn.notes.length ? [notes] : []),
+    );
     check();
   };
 

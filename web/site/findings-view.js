@@ -54,6 +54,7 @@
  * @property {(HeaderCell | null)[][]} header lines of header cells; null under a cell above
  * @property {{ head: RowHead, cells: string[] }[]} rows
  * @property {{ term: string, text: string }[]} explained what each row means, in its order
+ * @property {string[]} key how to read the figures, said right by the table: ± and "at most"
  * @property {string[]} notes
  */
 
@@ -73,6 +74,8 @@ const NotInTableWords =
   'A search for a number not in the table is left out: it costs every rule the same, since every number is looked at, and no rule moves it.';
 const MarginWords =
   'A figure with ± after it is an average and how sure it is: 95 times in 100, the true average lies within that much of it.';
+const AtMostWords =
+  '“At most” before a figure: the best possible is only estimated here, by a figure never too high, so the true comparison is no more than the figure shown.';
 
 /**
  * The table's name, in words.
@@ -254,7 +257,7 @@ function drawnTrace(found) {
         : `The best possible's total cost lies between ${counted(best.lower ?? 0)} and ${counted(best.upper ?? 0)}: ${notFoundWords(best)}.`,
     ...(found.settings.replay ? [NotInTableWords] : []),
   ];
-  return { title: titleOf(found), header: [top, under], rows, explained: [], notes };
+  return { title: titleOf(found), header: [top, under], rows, explained: [], key: [], notes };
 }
 
 /**
@@ -283,8 +286,10 @@ export function drawnFindings(data, { everySearchElsewhere = false } = {}) {
   if (everySearchElsewhere) notes.push('Every search is shown one by one in the next table.');
   else if (!oneRun && shownRows.some(row => row.kind === 'checkpoint'))
     notes.push('Each "search" row gives where the number searched at that point stood, on average over the runs.');
-  if (rows.some(({ cells }) => cells.some(cell => cell.includes(' ± ')))) notes.push(MarginWords);
-  return { title: titleOf(found), header: [[{ text: 'When' }, ...rules]], rows, explained, notes };
+  const key = [];
+  if (rows.some(({ cells }) => cells.some(cell => cell.includes(' ± ')))) key.push(MarginWords);
+  if (rows.some(({ cells }) => cells.some(cell => cell.startsWith('at most ')))) key.push(AtMostWords);
+  return { title: titleOf(found), header: [[{ text: 'When' }, ...rules]], rows, explained, key, notes };
 }
 
 /**
@@ -299,7 +304,8 @@ export function warningLines(data) {
 
 /**
  * The table of `drawn` as elements, its text set as text only; each row's header points to
- * what the row means, written under the table.
+ * what the row means, written under the table: for a screen reader as its description, on
+ * the screen as a link that brings it into sight.
  * @param {Drawn} drawn
  * @param {string} idPrefix for the rows' explanations, unique on the page
  * @returns {HTMLTableElement}
@@ -328,9 +334,23 @@ export function tableElement(drawn, idPrefix) {
     const row = body.insertRow();
     const header = document.createElement('th');
     header.scope = 'row';
-    header.textContent = rowHead.header;
     const id = ids.get(rowHead.header);
-    if (id) header.setAttribute('aria-describedby', id);
+    if (id) {
+      header.setAttribute('aria-describedby', id);
+      const link = document.createElement('a');
+      link.href = `#${id}`;
+      link.textContent = rowHead.header;
+      // Into sight and into the focus, the address left as it is: it holds the page's run.
+      link.addEventListener('click', event => {
+        event.preventDefault();
+        const meaning = document.getElementById(id);
+        meaning?.scrollIntoView({ block: 'center' });
+        meaning?.focus({ preventScroll: true });
+      });
+      header.append(link);
+    } else {
+      header.textContent = rowHead.header;
+    }
     row.append(header);
     for (const text of cells) {
       const cell = document.createElement('td');
@@ -355,6 +375,7 @@ export function explanationsElement(drawn, idPrefix) {
     name.textContent = term;
     const meaning = document.createElement('dd');
     meaning.id = `${idPrefix}-row-${index}`;
+    meaning.tabIndex = -1;
     meaning.textContent = text;
     list.append(name, meaning);
   });

@@ -98,6 +98,22 @@ test('the default run through the panel gives the native CSV, and the page stays
     run: window.doneAt - window.runAt,
   }));
   assert.ok(longest < run / 4, `a task of ${longest} ms on the page's thread, in a run of ${run} ms`);
+  // A row's label leads to what it means: in sight, with the focus, the address unchanged.
+  const address = page.url();
+  const link = await page.$('#explore-table tbody th a');
+  assert.ok(link, "no row's label leads to its meaning");
+  await link.click();
+  await page.waitForFunction(() => document.activeElement?.tagName === 'DD');
+  const meaning = await page.evaluate(() => {
+    const box = /** @type {Element} */ (document.activeElement).getBoundingClientRect();
+    return { inSight: box.top >= 0 && box.bottom <= innerHeight, described: document.activeElement?.id };
+  });
+  assert.ok(meaning.inSight, 'the meaning is out of sight');
+  assert.equal(
+    await page.$eval('#explore-table tbody th a', a => a.closest('th')?.getAttribute('aria-describedby')),
+    meaning.described,
+  );
+  assert.equal(page.url(), address);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -410,9 +426,10 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     ],
   );
   assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table, what was searched, in words$/);
-  assert.ok(
-    drawn.notes.some(note => note.startsWith('A figure with ± after it')),
-    `what ± means is not said beside the table: ${drawn.notes}`,
+  // What ± and "at most" mean is said by the table, before the rows that show them.
+  assert.deepEqual(
+    drawn.key.map(line => line.split(':')[0]),
+    ['A figure with ± after it is an average and how sure it is', '“At most” before a figure'],
   );
   // Where the best possible is only bounded, why is said as it is: the work too long, the
   // shortcut shown impossible, or the shortcut not found in the time it has.

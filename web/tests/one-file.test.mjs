@@ -93,6 +93,8 @@ test(`${engine}: a link to the searches made from disk says what can be shared`,
   const words = await page.$eval('#link-status', status => status.textContent ?? '');
   assert.match(words, /this page is a file on this computer, so the address opens only here/);
   assert.match(words, /add #searches=7\.7\.10 to the end of its address\.$/);
+  // A code for phones would hold the same path on this computer: none is shown.
+  assert.equal(await page.$eval('#link-code', figure => /** @type {HTMLElement} */ (figure).hidden), true);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -10,6 +10,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import jsQR from 'jsqr';
 import { costMeaning, costWords, figuresFromFindings } from '../site/cost-line.js';
 import {
   cellFaults,
@@ -106,6 +107,32 @@ const cellValues = (/** @type {Page} */ page) =>
 // The page's state of a link's searches: 'made', 'typed' or 'refused'.
 const linkState = (/** @type {Page} */ page) =>
   page.$eval('#link-status', status => /** @type {HTMLElement} */ (status).dataset.state);
+// What the link's QR code says, read by a QR reader from the pixels the page draws it in.
+const linkCodeSays = async (/** @type {Page} */ page) => {
+  await page.waitForFunction(() => document.getElementById('link-code')?.hidden === false);
+  const size = 300;
+  const pixels = await page.$eval(
+    '#link-code-picture svg',
+    async (svg, side) => {
+      const source = new Blob([new XMLSerializer().serializeToString(svg)], { type: 'image/svg+xml' });
+      const address = URL.createObjectURL(source);
+      const image = new Image(side, side);
+      image.src = address;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = side;
+      canvas.height = side;
+      const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+      context.drawImage(image, 0, 0, side, side);
+      URL.revokeObjectURL(address);
+      let binary = '';
+      for (const byte of context.getImageData(0, 0, side, side).data) binary += String.fromCharCode(byte);
+      return btoa(binary);
+    },
+    size,
+  );
+  return jsQR(new Uint8ClampedArray(Buffer.from(pixels, 'base64')), size, size)?.data;
+};
 // Resolves once the steps of the last search are over.
 const stepsOver = (/** @type {Page} */ page) =>
   page.waitForFunction(() => document.getElementById('table')?.dataset.steps === 'idle', { timeout: 10_000 });
@@ -569,6 +596,8 @@ test('a link holds the searches typed, and opening it types them in', TestTimeou
   assert.equal(await linkState(page), 'made');
   const link = await page.evaluate(() => location.href);
   assert.match(link, /#searches=7\.12\.-3\.\+10\.007$/);
+  // Served, the page shows the link as a code a phone's camera opens.
+  assert.equal(await linkCodeSays(page), link);
   const table = await cellValues(page);
   const opened = await open(under.browser, link);
   await opened.page.waitForFunction(() => document.body.dataset.state === 'waiting');
@@ -656,7 +685,13 @@ test('a link holds as many searches as a link may hold, and no more', TestTimeou
   await waitForRead(page, 2);
   await page.click('#link-searches');
   assert.equal(await linkState(page), 'made');
-  assert.equal(await linkWords(), 'The address now holds these 2,000 searches: copy it to share them.');
+  // More than a QR code holds: the page says why it shows none.
+  await page.waitForFunction(() => /code/.test(document.getElementById('link-status')?.textContent ?? ''));
+  assert.equal(
+    await linkWords(),
+    'The address now holds these 2,000 searches: copy it to share them. It is too long to show as a code for phones.',
+  );
+  assert.equal(await page.$eval('#link-code', figure => /** @type {HTMLElement} */ (figure).hidden), true);
   const link = await page.evaluate(() => location.href);
   await page.click('#terminal');
   await enter(page, 'terminal', '10');
