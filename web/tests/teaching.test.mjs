@@ -25,6 +25,16 @@ function transposed(searches) {
   return table;
 }
 
+// Resolves once a link to a run has brought in the page it names, loaded: waited for on
+// the page, as every engine's driver can.
+/** @type {(page: import('./page.mjs').Page, href: string) => Promise<unknown>} */
+const arrived = (page, href) =>
+  page.waitForFunction(
+    search => location.search === search && document.readyState === 'complete',
+    {},
+    href.slice(0, href.indexOf('#')),
+  );
+
 const guideShown = (/** @type {import('./page.mjs').Page} */ page) =>
   page.$eval(
     '#teaching',
@@ -35,9 +45,12 @@ test("the page's link for teachers shows the guide, hidden until then", TestTime
   const { page, errors } = await open(under.browser, under.url);
   await waitForRead(page, 1);
   assert.equal(await guideShown(page), false, 'the guide shows before its link is followed');
-  const link = await page.$('footer a[href="#teaching"]');
-  assert.ok(link, 'the page has no link to the guide at its foot');
-  await link.click();
+  assert.equal(
+    await page.$$eval('footer a[href="#teaching"]', found => found.length),
+    1,
+    'the page has no link to the guide at its foot',
+  );
+  await page.click('footer a[href="#teaching"]');
   await page.waitForFunction(() => location.hash === '#teaching');
   assert.equal(await guideShown(page), true, 'the guide is not shown once its link is followed');
   const headings = await page.$$eval('#teaching h3', found => found.map(heading => heading.textContent ?? ''));
@@ -60,28 +73,36 @@ test('the guide fits a phone: nothing in it widens the page', TestTimeout, async
   const { page, errors } = await open(under.browser, `${under.url}#teaching`, Viewports.phone);
   await waitForRead(page, 1);
   assert.equal(await guideShown(page), true);
-  // Against the screen's width: a phone's browser widens the page to hold what overflows.
-  const width = await page.evaluate(() => (document.scrollingElement ?? document.documentElement).scrollWidth);
-  assert.ok(width <= Viewports.phone.width, `the page is ${width} px wide on a phone ${Viewports.phone.width} px wide`);
+  // Against the screen's width, where a phone's browser widens the page to hold what
+  // overflows; against the window's, where a browser's window cannot be as narrow as a phone
+  // (WebKit's is 447 px at least).
+  const { width, screenWidth } = await page.evaluate(() => ({
+    width: (document.scrollingElement ?? document.documentElement).scrollWidth,
+    screenWidth: Math.min(screen.width, innerWidth),
+  }));
+  assert.ok(width <= screenWidth, `the page is ${width} px wide on a screen ${screenWidth} px wide`);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('each link of the guide opens its step', TestTimeout, async () => {
-  const { page, errors } = await open(under.browser, `${under.url}#teaching`);
-  await waitForRead(page, 1);
-  const links = await page.$$eval('#teaching a', found => found.map(link => link.getAttribute('href') ?? ''));
+  const guide = await open(under.browser, `${under.url}#teaching`);
+  await waitForRead(guide.page, 1);
+  const links = await guide.page.$$eval('#teaching a', found => found.map(link => link.getAttribute('href') ?? ''));
   assert.ok(
     links.some(href => href.startsWith('?')) && links.some(href => href.startsWith('#')),
     `the guide links to no run and no part of the page: ${links}`,
   );
+  assert.deepEqual(guide.errors, []);
+  await guide.page.close();
   for (const [step, href] of links.entries()) {
-    await page.goto(`${under.url}#teaching`);
+    const { page, errors } = await open(under.browser, `${under.url}#teaching`);
     await waitForRead(page, 1);
     const link = `#teaching a[href="${href}"]`;
     if (href.startsWith('?')) {
       // A run: finished, with the link's settings in its form and its figures shown.
-      await Promise.all([page.waitForNavigation(), page.click(link)]);
+      await page.click(link);
+      await arrived(page, href);
       assert.equal(await finished(page), 'done', `${href}: the run did not finish`);
       for (const [name, value] of new URLSearchParams(href.slice(1, href.indexOf('#')))) {
         assert.equal(
@@ -101,10 +122,9 @@ test('each link of the guide opens its step', TestTimeout, async () => {
       await page.click('#terminal');
       await page.keyboard.type('7\n');
       await waitForRead(page, 2);
-      // The fragment changes first, within the page; the page then loads afresh.
-      const loaded = new Promise(resolve => page.once('load', resolve));
+      // The fragment changes first, within the page; the page then loads afresh, and says
+      // it typed the link's searches.
       await page.click(link);
-      await loaded;
       await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
       const searches = href.slice('#searches='.length).split('.');
       await waitForRead(page, searches.length + 1);
@@ -116,13 +136,13 @@ test('each link of the guide opens its step', TestTimeout, async () => {
     } else {
       await page.click(link);
       await page.waitForFunction(target => location.hash === target, {}, href);
-      assert.ok(await page.$(href), `${href} names nothing on the page`);
+      assert.equal(await page.$$eval(href, found => found.length), 1, `${href} names nothing on the page`);
       assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     }
-    if (pictures) await page.screenshot({ path: path.join(pictures, `step-${step + 1}.png`), fullPage: true });
+    if (pictures) await page.screenshot({ path: path.join(pictures, `step-${step + 1}.png`) });
+    assert.deepEqual(errors, [], href);
+    await page.close();
   }
-  assert.deepEqual(errors, []);
-  await page.close();
 });
 
 // Where each of the guide's links lands, as a teacher follows them on each screen: the guide
@@ -163,16 +183,17 @@ for (const [device, viewport] of /** @type {const} */ ([
     `on ${device}, each link of the guide lands where the class should look, and Back comes to its step`,
     TestTimeout,
     async () => {
-      const { page, errors } = await open(under.browser, `${under.url}#teaching`, viewport);
-      await waitForRead(page, 1);
-      assert.equal(await inSight(page, '#teaching-heading'), true, 'the guide does not open at its top');
-      const links = await page.$$eval('#teaching a:not([href^="#searches="])', found =>
+      const opened = await open(under.browser, `${under.url}#teaching`, viewport);
+      await waitForRead(opened.page, 1);
+      assert.equal(await inSight(opened.page, '#teaching-heading'), true, 'the guide does not open at its top');
+      const links = await opened.page.$$eval('#teaching a:not([href^="#searches="])', found =>
         found.map(link => link.getAttribute('href') ?? ''),
       );
+      assert.deepEqual(opened.errors, []);
+      await opened.page.close();
       for (const href of links) {
-        // From elsewhere, so that the guide is loaded afresh, not only scrolled to.
-        await page.goto('about:blank');
-        await page.goto(`${under.url}#teaching`);
+        // Opened afresh, so that the guide is loaded, not only scrolled to.
+        const { page, errors } = await open(under.browser, `${under.url}#teaching`, viewport);
         await waitForRead(page, 1);
         const link = `#teaching a[href="${href}"]`;
         const step = await page.$eval(link, found => {
@@ -185,7 +206,8 @@ for (const [device, viewport] of /** @type {const} */ ([
         assert.ok(step, `${href}: its step's heading has no id`);
         await page.$eval(link, found => found.scrollIntoView({ block: 'center' }));
         if (href.startsWith('?')) {
-          await Promise.all([page.waitForNavigation(), page.click(link)]);
+          await page.click(link);
+          await arrived(page, href);
           const state = await finished(page).catch(async () =>
             page.evaluate(
               () => `not finished: ${document.getElementById('explore-status')?.textContent} at ${location.href}`,
@@ -217,9 +239,9 @@ for (const [device, viewport] of /** @type {const} */ ([
         await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
         assert.equal(await guideShown(page), true, `${href}: Back does not show the guide`);
         assert.equal(await inSight(page, `#${step}`), true, `${href}: Back does not come to ${step}`);
+        assert.deepEqual(errors, [], href);
+        await page.close();
       }
-      assert.deepEqual(errors, []);
-      await page.close();
     },
   );
 }
