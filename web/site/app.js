@@ -329,9 +329,24 @@ function inputBox() {
 function newestBox() {
   if (model.view !== 'text') return inputBox();
   const box = element('transcript').getBoundingClientRect();
-  const line = element('transcript').lastElementChild?.getClientRects();
-  const last = line?.[line.length - 1];
-  return last ? { top: Math.min(last.top, box.bottom), bottom: box.bottom } : box;
+  const piece = element('transcript').lastElementChild;
+  if (!piece) return box;
+  // The last line written, as the text lays it out: not the whole of the last piece, which
+  // in large type in a short window may be taller than the room there is. Read off its last
+  // text on the screen (not what only a screen reader is given): a few lines at most, however
+  // long the piece.
+  const texts = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT, {
+    acceptNode: node =>
+      node.parentElement?.closest('.visually-hidden') || !(/** @type {Text} */ (node).data.trim())
+        ? NodeFilter.FILTER_SKIP
+        : NodeFilter.FILTER_ACCEPT,
+  });
+  const text = texts.lastChild();
+  const range = document.createRange();
+  range.selectNodeContents(text ?? piece);
+  const lines = [...range.getClientRects()].filter(line => line.width > 1);
+  const last = lines.at(-1) ?? piece.getBoundingClientRect();
+  return { top: Math.min(last.top, box.bottom), bottom: Math.min(last.bottom, box.bottom) };
 }
 /**
  * @param {object} [options]
@@ -344,13 +359,20 @@ function keepInSight({ also = null } = {}) {
   const height = window.visualViewport?.height ?? innerHeight;
   /** @type {{ top: number, bottom: number } | null} */
   let wanted = null;
-  const costLine = element('cost');
-  for (const box of [inputBox(), newestBox(), also?.getBoundingClientRect(), costLine.getBoundingClientRect()]) {
-    if (!box || !box.bottom) continue;
+  // The cost line only beside the newest output, never in its place.
+  let newestKept = false;
+  const newest = newestBox();
+  const costLine = () => (newestKept ? element('cost').getBoundingClientRect() : null);
+  for (const box of [inputBox(), newest, also?.getBoundingClientRect(), costLine]) {
+    const rectangle = typeof box === 'function' ? box() : box;
+    if (!rectangle?.bottom) continue;
     /** @type {{ top: number, bottom: number }} */
-    const joined = wanted ? { top: Math.min(wanted.top, box.top), bottom: Math.max(wanted.bottom, box.bottom) } : box;
+    const joined = wanted
+      ? { top: Math.min(wanted.top, rectangle.top), bottom: Math.max(wanted.bottom, rectangle.bottom) }
+      : rectangle;
     if (wanted && joined.bottom - joined.top > height - 2 * SightMargin) continue;
     wanted = joined;
+    if (rectangle === newest) newestKept = true;
   }
   if (!wanted) return;
   let by = 0;
@@ -666,6 +688,14 @@ element('link-searches').addEventListener('click', () => {
       `add ${link.hash} to the end of its address.`,
   );
 });
+// Where a link to the program lands: the keyboard with it, and its part of the page from
+// the top, so that the class sees the table with the dialogue; where both do not fit, the
+// input stays in sight.
+function landAtProgram() {
+  focusInput();
+  byId('console', HTMLElement).closest('main')?.scrollIntoView({ block: 'start', behavior: 'instant' });
+  keepInSight();
+}
 const linked = searchesIn(location.hash);
 const guide = setUpGuide(element('teaching'));
 // An address that points at another part of the page (the guide, the explorer) opens there:
@@ -676,7 +706,7 @@ guide.open();
 // link to the program hands it the keyboard, so that what is typed next goes to it.
 addEventListener('hashchange', () => {
   if (searchesIn(location.hash)) location.reload();
-  else if (location.hash === '#console') focusInput();
+  else if (location.hash === '#console') landAtProgram();
   else guide.open();
 });
 if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
@@ -687,7 +717,8 @@ try {
     run(program);
     focusInput();
   });
-  if (!aimedElsewhere) focusInput();
+  if (location.hash === '#console' || linked) landAtProgram();
+  else if (!aimedElsewhere) focusInput();
   const running = run(program);
   if (linked && 'numbers' in linked) {
     type(`${linked.numbers.join('\r')}\r`);
