@@ -174,10 +174,11 @@ const back = (/** @type {import('./page.mjs').Page} */ page) =>
   page.evaluate(() => {
     setTimeout(() => history.back());
   });
-for (const [device, viewport] of /** @type {const} */ ([
-  ['a phone', Viewports.phone],
-  ['a laptop', Viewports.laptop],
-  ['a projector', Viewports.projector],
+// On a projector in large type, as the guide asks.
+for (const [device, viewport, type] of /** @type {const} */ ([
+  ['a phone', Viewports.phone, 'normal'],
+  ['a laptop', Viewports.laptop, 'normal'],
+  ['a projector', Viewports.projector, 'large'],
 ])) {
   test(
     `on ${device}, each link of the guide lands where the class should look, and Back comes to its step`,
@@ -185,6 +186,9 @@ for (const [device, viewport] of /** @type {const} */ ([
     async () => {
       const opened = await open(under.browser, `${under.url}#teaching`, viewport);
       await waitForRead(opened.page, 1);
+      // Large type is remembered, as when a teacher presses it: the pages opened next, in the
+      // same profile, have it, and the last of them puts it back.
+      await opened.page.evaluate(wanted => localStorage.setItem('transposition-search.type', wanted), type);
       assert.equal(await inSight(opened.page, '#teaching-heading'), true, 'the guide does not open at its top');
       const links = await opened.page.$$eval('#teaching a:not([href^="#searches="])', found =>
         found.map(link => link.getAttribute('href') ?? ''),
@@ -230,6 +234,8 @@ for (const [device, viewport] of /** @type {const} */ ([
               document.activeElement?.classList.contains('xterm-helper-textarea'),
             { timeout: 5_000 },
           );
+          // With the table in sight, which the step has the class watch.
+          assert.equal(await inSight(page, '#table'), true, `${href}: the table is out of sight`);
           const reads = await page.$eval('body', body => Number(body.dataset.reads));
           await page.keyboard.type('7\n');
           await waitForRead(page, reads + 1);
@@ -239,7 +245,9 @@ for (const [device, viewport] of /** @type {const} */ ([
         await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
         assert.equal(await guideShown(page), true, `${href}: Back does not show the guide`);
         assert.equal(await inSight(page, `#${step}`), true, `${href}: Back does not come to ${step}`);
+        assert.equal(await page.$eval('body', body => body.dataset.type), type, `${href}: not in ${type} type`);
         assert.deepEqual(errors, [], href);
+        if (href === links.at(-1)) await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
         await page.close();
       }
     },
