@@ -15,6 +15,7 @@ import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
+import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
@@ -693,10 +694,21 @@ element('link-searches').addEventListener('click', () => {
 // input stays in sight.
 function landAtProgram() {
   focusInput();
-  byId('console', HTMLElement).closest('main')?.scrollIntoView({ block: 'start', behavior: 'instant' });
-  keepInSight();
+  const unmoved = whileUnmoved();
+  const land = () => {
+    if (!unmoved()) return;
+    byId('console', HTMLElement).closest('main')?.scrollIntoView({ block: 'start', behavior: 'instant' });
+    keepInSight();
+  };
+  land();
+  // Again once the page has loaded, after the browser's own scroll for the address, if the
+  // reader has not moved on.
+  onceLoaded(() => requestAnimationFrame(land));
 }
 const linked = searchesIn(location.hash);
+// A link to the program, or a link's searches opened over the page, lands where the page
+// puts it, not where the browser had the page scrolled before.
+if (location.hash === '#console' || linked) history.scrollRestoration = 'manual';
 const guide = setUpGuide(element('teaching'));
 // An address that points at another part of the page (the guide, the explorer) opens there:
 // the program's input takes the focus, and the page with it, only where it is not.

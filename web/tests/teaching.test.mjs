@@ -190,7 +190,7 @@ for (const [device, viewport, type] of /** @type {const} */ ([
       // same profile, have it, and the last of them puts it back.
       await opened.page.evaluate(wanted => localStorage.setItem('transposition-search.type', wanted), type);
       assert.equal(await inSight(opened.page, '#teaching-heading'), true, 'the guide does not open at its top');
-      const links = await opened.page.$$eval('#teaching a:not([href^="#searches="])', found =>
+      const links = await opened.page.$$eval('#teaching a', found =>
         found.map(link => link.getAttribute('href') ?? ''),
       );
       assert.deepEqual(opened.errors, []);
@@ -234,8 +234,16 @@ for (const [device, viewport, type] of /** @type {const} */ ([
               document.activeElement?.classList.contains('xterm-helper-textarea'),
             { timeout: 5_000 },
           );
+          if (href.startsWith('#searches=')) {
+            await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
+            await waitForRead(page, href.split('.').length + 1);
+          }
           // With the table in sight, which the step has the class watch.
-          assert.equal(await inSight(page, '#table'), true, `${href}: the table is out of sight`);
+          assert.equal(
+            await inSight(page, '#table'),
+            true,
+            `${href}: the table is out of sight, its top at ${await page.$eval('#table', table => table.getBoundingClientRect().top)} px`,
+          );
           const reads = await page.$eval('body', body => Number(body.dataset.reads));
           await page.keyboard.type('7\n');
           await waitForRead(page, reads + 1);
