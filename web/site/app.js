@@ -15,6 +15,8 @@ import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
+import { asks, scoreWords, verdictOn } from './predict.js';
+import { PredictView } from './predict-view.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
@@ -44,7 +46,8 @@ const table = new TableView({ cells: element('cells'), location: element('locati
  */
 /**
  * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
- *   turns: number, start: number[] | null, shown: Turn | null, read: Read[] }}
+ *   predict: StepsShown, turns: number, start: number[] | null, shown: Turn | null, read: Read[],
+ *   predicting: Turn[], score: { right: number, asked: number } }}
  */
 const model = {
   state: 'loading',
@@ -52,10 +55,15 @@ const model = {
   view: 'terminal',
   type: 'normal',
   steps: 'off',
+  predict: 'off',
   turns: 0,
   start: null,
   shown: null,
   read: [],
+  // The turns held back for a prediction, in order, the first of them asked about; and how
+  // many predictions were right of those answered.
+  predicting: [],
+  score: { right: 0, asked: 0 },
 };
 let tableDue = false; // the table is to be drawn again from the model
 let sayDue = false; // a turn's reply is out, and is to be said
@@ -199,14 +207,60 @@ const steps = new StepsView({
 // (the input says when to show, in `waiting`).
 /** @param {string} keys */
 function type(keys) {
-  // The next number never waits for the steps of the last.
+  // The next number never waits for a prediction, or the steps, of the last.
+  releasePredictions();
   steps.finish();
   input?.type(keys);
 }
 terminal.onData(type);
 // The field sends its line only at Enter, but there too the next number's first key ends
 // the last one's steps, as at the terminal.
-byId('line', HTMLTextAreaElement).addEventListener('input', () => steps.finish());
+byId('line', HTMLTextAreaElement).addEventListener('input', () => {
+  releasePredictions();
+  steps.finish();
+});
+
+// Predict: a search's reply is held until the student has said where the number stands and
+// what changes places; the turns after it wait behind it, so that nothing shows out of order.
+const predictView = new PredictView({
+  form: byId('predict', HTMLFormElement),
+  question: element('predict-question'),
+  place: element('predict-place'),
+  exchange: byId('predict-exchange', HTMLFieldSetElement),
+  check: byId('predict-check', HTMLButtonElement),
+  verdict: element('predict-verdict'),
+  score: element('predict-score'),
+});
+function askNext() {
+  const held = model.predicting;
+  while (held.length && !(model.predict === 'on' && asks(held[0]))) steps.queue(/** @type {Turn} */ (held.shift()));
+  const turn = held[0];
+  if (!turn || predictView.asking) return;
+  predictView.ask(turn, answer => {
+    const verdict = verdictOn(turn, answer);
+    model.score.asked += 1;
+    if (verdict.right) model.score.right += 1;
+    predictView.say(verdict.sentence);
+    predictView.showScore(scoreWords(model.score));
+    held.shift();
+    steps.queue(turn);
+    askNext();
+    // Drawn in the next frame, as a reply is: the program waited for its next number
+    // long before.
+    showSoon();
+    if (!predictView.asking) focusInput();
+  });
+}
+// Everything held for a prediction, shown at once and left unanswered: the student typed on,
+// turned Predict off, or the program ended.
+function releasePredictions() {
+  predictView.hide();
+  const held = model.predicting;
+  if (!held.length) return;
+  model.predicting = [];
+  for (const turn of held) steps.queue(turn);
+  showSoon();
+}
 
 /** @returns {DialogueReader} */
 const newReader = () =>
@@ -215,7 +269,12 @@ const newReader = () =>
     turn(turn) {
       model.turns = turn.number;
       model.read.push(turn.read);
-      steps.queue(turn);
+      if (model.predict === 'on' && (model.predicting.length || asks(turn))) {
+        model.predicting.push(turn);
+        askNext();
+      } else {
+        steps.queue(turn);
+      }
     },
   });
 let reader = newReader();
@@ -304,7 +363,10 @@ function announce(state, text) {
   if (text && status.textContent !== text) status.textContent = text;
 }
 
-const focusInput = () => (model.view === 'text' ? element('line').focus() : terminal.focus());
+function focusInput() {
+  if (model.view === 'text') element('line').focus();
+  else terminal.focus();
+}
 // Whether the focus is in a view's input (its field and buttons, or the terminal), or in
 // either: a view's input, once hidden, may hold the focus until the browser takes it away.
 const inInput = (/** @type {View} */ view) =>
@@ -413,7 +475,10 @@ async function run(program) {
   heldText = [];
   dialogue.reset();
   reader = newReader();
-  Object.assign(model, { turns: 0, start: null, shown: null, read: [] });
+  predictView.hide();
+  predictView.say('');
+  Object.assign(model, { turns: 0, start: null, shown: null, read: [], predicting: [], score: { right: 0, asked: 0 } });
+  predictView.showScore('');
   tableDue = false;
   again.hidden = true;
   announce('running', 'Running.');
@@ -486,6 +551,7 @@ async function run(program) {
   input = null;
   // Whatever is left is shown as it stands: no more searches come to be played.
   reader.end();
+  releasePredictions();
   steps.finish();
   dialogue.all();
   const hadInputFocus = inputHasFocus();
@@ -585,12 +651,25 @@ element('show-steps').addEventListener('click', () => {
   remember('steps', shown);
   setSteps(shown);
 });
+const setPredict = (/** @type {StepsShown} */ on) => {
+  model.predict = on;
+  page.dataset.predict = on;
+  element('predict-toggle').setAttribute('aria-pressed', String(on === 'on'));
+  if (on === 'off') releasePredictions();
+};
+setPredict(remembered('predict') ?? 'off');
+element('predict-toggle').addEventListener('click', () => {
+  const on = model.predict === 'on' ? 'off' : 'on';
+  remember('predict', on);
+  setPredict(on);
+});
 // A control clicked or tapped while typing leaves the typing with the program: the focus
 // goes back to its input, so that the next number typed is not lost and Enter does not
 // press the control again. From the keyboard, the focus stays on the control.
 for (const control of [
   'switch-view',
   'show-steps',
+  'predict-toggle',
   'large-type',
   'steps-play',
   'steps-next',

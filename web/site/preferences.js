@@ -1,12 +1,13 @@
 // The choices a student makes once and the page remembers: how the dialogue is shown, how
-// large its type is, and whether each search is shown step by step. Each is declared here
+// large its type is, whether each search is shown step by step, and whether a prediction is
+// asked for first. Each is declared here
 // once, with its values, and the view with the words of the switch that changes it; the
 // other two are pressed buttons, whose words the page holds and which never change.
 
 /** @typedef {'terminal' | 'text'} View */
 /** @typedef {'normal' | 'large'} TypeSize */
 /** @typedef {'off' | 'on'} StepsShown */
-/** @typedef {{ view: View, type: TypeSize, steps: StepsShown }} Chosen what each preference can be */
+/** @typedef {{ view: View, type: TypeSize, steps: StepsShown, predict: StepsShown }} Chosen what each preference can be */
 
 export const Preferences = Object.freeze({
   view: {
@@ -23,6 +24,12 @@ export const Preferences = Object.freeze({
   },
   steps: {
     key: 'transposition-search.steps',
+    /** @type {StepsShown[]} */
+    values: ['off', 'on'],
+  },
+  // Whether the page asks for a prediction before it shows each search's reply.
+  predict: {
+    key: 'transposition-search.predict',
     /** @type {StepsShown[]} */
     values: ['off', 'on'],
   },

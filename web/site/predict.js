@@ -1,0 +1,91 @@
+// Predict, then see: for a search the program has made but the page has not yet shown, the
+// question a student answers first (where the number stands, and which two numbers change
+// places), and the verdict on the answer, from the search as it happened. The program's
+// reply decides what was right; the page only holds it back until the answer is in.
+
+/** @typedef {import('./dialogue-reader.js').Turn} Turn */
+
+/**
+ * Where the number stands: a position from 0, or not in the table.
+ * @typedef {number | 'absent'} Place
+ */
+/**
+ * Which two neighbours change places, by the position of the one behind (from 1), or none.
+ * @typedef {number | 'none'} Exchange
+ */
+/** @typedef {{ place: Place, exchange: Exchange }} Answer */
+/**
+ * What kind of search it was, for a summary of what was missed: a number found behind the
+ * front, one at the front, one not in the table.
+ * @typedef {'moved' | 'front' | 'absent'} SearchKind
+ */
+/**
+ * A verdict: whether each part was right, what kind of search it was, and its sentence.
+ * @typedef {{ right: boolean, placeRight: boolean, exchangeRight: boolean, kind: SearchKind,
+ *   truth: Answer, sentence: string }} Verdict
+ */
+
+// Whether a turn is a search to predict: a number was read and searched for. A word costs a
+// turn but searches nothing, and 0 ends the searching.
+/** @param {Turn} turn */
+export const asks = turn => turn.read.kind === 'number' && turn.read.value !== 0 && !turn.last;
+
+// The search as the program made it: where the number stood (the position it reported) and
+// what changed places.
+/**
+ * @param {Turn} turn
+ * @returns {Answer}
+ */
+export function truthOf(turn) {
+  const place = turn.reported.length ? turn.reported[0] : 'absent';
+  return { place, exchange: typeof place === 'number' && place > 0 ? place : 'none' };
+}
+
+/**
+ * The two numbers an exchange moves, front one first.
+ * @param {number[]} table @param {number} behind
+ */
+export const pairAt = (table, behind) => [table[behind - 1], table[behind]];
+
+/**
+ * @param {number[]} table @param {Exchange} exchange
+ */
+function exchangeWords(table, exchange) {
+  if (exchange === 'none') return 'nothing changed places';
+  const [front, back] = pairAt(table, exchange);
+  return `${back} changed places with ${front}`;
+}
+
+/**
+ * @param {Turn} turn
+ * @param {Answer} answer
+ * @returns {Verdict}
+ */
+export function verdictOn(turn, answer) {
+  const truth = truthOf(turn);
+  const number = turn.read.kind === 'number' ? turn.read.value : 0;
+  const table = turn.before;
+  const kind = truth.place === 'absent' ? 'absent' : truth.place === 0 ? 'front' : 'moved';
+  const placeRight = answer.place === truth.place;
+  // Where the number is not in the table, or at the front, there is no exchange to get wrong.
+  const exchangeRight = kind !== 'moved' || answer.exchange === truth.exchange;
+  const right = placeRight && exchangeRight;
+  const stood =
+    truth.place === 'absent'
+      ? `${number} is not in the table, so nothing changed places`
+      : truth.place === 0
+        ? `${number} stood at position 0, the front, so nothing changed places`
+        : `${number} stood at position ${truth.place}, so ${exchangeWords(table, truth.exchange)}`;
+  /** @type {string[]} */
+  const said = [];
+  if (!placeRight) said.push(answer.place === 'absent' ? 'not in the table' : `position ${answer.place}`);
+  if (placeRight && !exchangeRight) said.push(exchangeWords(table, answer.exchange));
+  const sentence = right
+    ? `Right: ${stood}.`
+    : `Not this time: ${stood} (you said ${said.join('')}). The table was ${table.join(', ')}.`;
+  return { right, placeRight, exchangeRight, kind, truth, sentence };
+}
+
+// The running score, in words.
+/** @param {{ right: number, asked: number }} score */
+export const scoreWords = ({ right, asked }) => `${right} of ${asked} right`;

@@ -1,0 +1,195 @@
+// Predict, then see: the verdict on a student's answer, from the search as the program made
+// it; and, in the page, the reply held until the answer is in, shown at once on typing
+// ahead or turning Predict off, with nothing lost or reordered. TS_BROWSER names the engine;
+// TS_SITE is the built site, or TS_PAGE the one file.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { forTheseTests, open, screen, waitForRead } from './page.mjs';
+import { verdictOn } from '../site/predict.js';
+
+/** @typedef {import('../site/dialogue-reader.js').Turn} Turn */
+/** @typedef {import('./page.mjs').Page} Page */
+
+const engine = process.env.TS_BROWSER ?? 'chromium';
+const TestTimeout = { timeout: engine === 'webkit' ? 60_000 : 30_000 };
+const Start = [11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10];
+
+/**
+ * A search of `number` from the program's first table, as the program reports it.
+ * @param {number} number
+ * @returns {Turn}
+ */
+function searched(number) {
+  const at = Start.indexOf(number);
+  const after = [...Start];
+  if (at > 0) [after[at - 1], after[at]] = [after[at], after[at - 1]];
+  return {
+    number: 1,
+    before: Start,
+    read: { kind: 'number', value: number, text: String(number) },
+    reported: at < 0 ? [] : [at],
+    after,
+    last: false,
+  };
+}
+
+test(
+  'a prediction is right only where the place and the exchange both are, and the verdict says what happened',
+  TestTimeout,
+  () => {
+    /** @type {[string, number, import('../site/predict.js').Answer, boolean, string][]} */
+    const cases = [
+      ['a hit, right', 7, { place: 2, exchange: 2 }, true, 'Right: 7 stood at position 2, so 7 changed places with 1.'],
+      [
+        'a hit, the wrong place',
+        7,
+        { place: 3, exchange: 3 },
+        false,
+        'Not this time: 7 stood at position 2, so 7 changed places with 1 (you said position 3). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+      ],
+      [
+        'a hit, the right place and the wrong exchange',
+        7,
+        { place: 2, exchange: 3 },
+        false,
+        'Not this time: 7 stood at position 2, so 7 changed places with 1 (you said 5 changed places with 7). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+      ],
+      [
+        'the front, right',
+        11,
+        { place: 0, exchange: 'none' },
+        true,
+        'Right: 11 stood at position 0, the front, so nothing changed places.',
+      ],
+      [
+        'a miss, right',
+        12,
+        { place: 'absent', exchange: 'none' },
+        true,
+        'Right: 12 is not in the table, so nothing changed places.',
+      ],
+      [
+        'a miss taken for the back',
+        12,
+        { place: 10, exchange: 10 },
+        false,
+        'Not this time: 12 is not in the table, so nothing changed places (you said position 10). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+      ],
+    ];
+    for (const [name, number, answer, right, sentence] of cases) {
+      const verdict = verdictOn(searched(number), answer);
+      assert.equal(verdict.right, right, name);
+      assert.equal(verdict.sentence, sentence, name);
+    }
+  },
+);
+
+const under = forTheseTests(engine);
+
+/** @param {Page} page */
+const asked = page => page.waitForFunction(() => document.getElementById('predict')?.hidden === false);
+/** @param {Page} page */
+const answeredOrGone = page => page.waitForFunction(() => document.getElementById('predict')?.hidden === true);
+/** @type {(page: Page, selector: string) => Promise<string>} */
+const text = (page, selector) => page.$eval(selector, found => found.textContent ?? '');
+
+// The page with Predict on, in the terminal, the focus in it, at the first prompt.
+async function openPredicting() {
+  const opened = await open(under.browser, under.url);
+  await waitForRead(opened.page, 1);
+  if ((await opened.page.$eval('body', body => body.dataset.view)) !== 'terminal')
+    await opened.page.click('#switch-view');
+  await opened.page.click('#predict-toggle');
+  await opened.page.click('#terminal');
+  return opened;
+}
+
+/**
+ * @param {Page} page
+ * @param {string} line
+ */
+async function enter(page, line) {
+  await page.keyboard.type(line, { delay: 10 });
+  await page.keyboard.press('Enter');
+}
+
+test(
+  'with Predict on, a reply waits for the answer; Check shows it, says the verdict and keeps the score',
+  TestTimeout,
+  async () => {
+    const { page, errors } = await openPredicting();
+    try {
+      await enter(page, '7');
+      await asked(page);
+      await waitForRead(page, 2); // the program has replied: the page holds the reply back
+      assert.doesNotMatch(await screen(page), /Location/, 'the reply shows before the answer');
+      assert.match(await text(page, '#predict-question'), /where does 7 stand/);
+      await page.click('#predict-place input[value="2"]');
+      await page.click('#predict-exchange input[value="2"]');
+      await page.click('#predict-check');
+      await answeredOrGone(page);
+      await page.waitForFunction(() => /Location/.test(document.querySelector('.xterm-rows')?.textContent ?? ''));
+      assert.equal(await text(page, '#predict-verdict'), 'Right: 7 stood at position 2, so 7 changed places with 1.');
+      assert.equal(await text(page, '#predict-score'), '1 of 1 right');
+      // The typing goes back to the program.
+      await enter(page, '12');
+      await asked(page);
+      await page.click('#predict-place input[value="10"]');
+      await page.click('#predict-exchange input[value="10"]');
+      await page.click('#predict-check');
+      await answeredOrGone(page);
+      assert.match(await text(page, '#predict-verdict'), /^Not this time: 12 is not in the table/);
+      assert.equal(await text(page, '#predict-score'), '1 of 2 right');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.evaluate(() => localStorage.removeItem('transposition-search.predict'));
+      await page.close();
+    }
+  },
+);
+
+// What the terminal shows after the same lines typed with Predict off, for comparison.
+/** @param {string[]} lines */
+async function shownWithout(lines) {
+  const { page } = await open(under.browser, under.url);
+  await waitForRead(page, 1);
+  if ((await page.$eval('body', body => body.dataset.view)) !== 'terminal') await page.click('#switch-view');
+  await page.click('#terminal');
+  for (const [turn, line] of lines.entries()) {
+    await enter(page, line);
+    await waitForRead(page, turn + 2);
+  }
+  await page.waitForFunction(() => document.getElementById('status')?.textContent?.startsWith('Waiting'));
+  const shown = await screen(page);
+  await page.close();
+  return shown;
+}
+
+test(
+  'typing ahead, or turning Predict off, shows what is held at once, nothing lost or out of order',
+  TestTimeout,
+  async () => {
+    const expected = await shownWithout(['7', '3 10', '5']);
+    const { page, errors } = await openPredicting();
+    try {
+      await enter(page, '7');
+      await asked(page);
+      // Typed on without answering: the reply to 7 shows, then those after it.
+      await page.click('#terminal');
+      await enter(page, '3 10');
+      await asked(page); // about 3, the 10 behind it
+      await page.click('#predict-toggle');
+      await answeredOrGone(page);
+      await page.click('#terminal');
+      await enter(page, '5');
+      await waitForRead(page, 4); // one wait a line: 7, then 3 10, then 5
+      await page.waitForFunction(() => document.getElementById('status')?.textContent?.startsWith('Waiting'));
+      assert.equal(await screen(page), expected);
+      assert.equal(await text(page, '#predict-score'), '', 'an unanswered question is scored');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.evaluate(() => localStorage.removeItem('transposition-search.predict'));
+      await page.close();
+    }
+  },
+);
