@@ -16,6 +16,7 @@ import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
 import { asks, scoreWords, verdictOn } from './predict.js';
+import { exerciseIn, summaryCsv, summaryOf } from './exercise.js';
 import { PredictView } from './predict-view.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
@@ -32,6 +33,7 @@ const announcer = new Announcer(element('spoken'));
 const table = new TableView({ cells: element('cells'), location: element('location') });
 
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
+/** @typedef {import('./exercise.js').Exercise & { answered: import('./exercise.js').Answered[] }} Exercise */
 /** @typedef {import('./number-reading.js').Read} Read */
 /** @typedef {import('./announcer.js').Written} Written */
 // The page as a model: the program's state, the reads it has made and the turns it has
@@ -47,7 +49,7 @@ const table = new TableView({ cells: element('cells'), location: element('locati
 /**
  * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
  *   predict: StepsShown, turns: number, start: number[] | null, shown: Turn | null, read: Read[],
- *   predicting: Turn[], score: { right: number, asked: number } }}
+ *   predicting: Turn[], score: { right: number, asked: number }, exercise: Exercise | null }}
  */
 const model = {
   state: 'loading',
@@ -64,6 +66,8 @@ const model = {
   // many predictions were right of those answered.
   predicting: [],
   score: { right: 0, asked: 0 },
+  // The exercise a link set, with the answers given so far.
+  exercise: null,
 };
 let tableDue = false; // the table is to be drawn again from the model
 let sayDue = false; // a turn's reply is out, and is to be said
@@ -244,6 +248,7 @@ function askNext() {
     predictView.showScore(scoreWords(model.score));
     held.shift();
     steps.queue(turn);
+    exerciseAnswered(turn, answer, verdict);
     askNext();
     // Drawn in the next frame, as a reply is: the program waited for its next number
     // long before.
@@ -251,6 +256,60 @@ function askNext() {
     if (!predictView.asking) focusInput();
   });
 }
+// An exercise goes on a search at a time: each answered one is kept, the next typed, and
+// after the last the summary is shown.
+/**
+ * @param {Turn} turn
+ * @param {import('./predict.js').Answer} answer
+ * @param {import('./predict.js').Verdict} verdict
+ */
+function exerciseAnswered(turn, answer, verdict) {
+  const exercise = model.exercise;
+  if (!exercise || exercise.answered.length >= exercise.searches.length) return;
+  exercise.answered.push({ number: turn.read.kind === 'number' ? turn.read.value : 0, answer, verdict });
+  const done = exercise.answered.length;
+  if (done < exercise.searches.length) {
+    type(`${exercise.searches[done]}\r`);
+    element('exercise-progress').textContent = `Search ${done + 1} of ${exercise.searches.length}.`;
+    return;
+  }
+  const summary = summaryOf(exercise.answered);
+  element('exercise-progress').textContent = `Done: ${scoreWords(summary)}.`;
+  const { place, exchange, absent, front } = summary.missed;
+  element('exercise-missed').textContent =
+    `Missed: where the number stood ${place} times, which two numbers changed places ${exchange} times; ` +
+    `among them, a number not in the table ${absent} times and a number at the front ${front} times.`;
+  const rows = summary.rows.map(row => {
+    const line = document.createElement('tr');
+    for (const text of [row.search, row.number, row.said, row.was, row.right ? 'right' : 'not this time']) {
+      const cell = document.createElement('td');
+      cell.textContent = String(text);
+      line.append(cell);
+    }
+    return line;
+  });
+  byId('exercise-rows', HTMLElement).replaceChildren(...rows);
+  const csv = byId('exercise-csv', HTMLAnchorElement);
+  URL.revokeObjectURL(csv.href);
+  csv.href = URL.createObjectURL(new Blob([summaryCsv(summary, exercise.seed)], { type: 'text/csv' }));
+  element('exercise-summary').hidden = false;
+}
+// The exercise from its first search, with Predict on for it (not remembered).
+function startExercise() {
+  const exercise = model.exercise;
+  if (!exercise) return;
+  exercise.answered = [];
+  setPredict('on');
+  element('exercise').hidden = false;
+  element('exercise-summary').hidden = true;
+  element('exercise-seed').textContent =
+    exercise.seed === null
+      ? ''
+      : `The searches were drawn for you from the number ${exercise.seed}, which your teacher can use to check them.`;
+  element('exercise-progress').textContent = `Search 1 of ${exercise.searches.length}.`;
+  type(`${exercise.searches[0]}\r`);
+}
+
 // Everything held for a prediction, shown at once and left unanswered: the student typed on,
 // turned Predict off, or the program ended.
 function releasePredictions() {
@@ -651,12 +710,13 @@ element('show-steps').addEventListener('click', () => {
   remember('steps', shown);
   setSteps(shown);
 });
-const setPredict = (/** @type {StepsShown} */ on) => {
+/** @param {StepsShown} on */
+function setPredict(on) {
   model.predict = on;
   page.dataset.predict = on;
   element('predict-toggle').setAttribute('aria-pressed', String(on === 'on'));
   if (on === 'off') releasePredictions();
-};
+}
 setPredict(remembered('predict') ?? 'off');
 element('predict-toggle').addEventListener('click', () => {
   const on = model.predict === 'on' ? 'off' : 'on';
@@ -785,18 +845,25 @@ function landAtProgram() {
   onceLoaded(() => requestAnimationFrame(land));
 }
 const linked = searchesIn(location.hash);
+const exercised = exerciseIn(location.hash);
+if (exercised && 'exercise' in exercised) {
+  model.exercise = { ...exercised.exercise, answered: [] };
+  // A drawn exercise keeps its seed in the address, so that the same link opens it again.
+  if (exercised.hash !== location.hash)
+    history.replaceState(null, '', `${location.pathname}${location.search}${exercised.hash}`);
+}
 // A link to the program, or a link's searches opened over the page, lands where the page
 // puts it, not where the browser had the page scrolled before.
-if (location.hash === '#console' || linked) history.scrollRestoration = 'manual';
+if (location.hash === '#console' || linked || exercised) history.scrollRestoration = 'manual';
 const guide = setUpGuide(element('teaching'));
 // An address that points at another part of the page (the guide, the explorer) opens there:
 // the program's input takes the focus, and the page with it, only where it is not.
-const aimedElsewhere = /^#(?!console$|searches=)./.test(location.hash);
+const aimedElsewhere = /^#(?!console$|searches=|exercise=)./.test(location.hash);
 guide.open();
 // A link opened over the page as it is (only its fragment changed) starts afresh from it; a
 // link to the program hands it the keyboard, so that what is typed next goes to it.
 addEventListener('hashchange', () => {
-  if (searchesIn(location.hash)) location.reload();
+  if (searchesIn(location.hash) || exerciseIn(location.hash, () => 0)) location.reload();
   else if (location.hash === '#console') landAtProgram();
   else guide.open();
 });
@@ -807,10 +874,13 @@ try {
   again.addEventListener('click', () => {
     run(program);
     focusInput();
+    startExercise();
   });
-  if (location.hash === '#console' || linked) landAtProgram();
+  if (location.hash === '#console' || linked || exercised) landAtProgram();
   else if (!aimedElsewhere) focusInput();
   const running = run(program);
+  startExercise();
+  if (exercised && 'refused' in exercised) sayOfLink('refused', exercised.refused);
   if (linked && 'numbers' in linked) {
     type(`${linked.numbers.join('\r')}\r`);
     sayOfLink('typed', `The link's ${linked.numbers.length.toLocaleString('en')} searches have been typed in.`);

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { forTheseTests, open, screen, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
+import { drawSearches, exerciseIn, summaryCsv, summaryOf } from '../site/exercise.js';
 
 /** @typedef {import('../site/dialogue-reader.js').Turn} Turn */
 /** @typedef {import('./page.mjs').Page} Page */
@@ -83,6 +84,56 @@ test(
     }
   },
 );
+
+test(
+  'an exercise link holds its searches or a draw with its seed; the same seed draws the same searches',
+  TestTimeout,
+  () => {
+    assert.deepEqual(exerciseIn('#exercise=7.3.12'), {
+      exercise: { searches: [7, 3, 12], seed: null },
+      hash: '#exercise=7.3.12',
+    });
+    // A draw without a seed is given one, which the address then keeps.
+    const drawn = exerciseIn('#exercise=random.5', () => 4821);
+    assert.deepEqual(drawn, {
+      exercise: { searches: drawSearches(4821, 5), seed: 4821 },
+      hash: '#exercise=random.5.seed.4821',
+    });
+    assert.deepEqual(exerciseIn('#exercise=random.5.seed.4821'), { ...drawn });
+    assert.notDeepEqual(drawSearches(4821, 20), drawSearches(4822, 20));
+    assert.ok(drawSearches(1, 2000).every(number => number >= 1 && number <= 12));
+    for (const hash of [
+      '#exercise=',
+      '#exercise=7.x',
+      '#exercise=random.0',
+      '#exercise=random.2001',
+      '#exercise=random.5.seed.x',
+      '#exercise=0',
+    ]) {
+      assert.ok(exerciseIn(hash) && 'refused' in /** @type {object} */ (exerciseIn(hash)), hash);
+    }
+    assert.equal(exerciseIn('#searches=7'), null);
+  },
+);
+
+test("an exercise's summary counts what was missed, and its file holds every search and the score", TestTimeout, () => {
+  const answered = [
+    { number: 7, answer: /** @type {const} */ ({ place: 2, exchange: 2 }) },
+    { number: 7, answer: /** @type {const} */ ({ place: 1, exchange: 1 }) },
+    { number: 12, answer: /** @type {const} */ ({ place: 10, exchange: 10 }) },
+  ].map(({ number, answer }) => ({ number, answer, verdict: verdictOn(searched(number), answer) }));
+  const summary = summaryOf(answered);
+  assert.equal(summary.right, 1);
+  assert.deepEqual(summary.missed, { place: 2, exchange: 0, absent: 1, front: 0 });
+  assert.equal(
+    summaryCsv(summary, 4821),
+    'search,number,answer,where it stood,right\n' +
+      '1,7,position 2,position 2,yes\n' +
+      '2,7,position 1,position 2,no\n' +
+      '3,12,position 10,not in the table,no\n' +
+      '\nscore,1,of,3\nseed,4821\n',
+  );
+});
 
 const under = forTheseTests(engine);
 
@@ -189,6 +240,45 @@ test(
       assert.deepEqual(errors, []);
     } finally {
       await page.evaluate(() => localStorage.removeItem('transposition-search.predict'));
+      await page.close();
+    }
+  },
+);
+
+test(
+  'an exercise link types its searches one at a time, asks about each, and ends with a summary',
+  TestTimeout,
+  async () => {
+    const { page, errors } = await open(under.browser, `${under.url}#exercise=7.11.12`);
+    try {
+      await waitForRead(page, 1);
+      // Right, right, then a miss taken for the back. The next question may come within the
+      // task that answered the last: what is waited for is the exercise's own progress.
+      for (const [index, [place, exchange]] of /** @type {const} */ ([
+        ['2', '2'],
+        ['0', null],
+        ['10', '10'],
+      ]).entries()) {
+        await page.waitForFunction(
+          search => document.getElementById('exercise-progress')?.textContent === `Search ${search} of 3.`,
+          {},
+          index + 1,
+        );
+        await asked(page);
+        await page.click(`#predict-place input[value="${place}"]`);
+        if (exchange) await page.click(`#predict-exchange input[value="${exchange}"]`);
+        await page.click('#predict-check');
+      }
+      await page.waitForFunction(() => document.getElementById('exercise-summary')?.hidden === false);
+      assert.equal(await text(page, '#exercise-progress'), 'Done: 2 of 3 right.');
+      assert.deepEqual(await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.textContent)), [
+        '17position 2position 2right',
+        '211position 0position 0right',
+        '312position 10not in the tablenot this time',
+      ]);
+      assert.match(await page.$eval('#exercise-csv', link => /** @type {HTMLAnchorElement} */ (link).href), /^blob:/);
+      assert.deepEqual(errors, []);
+    } finally {
       await page.close();
     }
   },
