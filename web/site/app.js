@@ -225,7 +225,7 @@ byId('line', HTMLTextAreaElement).addEventListener('input', () => {
 });
 
 // Predict: a search's reply is held until the student has said where the number stands and
-// what changes places; the turns after it wait behind it, so that nothing shows out of order.
+// which two numbers exchange places; the turns after it wait behind it, so that nothing shows out of order.
 const predictView = new PredictView({
   form: byId('predict', HTMLFormElement),
   question: element('predict-question'),
@@ -277,7 +277,7 @@ function exerciseAnswered(turn, answer, verdict) {
   element('exercise-progress').textContent = `Done: ${scoreWords(summary)}.`;
   const { place, exchange, absent, front } = summary.missed;
   element('exercise-missed').textContent =
-    `Missed: where the number stood ${place} times, which two numbers changed places ${exchange} times; ` +
+    `Missed: where the number stood ${place} times, which two numbers exchanged places ${exchange} times; ` +
     `among them, a number not in the table ${absent} times and a number at the front ${front} times.`;
   const rows = summary.rows.map(row => {
     const line = document.createElement('tr');

@@ -1,5 +1,5 @@
 // The question a student answers before the program's reply shows: where the number stands
-// and which two numbers change places, as two groups of choices (touch, keyboard and screen
+// and which two numbers exchange places, as two groups of choices (touch, keyboard and screen
 // reader alike), with the verdict and the running score under them. Drawn from the turn it
 // asks about; what the student chose is read back only when Check is pressed.
 import { pairAt } from './predict.js';
@@ -68,7 +68,7 @@ export class PredictView {
     const number = turn.read.kind === 'number' ? turn.read.value : 0;
     const table = turn.before;
     this.#answered = answered;
-    this.#question.textContent = `You searched for ${number}. Before the program answers: where does ${number} stand, and what changes places?`;
+    this.#question.textContent = `You searched for ${number}. Before the program answers: where does ${number} stand, and what moves?`;
     const places = table.map((_, at) => choice('place', String(at), String(at)));
     places.push(choice('place', 'absent', 'not in the table'));
     this.#place.replaceChildren(...places);
@@ -99,7 +99,7 @@ export class PredictView {
     this.#score.textContent = words;
   }
 
-  // Where the number is not in the table, or at the front, nothing changes places: the
+  // Where the number is not in the table, or at the front, nothing moves: the
   // second question is then answered by the first.
   #update() {
     const place = this.#chosen('place');

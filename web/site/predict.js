@@ -1,5 +1,5 @@
 // Predict, then see: for a search the program has made but the page has not yet shown, the
-// question a student answers first (where the number stands, and which two numbers change
+// question a student answers first (where the number stands, and which two numbers exchange
 // places), and the verdict on the answer, from the search as it happened. The program's
 // reply decides what was right; the page only holds it back until the answer is in.
 
@@ -10,7 +10,7 @@
  * @typedef {number | 'absent'} Place
  */
 /**
- * Which two neighbours change places, by the position of the one behind (from 1), or none.
+ * Which two neighbours exchange places, by the position of the one behind (from 1), or none.
  * @typedef {number | 'none'} Exchange
  */
 /** @typedef {{ place: Place, exchange: Exchange }} Answer */
@@ -31,7 +31,7 @@
 export const asks = turn => turn.read.kind === 'number' && turn.read.value !== 0 && !turn.last;
 
 // The search as the program made it: where the number stood (the position it reported) and
-// what changed places.
+// what exchanged places.
 /**
  * @param {Turn} turn
  * @returns {Answer}
@@ -51,9 +51,9 @@ export const pairAt = (table, behind) => [table[behind - 1], table[behind]];
  * @param {number[]} table @param {Exchange} exchange
  */
 function exchangeWords(table, exchange) {
-  if (exchange === 'none') return 'nothing changed places';
+  if (exchange === 'none') return 'nothing moved';
   const [front, back] = pairAt(table, exchange);
-  return `${back} changed places with ${front}`;
+  return `${back} and ${front} exchanged places`;
 }
 
 /**
@@ -72,9 +72,9 @@ export function verdictOn(turn, answer) {
   const right = placeRight && exchangeRight;
   const stood =
     truth.place === 'absent'
-      ? `${number} is not in the table, so nothing changed places`
+      ? `${number} is not in the table, so nothing moved`
       : truth.place === 0
-        ? `${number} stood at position 0, the front, so nothing changed places`
+        ? `${number} stood at position 0, the front, so nothing moved`
         : `${number} stood at position ${truth.place}, so ${exchangeWords(table, truth.exchange)}`;
   /** @type {string[]} */
   const said = [];

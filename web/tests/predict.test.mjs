@@ -40,41 +40,47 @@ test(
   () => {
     /** @type {[string, number, import('../site/predict.js').Answer, boolean, string][]} */
     const cases = [
-      ['a hit, right', 7, { place: 2, exchange: 2 }, true, 'Right: 7 stood at position 2, so 7 changed places with 1.'],
+      [
+        'a hit, right',
+        7,
+        { place: 2, exchange: 2 },
+        true,
+        'Right: 7 stood at position 2, so 7 and 1 exchanged places.',
+      ],
       [
         'a hit, the wrong place',
         7,
         { place: 3, exchange: 3 },
         false,
-        'Not this time: 7 stood at position 2, so 7 changed places with 1 (you said position 3). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+        'Not this time: 7 stood at position 2, so 7 and 1 exchanged places (you said position 3). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
       ],
       [
         'a hit, the right place and the wrong exchange',
         7,
         { place: 2, exchange: 3 },
         false,
-        'Not this time: 7 stood at position 2, so 7 changed places with 1 (you said 5 changed places with 7). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+        'Not this time: 7 stood at position 2, so 7 and 1 exchanged places (you said 5 and 7 exchanged places). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
       ],
       [
         'the front, right',
         11,
         { place: 0, exchange: 'none' },
         true,
-        'Right: 11 stood at position 0, the front, so nothing changed places.',
+        'Right: 11 stood at position 0, the front, so nothing moved.',
       ],
       [
         'a miss, right',
         12,
         { place: 'absent', exchange: 'none' },
         true,
-        'Right: 12 is not in the table, so nothing changed places.',
+        'Right: 12 is not in the table, so nothing moved.',
       ],
       [
         'a miss taken for the back',
         12,
         { place: 10, exchange: 10 },
         false,
-        'Not this time: 12 is not in the table, so nothing changed places (you said position 10). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+        'Not this time: 12 is not in the table, so nothing moved (you said position 10). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
       ],
     ];
     for (const [name, number, answer, right, sentence] of cases) {
@@ -180,7 +186,7 @@ test(
       await page.click('#predict-check');
       await answeredOrGone(page);
       await page.waitForFunction(() => /Location/.test(document.querySelector('.xterm-rows')?.textContent ?? ''));
-      assert.equal(await text(page, '#predict-verdict'), 'Right: 7 stood at position 2, so 7 changed places with 1.');
+      assert.equal(await text(page, '#predict-verdict'), 'Right: 7 stood at position 2, so 7 and 1 exchanged places.');
       assert.equal(await text(page, '#predict-score'), '1 of 1 right');
       // The typing goes back to the program.
       await enter(page, '12');

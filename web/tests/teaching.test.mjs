@@ -115,6 +115,15 @@ test('each link of the guide opens its step', TestTimeout, async () => {
         );
       }
       assert.match(await page.$eval('#explore-table', table => table.textContent ?? ''), /transposition/, href);
+    } else if (href.startsWith('#exercise=')) {
+      // An exercise: the page asks about its first search before the program's reply shows.
+      await page.click(link);
+      await page.waitForFunction(() => document.getElementById('predict')?.hidden === false);
+      assert.match(
+        await page.$eval('#predict-question', question => question.textContent ?? ''),
+        /^You searched for \d+\./,
+      );
+      assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     } else if (href.startsWith('#searches=')) {
       // Searches: the program started again from its first table, whatever was typed
       // before, and the link's searches typed into it. The guide opened keeps the focus, so
@@ -226,7 +235,19 @@ for (const [device, viewport, type] of /** @type {const} */ ([
           await back(page);
         } else {
           await page.click(link);
-          await page.waitForFunction(target => location.hash === target, {}, href);
+          await page.waitForFunction(target => location.hash.startsWith(target), {}, href);
+          if (href.startsWith('#exercise=')) {
+            // An exercise: its first question in sight, with the keyboard in it.
+            await page.waitForFunction(() => document.activeElement?.closest('#predict'));
+            assert.equal(await inSight(page, '#predict'), true, `${href}: the question is out of sight`);
+            await back(page);
+            await page.waitForFunction(() => location.hash === '#teaching' && document.readyState === 'complete');
+            await page.waitForFunction(() => new Promise(requestAnimationFrame).then(() => true));
+            assert.equal(await inSight(page, `#${step}`), true, `${href}: Back does not come to ${step}`);
+            assert.deepEqual(errors, [], href);
+            await page.close();
+            continue;
+          }
           // The program's input takes the keyboard as the page follows the link.
           await page.waitForFunction(
             () =>
