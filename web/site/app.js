@@ -17,6 +17,7 @@ import { setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
 import { asks, scoreWords, verdictOn } from './predict.js';
 import { exerciseIn, summaryCsv, summaryOf } from './exercise.js';
+import { ScormSession, findScormApi } from './scorm.js';
 import { PredictView } from './predict-view.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
@@ -224,6 +225,12 @@ byId('line', HTMLTextAreaElement).addEventListener('input', () => {
   steps.finish();
 });
 
+// Launched by a learning platform: the attempt is told of, and without an exercise in the
+// address the page sets its own, ten searches drawn for the student.
+const scormApi = findScormApi(window);
+const scorm = scormApi ? new ScormSession(scormApi) : null;
+scorm?.start();
+
 // Predict: a search's reply is held until the student has said where the number stands and
 // which two numbers exchange places; the turns after it wait behind it, so that nothing shows out of order.
 const predictView = new PredictView({
@@ -275,6 +282,7 @@ function exerciseAnswered(turn, answer, verdict) {
   }
   const summary = summaryOf(exercise.answered);
   element('exercise-progress').textContent = `Done: ${scoreWords(summary)}.`;
+  scorm?.report(summary.right, summary.asked);
   const { place, exchange, absent, front } = summary.missed;
   element('exercise-missed').textContent =
     `Missed: where the number stood ${place} times, which two numbers exchanged places ${exchange} times; ` +
@@ -845,7 +853,7 @@ function landAtProgram() {
   onceLoaded(() => requestAnimationFrame(land));
 }
 const linked = searchesIn(location.hash);
-const exercised = exerciseIn(location.hash);
+const exercised = exerciseIn(scorm && !location.hash.startsWith('#exercise=') ? '#exercise=random.10' : location.hash);
 if (exercised && 'exercise' in exercised) {
   model.exercise = { ...exercised.exercise, answered: [] };
   // A drawn exercise keeps its seed in the address, so that the same link opens it again.

@@ -22,3 +22,8 @@ interface Window {
   benchSteps: number[];
   benchCost: number[];
 }
+// The SCORM test's learning platform: scorm-again's run-time, and what the activity set.
+interface Window {
+  API: { cmi: { core: { lesson_status: string; score: { raw: string; max: string } } } };
+  received: [string, string?][];
+}
