@@ -121,6 +121,22 @@ const States = [
     },
   },
   {
+    name: "an exercise's question, before the program's reply shows",
+    link: '#exercise=7.11',
+    reach: page => page.waitForFunction(() => document.getElementById('predict')?.hidden === false),
+  },
+  {
+    name: "an exercise's summary, after its one search",
+    link: '#exercise=7',
+    reach: async page => {
+      await page.waitForFunction(() => document.getElementById('predict')?.hidden === false);
+      await page.click('#predict-place input[value="2"]');
+      await page.click('#predict-exchange input[value="2"]');
+      await page.click('#predict-check');
+      await page.waitForFunction(() => document.getElementById('exercise-summary')?.hidden === false);
+    },
+  },
+  {
     name: 'the explorer refusing a link',
     link: '?size=1000000000',
     reach: page => explorerState(page, 'refused'),
