@@ -2,6 +2,9 @@
 // chart, the table and the files; the URL holds the settings, so a link opens the same run.
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
 import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
+import { raceVerdict } from './race-guess.js';
+
+/** @typedef {import('./findings-view.js').Findings} Findings */
 import { explorerWorker, program } from './resources.js';
 import { runInWorker } from './explore-run.js';
 import { byId } from './elements.js';
@@ -263,6 +266,8 @@ export function setUpExplorer({ typed }) {
   };
   /** @type {string[]} */
   let links = [];
+  const guess = byId('explore-guess', HTMLSelectElement);
+  const guessVerdict = byId('explore-guess-verdict', HTMLElement);
 
   const checkChart = slideWhenWide(/** @type {HTMLElement} */ (shown.picture.querySelector('.slides')));
   shown.chart.addEventListener('load', checkChart);
@@ -465,6 +470,9 @@ export function setUpExplorer({ typed }) {
   const showResults = ({ csv, svg }, findings, options = {}) => {
     forget();
     showTable(shown.table, findings, options);
+    // The guess made before the run, settled by its figures.
+    const guessed = drawnFindings(findings) ? raceVerdict(/** @type {Findings} */ (findings), guess.value) : null;
+    guessVerdict.textContent = guessed ?? '';
     showTable(shown.trace, null);
     shown.chart.src = blobUrl(svg, 'image/svg+xml');
     shown.chart.hidden = shown.picture.hidden = false;

@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import { forTheseTests, open, screen, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
 import { drawSearches, exerciseIn, summaryCsv, summaryOf } from '../site/exercise.js';
+import { raceVerdict } from '../site/race-guess.js';
 
 /** @typedef {import('../site/dialogue-reader.js').Turn} Turn */
 /** @typedef {import('./page.mjs').Page} Page */
@@ -139,6 +140,32 @@ test("an exercise's summary counts what was missed, and its file holds every sea
       '3,12,position 10,not in the table,no\n' +
       '\nscore,1,of,3\nseed,4821\n',
   );
+});
+
+test('a guess at the race is settled by the run’s total costs', TestTimeout, () => {
+  /** @param {number[]} costs */
+  const findings = costs =>
+    /** @type {import('../site/findings-view.js').Findings} */ (
+      /** @type {unknown} */ ({
+        rules: ['transposition', 'move-to-front', 'frequency-count', 'start-order'].map(key => ({
+          key,
+          name: key.replace('-count', ' count'),
+        })),
+        rows: [{ kind: 'cost', label: 'cost', cells: costs.map(value => ({ text: String(value), value })) }],
+      })
+    );
+  const race = findings([2939, 3625, 2662, 4184]);
+  assert.equal(
+    raceVerdict(race, 'frequency-count'),
+    "You guessed frequency count, and it did have the lowest total cost: a total cost of 2,662, against transposition's 2,939 and move-to-front's 3,625.",
+  );
+  assert.equal(
+    raceVerdict(race, 'move-to-front'),
+    "You guessed move-to-front, but frequency count had the lowest total cost: move-to-front had a total cost of 3,625, against transposition's 2,939 and frequency count's 2,662.",
+  );
+  assert.equal(raceVerdict(race, ''), null);
+  // A tie: the guess is right if it is among the lowest.
+  assert.match(raceVerdict(findings([10, 10, 12, 20]), 'move-to-front') ?? '', /and it did have the lowest/);
 });
 
 const under = forTheseTests(engine);
@@ -289,3 +316,24 @@ test(
     }
   },
 );
+
+test('a guess made before a run of the explorer is settled when it is done', TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, under.url);
+  try {
+    await waitForRead(page, 1);
+    await page.$eval('#explore-guess', select => {
+      /** @type {HTMLSelectElement} */ (select).value = 'move-to-front';
+    });
+    await page.click('#explorer button[type=submit]');
+    await page.waitForFunction(() => document.getElementById('explore-guess-verdict')?.textContent, {
+      timeout: 25_000,
+    });
+    assert.match(
+      await text(page, '#explore-guess-verdict'),
+      /^You guessed move-to-front, but frequency count had the lowest total cost: move-to-front had a total cost of 1\.\d{3} times the best possible on average, against transposition's 1\.\d{3} times the best possible and frequency count's 1\.\d{3} times the best possible\.$/,
+    );
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
