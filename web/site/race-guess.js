@@ -23,11 +23,13 @@ export function raceVerdict(findings, guess) {
   const ratios = findings.rows?.find(row => row.kind === 'ratio');
   const row = costs ?? ratios;
   if (!row) return null;
+  // Where the best possible is only estimated, from below, each figure is at most what it says.
+  const atMost = !costs && row.cells.some(cell => cell.at_most);
   /** @param {number} value */
   const figure = value =>
     costs
       ? counted(value)
-      : `${value.toLocaleString('en', { minimumFractionDigits: 3, maximumFractionDigits: 3 })} times the best possible`;
+      : `${atMost ? 'at most ' : ''}${value.toLocaleString('en', { minimumFractionDigits: 3, maximumFractionDigits: 3 })} times the best possible`;
   const figures = Guessed.map(key => {
     const at = findings.rules.findIndex(rule => rule.key === key);
     return { key, name: findings.rules[at]?.name ?? key, value: row.cells[at]?.value };

@@ -330,7 +330,7 @@ test('a guess made before a run of the explorer is settled when it is done', Tes
     });
     assert.match(
       await text(page, '#explore-guess-verdict'),
-      /^You guessed move-to-front, but frequency count had the lowest total cost: move-to-front had a total cost of 1\.\d{3} times the best possible on average, against transposition's 1\.\d{3} times the best possible and frequency count's 1\.\d{3} times the best possible\.$/,
+      /^You guessed move-to-front, but frequency count had the lowest total cost: move-to-front had a total cost of at most 1\.\d{3} times the best possible on average, against transposition's at most 1\.\d{3} times the best possible and frequency count's at most 1\.\d{3} times the best possible\.$/,
     );
     assert.deepEqual(errors, []);
   } finally {
