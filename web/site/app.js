@@ -70,6 +70,7 @@ const model = {
   // The exercise a link set, with the answers given so far.
   exercise: null,
 };
+let flooded = false; // so many came at once that the rest of them are shown as they come
 let tableDue = false; // the table is to be drawn again from the model
 let sayDue = false; // a turn's reply is out, and is to be said
 const closing = () => model.shown?.last ?? false;
@@ -212,8 +213,10 @@ const steps = new StepsView({
 // (the input says when to show, in `waiting`).
 /** @param {string} keys */
 function type(keys) {
-  // The next number never waits for a prediction, or the steps, of the last.
+  // The next number never waits for a prediction, or the steps, of the last; what is
+  // typed after a flood of searches is predicted again.
   releasePredictions();
+  flooded = false;
   steps.finish();
   input?.type(keys);
 }
@@ -231,6 +234,9 @@ const scormApi = findScormApi(window);
 const scorm = scormApi ? new ScormSession(scormApi) : null;
 scorm?.start();
 
+// The most searches held for predictions at once: a line of a few numbers is asked about
+// number by number; a paste beyond this is shown as it comes.
+const MostHeld = 20;
 // Predict: a search's reply is held until the student has said where the number stands and
 // which two numbers exchange places; the turns after it wait behind it, so that nothing shows out of order.
 const predictView = new PredictView({
@@ -336,8 +342,17 @@ const newReader = () =>
     turn(turn) {
       model.turns = turn.number;
       model.read.push(turn.read);
-      if (model.predict === 'on' && (model.predicting.length || asks(turn))) {
+      if (model.predict === 'on' && !flooded && (model.predicting.length || asks(turn))) {
         model.predicting.push(turn);
+        // A paste of many numbers is not a question each: it is shown as the program answered.
+        if (model.predicting.length > MostHeld) {
+          flooded = true;
+          releasePredictions();
+          predictView.say(
+            `More than ${MostHeld} searches came at once, too many to predict one by one: they are shown as the program answered them. Type a number at a time to predict again.`,
+          );
+          return;
+        }
         askNext();
       } else {
         steps.queue(turn);

@@ -279,6 +279,42 @@ test(
 );
 
 test(
+  'a paste of many numbers with Predict on is shown as the program answered it, and says why',
+  TestTimeout,
+  async () => {
+    const numbers = Array.from({ length: 30 }, (_, at) => String((at % 12) + 1));
+    const expected = await shownWithout([numbers.join(' ')]);
+    const { page, errors } = await openPredicting();
+    try {
+      await page.$eval(
+        '.xterm-helper-textarea',
+        (area, pasted) => {
+          const event = new ClipboardEvent('paste', {
+            clipboardData: new DataTransfer(),
+            bubbles: true,
+            cancelable: true,
+          });
+          event.clipboardData?.setData('text/plain', pasted);
+          area.dispatchEvent(event);
+        },
+        `${numbers.join(' ')}\n`,
+      );
+      await waitForRead(page, 2);
+      await page.waitForFunction(() =>
+        /too many to predict one by one/.test(document.getElementById('predict-verdict')?.textContent ?? ''),
+      );
+      await page.waitForFunction(() => document.getElementById('status')?.textContent?.startsWith('Waiting'));
+      assert.equal(await page.$eval('#predict', form => /** @type {HTMLFormElement} */ (form).hidden), true);
+      assert.equal(await screen(page), expected);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.evaluate(() => localStorage.removeItem('transposition-search.predict'));
+      await page.close();
+    }
+  },
+);
+
+test(
   'an exercise link types its searches one at a time, asks about each, and ends with a summary',
   TestTimeout,
   async () => {
