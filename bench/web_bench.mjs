@@ -14,6 +14,7 @@
 //   node build/web/bench/web_bench.mjs --steps-only      # Enter to reply with each step shown or not
 //   node build/web/bench/web_bench.mjs --memory-only     # the explorer's memory against its runs alone
 //   node build/web/bench/web_bench.mjs --reader-only     # the page's reader of the dialogue, in Node
+//   node build/web/bench/web_bench.mjs --predict-only    # Check to reply, and a 2,000-search exercise
 //   node build/web/bench/web_bench.mjs --paste-only [--paste-sizes 1000,3000] [--paste-text-bytes N] [--site DIR]
 //        # long pastes alone: numbers into the terminal and the text view, and a text, in
 //        # Chromium, against the Node entry; --site measures another build of the site
@@ -1067,6 +1068,100 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
   process.exit(again.status ?? 1);
 }
 
+// Predict: from Check to the reply on screen, and an exercise of 2,000 searches from a link,
+// each answered as soon as it is asked, watched for long tasks (Chromium reports them).
+/** @param {string} url */
+async function predictTimes(url) {
+  const browser = await launch('chromium');
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(Views.terminal.viewport);
+    await page.evaluateOnNewDocument(() => {
+      localStorage.setItem('transposition-search.predict', 'on');
+      window.benchChecks = [];
+      window.benchShown = [];
+      addEventListener('DOMContentLoaded', () => {
+        document
+          .getElementById('predict')
+          ?.addEventListener('submit', () => window.benchChecks.push(performance.now()), {
+            capture: true,
+          });
+        new MutationObserver(() => requestAnimationFrame(() => window.benchShown.push(performance.now()))).observe(
+          document.body,
+          { attributes: true, attributeFilter: ['data-shown'] },
+        );
+      });
+    });
+    await page.goto(url);
+    await waitForRead(page, 1);
+    await page.click('#terminal');
+    for (let turn = 0; turn < Turns; turn += 1) {
+      await page.keyboard.type(turn % 2 ? '3' : '7');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.getElementById('predict')?.hidden === false);
+      await page.click('#predict-place input[value="absent"]');
+      await page.click('#predict-check');
+      await page.waitForFunction(n => window.benchShown.length >= n, {}, turn + 1);
+      await page.click('#terminal');
+    }
+    const { checks, shown } = await page.evaluate(() => ({ checks: window.benchChecks, shown: window.benchShown }));
+    const delays = checks.map(check => (shown.find(at => at >= check) ?? Infinity) - check).filter(Number.isFinite);
+    await page.close();
+
+    const exercise = await browser.newPage();
+    await exercise.setViewport(Views.terminal.viewport);
+    await exercise.evaluateOnNewDocument(() => {
+      window.pasteLongTasks = [];
+      new PerformanceObserver(list => {
+        for (const entry of list.getEntries()) window.pasteLongTasks.push(entry.duration);
+      }).observe({ type: 'longtask' });
+      // Each question answered as soon as it is asked, in a task of its own.
+      addEventListener('DOMContentLoaded', () => {
+        const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
+        new MutationObserver(() => {
+          if (form.hidden) return;
+          setTimeout(() => {
+            /** @type {HTMLInputElement | null} */ (form.querySelector('input[value="absent"]'))?.click();
+            form.requestSubmit();
+          });
+        }).observe(form, { attributes: true, attributeFilter: ['hidden'] });
+      });
+    });
+    const began = Date.now();
+    await exercise.goto(`${url}#exercise=random.2000.seed.1`);
+    await exercise.waitForFunction(() => document.getElementById('exercise-summary')?.hidden === false, {
+      timeout: 600_000,
+    });
+    const seconds = (Date.now() - began) / 1000;
+    const long = await exercise.evaluate(() => window.pasteLongTasks);
+    await exercise.close();
+    const longest = Math.max(0, ...long);
+    console.log(
+      `Predict: Check to the reply's frame, median ${median(delays).toFixed(1)} ms over ${delays.length} searches ` +
+        `(${Math.min(...delays).toFixed(1)} to ${Math.max(...delays).toFixed(1)}); an exercise of 2,000 searches from a link, ` +
+        `each answered at once: ${seconds.toFixed(1)} s, longest task ${longest.toFixed(0)} ms, ${long.filter(task => task > 100).length} over 100 ms`,
+    );
+    report(
+      'web-predict',
+      'Predict: from Check to the reply, and an exercise of 2,000 searches',
+      {
+        header: ['measure', 'median (ms)', 'least (ms)', 'most (ms)'],
+        numeric: [false, true, true, true],
+        rows: [
+          [
+            'Check to the frame that shows the reply',
+            ...[median(delays), Math.min(...delays), Math.max(...delays)].map(t => t.toFixed(1)),
+          ],
+          ['an exercise of 2,000 searches: its longest task', longest.toFixed(0), '', ''],
+        ],
+      },
+      `Chromium, a laptop's window, the terminal view. The first row: ${delays.length} searches, each asked about and answered "not in the table", from the Check button's submit to the next frame after the page showed the reply. The second: \`#exercise=random.2000.seed.1\`, each question answered in a task of its own as soon as it is asked, ${seconds.toFixed(1)} s in all, ${long.filter(task => task > 100).length} tasks over 100 ms (the browser's long-task reports).`,
+    );
+  } finally {
+    await browser.close();
+  }
+}
+
 const siteWanted = process.argv.indexOf('--site');
 const { server, url } = await serve(siteWanted > 0 ? path.resolve(process.argv[siteWanted + 1]) : site);
 for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>][]} */ ([
@@ -1078,6 +1173,7 @@ for (const [flag, section] of /** @type {[string, (url: string) => Promise<void>
   ['--steps-only', stepsTimes],
   ['--memory-only', memoryTimes],
   ['--reader-only', readerTimes],
+  ['--predict-only', predictTimes],
 ])) {
   if (!process.argv.includes(flag)) continue;
   try {
@@ -1122,6 +1218,7 @@ try {
   await memoryTimes(url);
   await stepsTimes(url);
   await readerTimes();
+  await predictTimes(url);
   const wanted = process.argv.indexOf('--screenshot');
   if (wanted > 0)
     await deviceScreenshot(browser, url, process.argv[wanted + 1], {

@@ -16,7 +16,8 @@ import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
 import { asks, scoreWords, verdictOn } from './predict.js';
-import { exerciseIn, summaryCsv, summaryOf } from './exercise.js';
+import { exerciseIn, summaryOf } from './exercise.js';
+import { ExerciseView } from './exercise-view.js';
 import { ScormSession, findScormApi } from './scorm.js';
 import { PredictView } from './predict-view.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
@@ -269,6 +270,15 @@ function askNext() {
     if (!predictView.asking) focusInput();
   });
 }
+const exerciseView = new ExerciseView({
+  section: element('exercise'),
+  progress: element('exercise-progress'),
+  seed: element('exercise-seed'),
+  summary: element('exercise-summary'),
+  missed: element('exercise-missed'),
+  rows: element('exercise-rows'),
+  file: byId('exercise-csv', HTMLAnchorElement),
+});
 // An exercise goes on a search at a time: each answered one is kept, the next typed, and
 // after the last the summary is shown.
 /**
@@ -283,30 +293,12 @@ function exerciseAnswered(turn, answer, verdict) {
   const done = exercise.answered.length;
   if (done < exercise.searches.length) {
     type(`${exercise.searches[done]}\r`);
-    element('exercise-progress').textContent = `Search ${done + 1} of ${exercise.searches.length}.`;
+    exerciseView.at(done + 1, exercise.searches.length);
     return;
   }
   const summary = summaryOf(exercise.answered);
-  element('exercise-progress').textContent = `Done: ${scoreWords(summary)}.`;
+  exerciseView.end(summary, exercise.seed);
   scorm?.report(summary.right, summary.asked);
-  const { place, exchange, absent, front } = summary.missed;
-  element('exercise-missed').textContent =
-    `Missed: where the number stood ${place} times, which two numbers exchanged places ${exchange} times; ` +
-    `among them, a number not in the table ${absent} times and a number at the front ${front} times.`;
-  const rows = summary.rows.map(row => {
-    const line = document.createElement('tr');
-    for (const text of [row.search, row.number, row.said, row.was, row.right ? 'right' : 'not this time']) {
-      const cell = document.createElement('td');
-      cell.textContent = String(text);
-      line.append(cell);
-    }
-    return line;
-  });
-  byId('exercise-rows', HTMLElement).replaceChildren(...rows);
-  const csv = byId('exercise-csv', HTMLAnchorElement);
-  URL.revokeObjectURL(csv.href);
-  csv.href = URL.createObjectURL(new Blob([summaryCsv(summary, exercise.seed)], { type: 'text/csv' }));
-  element('exercise-summary').hidden = false;
 }
 // The exercise from its first search, with Predict on for it (not remembered).
 function startExercise() {
@@ -314,13 +306,7 @@ function startExercise() {
   if (!exercise) return;
   exercise.answered = [];
   setPredict('on');
-  element('exercise').hidden = false;
-  element('exercise-summary').hidden = true;
-  element('exercise-seed').textContent =
-    exercise.seed === null
-      ? ''
-      : `The searches were drawn for you from the number ${exercise.seed}, which your teacher can use to check them.`;
-  element('exercise-progress').textContent = `Search 1 of ${exercise.searches.length}.`;
+  exerciseView.begin(exercise.searches.length, exercise.seed);
   type(`${exercise.searches[0]}\r`);
 }
 

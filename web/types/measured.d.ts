@@ -21,6 +21,9 @@ interface Window {
   // line changed.
   benchSteps: number[];
   benchCost: number[];
+  // The benchmark of Predict: when Check was pressed, and the frames after a reply shown.
+  benchChecks: number[];
+  benchShown: number[];
 }
 // The SCORM test's learning platform: scorm-again's run-time, and what the activity set.
 interface Window {
