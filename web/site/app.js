@@ -843,15 +843,22 @@ element('link-searches').addEventListener('click', () => {
 function landAtProgram() {
   focusInput();
   const unmoved = whileUnmoved();
+  const aimedAt = location.hash; // not once Back, or another link, has taken the page elsewhere
   const land = () => {
-    if (!unmoved()) return;
+    if (!unmoved() || location.hash !== aimedAt) return;
     byId('console', HTMLElement).closest('main')?.scrollIntoView({ block: 'start', behavior: 'instant' });
     keepInSight();
   };
   land();
-  // Again once the page has loaded, after the browser's own scroll for the address, if the
-  // reader has not moved on.
-  onceLoaded(() => requestAnimationFrame(land));
+  // Again once the page has loaded, after the browser's own scroll for the address, and as
+  // the cost line comes in above the dialogue for a link's searches (Firefox scrolls the
+  // page on by its height), for a moment, if the reader has not moved on.
+  const again = new ResizeObserver(() => requestAnimationFrame(land));
+  again.observe(element('cost'));
+  onceLoaded(() => {
+    requestAnimationFrame(land);
+    setTimeout(() => again.disconnect(), 2000);
+  });
 }
 const linked = searchesIn(location.hash);
 const exercised = exerciseIn(scorm && !location.hash.startsWith('#exercise=') ? '#exercise=random.10' : location.hash);
@@ -872,8 +879,13 @@ guide.open();
 // A link opened over the page as it is (only its fragment changed) starts afresh from it; a
 // link to the program hands it the keyboard, so that what is typed next goes to it.
 addEventListener('hashchange', () => {
-  if (searchesIn(location.hash) || exerciseIn(location.hash, () => 0)) location.reload();
-  else if (location.hash === '#console') landAtProgram();
+  if (searchesIn(location.hash) || exerciseIn(location.hash, () => 0)) {
+    // Reloaded where the page puts it, not where the guide was scrolled to: Firefox puts a
+    // reloaded page back where it was, from a file whatever the page asks.
+    history.scrollRestoration = 'manual';
+    scrollTo({ top: 0, behavior: 'instant' });
+    location.reload();
+  } else if (location.hash === '#console') landAtProgram();
   else guide.open();
 });
 if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
