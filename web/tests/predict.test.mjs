@@ -360,6 +360,10 @@ test('a guess made before a run of the explorer is settled when it is done', Tes
     await page.$eval('#explore-guess', select => {
       /** @type {HTMLSelectElement} */ (select).value = 'move-to-front';
     });
+    // A short run, as a class's first try might be: the guess is settled the same way.
+    await page.$eval('#explorer [name=runs]', field => {
+      /** @type {HTMLInputElement} */ (field).value = '200';
+    });
     await page.click('#explorer button[type=submit]');
     await page.waitForFunction(() => document.getElementById('explore-guess-verdict')?.textContent, {
       timeout: 25_000,
