@@ -4,7 +4,7 @@
 // TS_SITE is the built site, or TS_PAGE the one file.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { forTheseTests, open, screen, waitForRead } from './page.mjs';
+import { forTheseTests, open, paste, screen, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
 import { drawSearches, exerciseIn, summaryCsv, summaryOf } from '../site/exercise.js';
 import { raceVerdict } from '../site/race-guess.js';
@@ -286,19 +286,7 @@ test(
     const expected = await shownWithout([numbers.join(' ')]);
     const { page, errors } = await openPredicting();
     try {
-      await page.$eval(
-        '.xterm-helper-textarea',
-        (area, pasted) => {
-          const event = new ClipboardEvent('paste', {
-            clipboardData: new DataTransfer(),
-            bubbles: true,
-            cancelable: true,
-          });
-          event.clipboardData?.setData('text/plain', pasted);
-          area.dispatchEvent(event);
-        },
-        `${numbers.join(' ')}\n`,
-      );
+      await paste(page, `${numbers.join(' ')}\n`);
       await waitForRead(page, 2);
       await page.waitForFunction(() =>
         /too many to predict one by one/.test(document.getElementById('predict-verdict')?.textContent ?? ''),
