@@ -40,6 +40,12 @@ const rememberStep = step => {
 
 /** @param {HTMLElement} guide */
 export function setUpGuide(guide) {
+  // Shown by the address as well as by :target, which WebKit leaves unset when Back loads
+  // the page afresh from a file.
+  const mark = () => guide.toggleAttribute('data-open', location.hash === '#teaching');
+  mark();
+  addEventListener('hashchange', mark);
+  addEventListener('pageshow', mark);
   guide.addEventListener('click', event => {
     const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
     const step = link && stepOf(link, guide);
