@@ -226,7 +226,11 @@ for (const [device, viewport, type] of /** @type {const} */ ([
               () => `not finished: ${document.getElementById('explore-status')?.textContent} at ${location.href}`,
             ),
           );
-          assert.equal(state, 'done', `${href}: the run did not finish`);
+          assert.equal(
+            state,
+            'done',
+            `${href}: the run did not finish: ${await page.$eval('#explore-status', status => status.textContent)}`,
+          );
           assert.equal(
             await inSight(page, '#explore-picture'),
             true,

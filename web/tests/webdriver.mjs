@@ -38,6 +38,9 @@ async function freePort() {
 
 class WebDriverError extends Error {}
 
+// What the driver says of a script whose document went away before it answered.
+const CutShort = /Callback was not called before the unload event/;
+
 // The key under which WebDriver names an element.
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -164,16 +167,35 @@ class Page {
     return value;
   }
 
+  // A script that a navigation cut short, in the document that went, is sent again to the
+  // one that came, as puppeteer does with a wait that outlives its document.
+  /**
+   * @template T
+   * @param {() => Promise<T>} send
+   * @returns {Promise<T>}
+   */
+  async #unloaded(send) {
+    for (let tries = 1; ; tries += 1) {
+      try {
+        return await send();
+      } catch (error) {
+        if (!(error instanceof WebDriverError && CutShort.test(error.message)) || tries === 100) throw error;
+      }
+    }
+  }
+
   // WebDriver has no console log: the page keeps its errors in an array of its own (see
   // site/page-errors.js), read after every command and given out as puppeteer's 'pageerror'.
   async #readErrors() {
     await this.browser.switchTo(this.handle);
     const name = this.browser.errorsIn;
     if (!name || !this.#listeners.pageerror.length) return;
-    const errors = await this.browser.session.command('POST', '/execute/sync', {
-      script: `return (window[arguments[0]] ?? []).slice(arguments[1]);`,
-      args: [name, this.#errorsSeen],
-    });
+    const errors = await this.#unloaded(() =>
+      this.browser.session.command('POST', '/execute/sync', {
+        script: `return (window[arguments[0]] ?? []).slice(arguments[1]);`,
+        args: [name, this.#errorsSeen],
+      }),
+    );
     this.#errorsSeen += errors.length;
     for (const message of errors) for (const listener of this.#listeners.pageerror) listener(new Error(message));
   }
@@ -210,7 +232,7 @@ class Page {
    * @returns {Promise<any>}
    */
   async evaluate(fn, ...args) {
-    const result = await this.command('POST', '/execute/async', calling(String(fn), args));
+    const result = await this.#unloaded(() => this.command('POST', '/execute/async', calling(String(fn), args)));
     if (result.error) throw new Error(`in the page: ${result.error}`);
     return result.value;
   }
@@ -416,7 +438,14 @@ export async function launch({ errorsIn = 'pageErrors', scriptTimeout = 30_000 }
     await Promise.race([ready, exited]);
     const created = await session.command('POST', '/session', {
       capabilities: {
-        alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { args: ['--automation'] } },
+        // A script sent as a page goes into the back-forward cache now and then never
+        // answers, and the session waits for ever: pages are not kept there, so that such a
+        // script is told of the unload (and sent again), and Back loads a page afresh, the
+        // harder case for the page.
+        alwaysMatch: {
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { args: ['--automation', '--enable-page-cache=false'] },
+        },
       },
     });
     session.id = created.sessionId;
