@@ -6,8 +6,22 @@ import { scoreWords } from './predict.js';
 
 /** @typedef {ReturnType<typeof import('./exercise.js').summaryOf>} Summary */
 
+const RowsAFrame = 250;
+
+/** @param {Summary['rows'][number]} row */
+function rowOf(row) {
+  const line = document.createElement('tr');
+  for (const text of [row.search, row.number, row.said, row.was, row.right ? 'right' : 'not this time']) {
+    const cell = document.createElement('td');
+    cell.textContent = String(text);
+    line.append(cell);
+  }
+  return line;
+}
+
 export class ExerciseView {
   #elements;
+  #drawing = 0;
 
   /**
    * @param {{ section: HTMLElement, progress: HTMLElement, seed: HTMLElement, summary: HTMLElement,
@@ -25,6 +39,7 @@ export class ExerciseView {
     const { section, summary } = this.#elements;
     section.hidden = false;
     summary.hidden = true;
+    this.#drawing += 1;
     this.#elements.seed.textContent =
       seed === null
         ? ''
@@ -45,17 +60,18 @@ export class ExerciseView {
     missed.textContent =
       `Missed: where the number stood ${place} times, which two numbers exchanged places ${exchange} times; ` +
       `among them, a number not in the table ${absent} times and a number at the front ${front} times.`;
-    rows.replaceChildren(
-      ...summary.rows.map(row => {
-        const line = document.createElement('tr');
-        for (const text of [row.search, row.number, row.said, row.was, row.right ? 'right' : 'not this time']) {
-          const cell = document.createElement('td');
-          cell.textContent = String(text);
-          line.append(cell);
-        }
-        return line;
-      }),
-    );
+    // A slice of rows a frame: a long exercise's table laid out at once held the page for
+    // longer than a frame can wait (2,000 searches, 114 ms in Chromium); each slice only adds.
+    const drawing = (this.#drawing += 1);
+    rows.replaceChildren();
+    /** @param {number} from */
+    const slice = from => {
+      if (drawing !== this.#drawing) return;
+      rows.append(...summary.rows.slice(from, from + RowsAFrame).map(rowOf));
+      if (from + RowsAFrame < summary.rows.length)
+        requestAnimationFrame(() => setTimeout(() => slice(from + RowsAFrame)));
+    };
+    slice(0);
     URL.revokeObjectURL(file.href);
     file.href = URL.createObjectURL(new Blob([summaryCsv(summary, seed)], { type: 'text/csv' }));
     this.#elements.summary.hidden = false;

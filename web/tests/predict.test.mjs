@@ -341,6 +341,36 @@ test(
   },
 );
 
+// More searches than the summary's table takes in one frame: every row comes, in order.
+// Each question is answered from within the page as soon as it is asked, as a quick student
+// might, so that the test waits on the page alone.
+test("a long exercise's summary holds every search, in order", TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, `${under.url}#exercise=random.400.seed.3`);
+  try {
+    await waitForRead(page, 1);
+    await page.evaluate(() => {
+      const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
+      const answer = () => {
+        if (form.hidden) return;
+        /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
+        form.requestSubmit();
+      };
+      new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
+      answer();
+    });
+    await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 400);
+    const searches = await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.cells[0].textContent));
+    assert.deepEqual(
+      searches,
+      Array.from({ length: 400 }, (_, at) => String(at + 1)),
+    );
+    assert.match(await text(page, '#exercise-progress'), /^Done: \d+ of 400 right\.$/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a guess made before a run of the explorer is settled when it is done', TestTimeout, async () => {
   const { page, errors } = await open(under.browser, under.url);
   try {
