@@ -1086,10 +1086,11 @@ async function predictTimes(url) {
           ?.addEventListener('submit', () => window.benchChecks.push(performance.now()), {
             capture: true,
           });
-        new MutationObserver(() => requestAnimationFrame(() => window.benchShown.push(performance.now()))).observe(
-          document.body,
-          { attributes: true, attributeFilter: ['data-shown'] },
-        );
+        // The page marks a reply shown from within the frame that draws it.
+        new MutationObserver(() => window.benchShown.push(performance.now())).observe(document.body, {
+          attributes: true,
+          attributeFilter: ['data-shown'],
+        });
       });
     });
     await page.goto(url);
@@ -1145,17 +1146,16 @@ async function predictTimes(url) {
       'web-predict',
       'Predict: from Check to the reply, and an exercise of 2,000 searches',
       {
-        header: ['measure', 'median (ms)', 'least (ms)', 'most (ms)'],
-        numeric: [false, true, true, true],
+        header: ['measure', 'ms'],
+        numeric: [false, true],
         rows: [
-          [
-            'Check to the frame that shows the reply',
-            ...[median(delays), Math.min(...delays), Math.max(...delays)].map(t => t.toFixed(1)),
-          ],
-          ['an exercise of 2,000 searches: its longest task', longest.toFixed(0), '', ''],
+          ['Check to the frame that draws the reply: median', median(delays).toFixed(1)],
+          ['… the least', Math.min(...delays).toFixed(1)],
+          ['… the most', Math.max(...delays).toFixed(1)],
+          ['an exercise of 2,000 searches: its longest task', longest.toFixed(0)],
         ],
       },
-      `Chromium, a laptop's window, the terminal view. The first row: ${delays.length} searches, each asked about and answered "not in the table", from the Check button's submit to the next frame after the page showed the reply. The second: \`#exercise=random.2000.seed.1\`, each question answered in a task of its own as soon as it is asked, ${seconds.toFixed(1)} s in all, ${long.filter(task => task > 100).length} tasks over 100 ms (the browser's long-task reports).`,
+      `Chromium, a laptop's window, the terminal view. The first row: ${delays.length} searches, each asked about and answered "not in the table", from the Check button's submit to the frame in which the page draws the reply (the terminal parses a write in a task of its own, which the browser runs after its next frame, so the reply comes in the second frame after Check). The second: \`#exercise=random.2000.seed.1\`, each question answered in a task of its own as soon as it is asked, ${seconds.toFixed(1)} s in all, ${long.filter(task => task > 100).length} tasks over 100 ms (the browser's long-task reports).`,
     );
   } finally {
     await browser.close();
