@@ -147,10 +147,12 @@ class Page {
   /**
    * @param {Browser} browser
    * @param {string} handle
+   * @param {string | null} [frame] the selector of the page's iframe this stands for, if any
    */
-  constructor(browser, handle) {
+  constructor(browser, handle, frame = null) {
     this.browser = browser;
     this.handle = handle;
+    this.frame = frame;
     this.keyboard = new Keyboard(this);
   }
 
@@ -162,9 +164,38 @@ class Page {
    */
   async command(method, route, body) {
     await this.browser.switchTo(this.handle);
-    const value = await this.browser.session.command(method, route, body);
+    const { session } = this.browser;
+    if (this.frame) return this.#inFrame(this.frame, () => session.command(method, route, body));
+    const value = await session.command(method, route, body);
     await this.#readErrors();
     return value;
+  }
+
+  // A frame's command goes into the frame, found afresh from the page's top, and comes out
+  // again, so that the page's own commands find the page as they left it.
+  /**
+   * @template T
+   * @param {string} selector
+   * @param {() => Promise<T>} send
+   * @returns {Promise<T>}
+   */
+  async #inFrame(selector, send) {
+    const { session } = this.browser;
+    const found = await session.command('POST', '/element', { using: 'css selector', value: selector });
+    await session.command('POST', '/frame', { id: found });
+    try {
+      return await send();
+    } finally {
+      await session.command('POST', '/frame', { id: null });
+    }
+  }
+
+  // As puppeteer's: resolves once an element matches, as a handle whose frame, for an
+  // iframe, is the document in it.
+  /** @param {string} selector */
+  async waitForSelector(selector) {
+    await this.waitForFunction((/** @type {string} */ wanted) => document.querySelector(wanted) !== null, {}, selector);
+    return { contentFrame: async () => new Page(this.browser, this.handle, selector) };
   }
 
   // A script that a navigation cut short, in the document that went, is sent again to the
