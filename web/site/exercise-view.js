@@ -8,6 +8,9 @@ import { scoreWords } from './predict.js';
 
 const RowsAFrame = 250;
 
+/** @param {number} count */
+const times = count => `${count} ${count === 1 ? 'time' : 'times'}`;
+
 /** @param {Summary['rows'][number]} row */
 function rowOf(row) {
   const line = document.createElement('tr');
@@ -58,8 +61,8 @@ export class ExerciseView {
     progress.textContent = `Done: ${scoreWords(summary)}.`;
     const { place, exchange, absent, front } = summary.missed;
     missed.textContent =
-      `Missed: where the number stood ${place} times, which two numbers exchanged places ${exchange} times; ` +
-      `among them, a number not in the table ${absent} times and a number at the front ${front} times.`;
+      `Missed: where the number stood ${times(place)}, which two numbers exchanged places ${times(exchange)}; ` +
+      `among them, a number not in the table ${times(absent)} and a number at the front ${times(front)}.`;
     // A slice of rows a frame: a long exercise's table laid out at once held the page for
     // longer than a frame can wait (2,000 searches, 114 ms in Chromium); each slice only adds.
     const drawing = (this.#drawing += 1);

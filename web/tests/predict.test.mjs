@@ -4,7 +4,7 @@
 // TS_SITE is the built site, or TS_PAGE the one file.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { forTheseTests, open, paste, screen, waitForRead } from './page.mjs';
+import { forTheseTests, open, paste, screen, Viewports, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
 import { drawSearches, exerciseIn, summaryCsv, summaryOf } from '../site/exercise.js';
 import { raceVerdict } from '../site/race-guess.js';
@@ -328,6 +328,11 @@ test(
       }
       await page.waitForFunction(() => document.getElementById('exercise-summary')?.hidden === false);
       assert.equal(await text(page, '#exercise-progress'), 'Done: 2 of 3 right.');
+      assert.equal(
+        await text(page, '#exercise-missed'),
+        'Missed: where the number stood 1 time, which two numbers exchanged places 0 times; ' +
+          'among them, a number not in the table 1 time and a number at the front 0 times.',
+      );
       assert.deepEqual(await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.textContent)), [
         '17position 2position 2right',
         '211position 0position 0right',
@@ -341,23 +346,28 @@ test(
   },
 );
 
+// Every question of an exercise answered "not in the table" from within the page as soon as
+// it is asked, as a quick student might, so that a test waits on the page alone.
+/** @param {Page} page */
+async function answerEachAbsent(page) {
+  await page.evaluate(() => {
+    const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
+    const answer = () => {
+      if (form.hidden) return;
+      /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
+      form.requestSubmit();
+    };
+    new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
+    answer();
+  });
+}
+
 // More searches than the summary's table takes in one frame: every row comes, in order.
-// Each question is answered from within the page as soon as it is asked, as a quick student
-// might, so that the test waits on the page alone.
 test("a long exercise's summary holds every search, in order", TestTimeout, async () => {
   const { page, errors } = await open(under.browser, `${under.url}#exercise=random.400.seed.3`);
   try {
     await waitForRead(page, 1);
-    await page.evaluate(() => {
-      const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
-      const answer = () => {
-        if (form.hidden) return;
-        /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
-        form.requestSubmit();
-      };
-      new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
-      answer();
-    });
+    await answerEachAbsent(page);
     await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 400);
     const searches = await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.cells[0].textContent));
     assert.deepEqual(
@@ -368,6 +378,44 @@ test("a long exercise's summary holds every search, in order", TestTimeout, asyn
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
+  }
+});
+
+// The summary on a phone held upright, in normal and in large type: the page keeps to the
+// screen's width and every cell of the table is on it, the verdicts too.
+test("an exercise's summary fits a phone's screen, in either size of type", TestTimeout, async () => {
+  for (const type of ['normal', 'large']) {
+    const { page, errors } = await open(under.browser, `${under.url}#exercise=7.11.12`, Viewports.phone);
+    try {
+      await waitForRead(page, 1);
+      if (type === 'large') {
+        await page.click('#large-type');
+        await page.waitForFunction(() => document.body.dataset.type === 'large');
+      }
+      await answerEachAbsent(page);
+      await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 3);
+      const fit = await page.evaluate(() => {
+        const cells = [...document.querySelectorAll('.exercise-table th, .exercise-table td')];
+        const summary = /** @type {HTMLElement} */ (document.getElementById('exercise-summary'));
+        return {
+          pageWidth: (document.scrollingElement ?? document.documentElement).scrollWidth,
+          tableRight: Math.max(...cells.map(cell => cell.getBoundingClientRect().right)),
+          // The layout's width: a phone's browser zooms out to hold what overflows, so
+          // innerWidth grows with the fault.
+          screenWidth: document.documentElement.clientWidth,
+          // Where the table would scroll in its own box rather than show its last column.
+          summaryRight: summary.getBoundingClientRect().right,
+        };
+      });
+      assert.ok(
+        fit.pageWidth <= fit.screenWidth && fit.tableRight <= fit.summaryRight + 0.5, // less a rounding
+        `in ${type} type: ${JSON.stringify(fit)}`,
+      );
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.evaluate(() => localStorage.removeItem('transposition-search.type'));
+      await page.close();
+    }
   }
 });
 
