@@ -763,12 +763,14 @@ addEventListener('resize', () => {
 // A printed page shows the dialogue as the transcript's text (print.css), whichever view is
 // on screen: the transcript, written to only when shown, is brought up to date first.
 // Printed mid-steps, it shows one moment, the table and the dialogue agreeing: the searches
-// made are shown whole.
+// made are shown whole, and a cell still sliding is put where it stands (paper would keep it
+// on top of its neighbour).
 // On paper, what the cost is stands in full under the figures, the disclosure as it was left
 // on screen once printed.
 let meaningWasOpen = false;
 addEventListener('beforeprint', () => {
   steps.finish();
+  for (const slide of element('cells').getAnimations({ subtree: true })) slide.finish();
   drawTable();
   textView.write(heldText);
   heldText = [];

@@ -160,6 +160,54 @@ test('printed mid-steps, the table and the dialogue agree', TestTimeout, async (
   }
 });
 
+// An exercise's summary as a handout, printed as soon as its last answer is in: every
+// search on paper in order, every column, without the link to the file; a cell still
+// sliding when the page is printed is printed where it stands.
+test("an exercise's summary printed at once: every search, and the cells where they stand", TestTimeout, async () => {
+  const { page, errors } = await open(under.browser, `${under.url}#exercise=7.11.12.3.10.5`);
+  try {
+    await waitForRead(page, 1);
+    await page.evaluate(() => {
+      const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
+      const answer = () => {
+        if (form.hidden) return;
+        /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
+        form.requestSubmit();
+      };
+      new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
+      answer();
+    });
+    await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 6);
+    // The last search's slide caught and held, as if the page were printed within it.
+    await page.waitForFunction(() => {
+      const slides = /** @type {HTMLElement} */ (document.getElementById('cells')).getAnimations({ subtree: true });
+      for (const slide of slides) slide.pause();
+      return slides.length > 0;
+    });
+    const sliding = await page.evaluate(() => {
+      dispatchEvent(new Event('beforeprint'));
+      const left = /** @type {HTMLElement} */ (document.getElementById('cells')).getAnimations({ subtree: true });
+      dispatchEvent(new Event('afterprint'));
+      return left.length;
+    });
+    assert.equal(sliding, 0, 'a cell is printed mid-slide');
+    const { text, file } = await printed(page, 'exercise');
+    const lines = text.split('\n').map(oneLine);
+    const rows = ['1 7', '2 11', '3 12', '4 3', '5 10', '6 5'].map(start =>
+      lines.findIndex(line => line.startsWith(`${start} not in the table `)),
+    );
+    assert.ok(
+      rows.every((at, row) => at >= 0 && (row === 0 || at > rows[row - 1])),
+      `${file}: rows at ${rows}`,
+    );
+    assert.ok(lines.includes('Search Number You said It stood Verdict'), file);
+    assert.ok(!oneLine(text).includes('Download the results'), file);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 // A simulation's figures are explained term by term under them: no term ends a page.
 test('after a run, no heading or term of the explanations is left at the foot of a page', TestTimeout, async () => {
   const { page, errors } = await open(under.browser, under.url);
