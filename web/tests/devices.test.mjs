@@ -188,6 +188,37 @@ test(
   },
 );
 
+// The room reads the question and the verdict from where it reads the table.
+test(
+  'a projector, in large type, with Predict on: the question in view, the verdict as large as the location',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn(Viewports.projector);
+    try {
+      await page.click('#large-type');
+      await page.click('#predict-toggle');
+      await page.click('#terminal');
+      await page.keyboard.type('7\n');
+      await page.waitForSelector('#predict:not([hidden])');
+      const check = await page.$eval('#predict-check', button => button.getBoundingClientRect().bottom);
+      assert.ok(check <= 1080, `Check ends at ${check} px`);
+      await page.click('#predict-place input[value="2"]');
+      await page.click('#predict-exchange input[value="2"]');
+      await page.click('#predict-check');
+      await page.waitForFunction(() => document.getElementById('predict-verdict')?.textContent);
+      const [verdict, location] = await page.evaluate(() =>
+        ['#predict-verdict', '#location'].map(selector =>
+          parseFloat(getComputedStyle(/** @type {Element} */ (document.querySelector(selector))).fontSize),
+        ),
+      );
+      assert.ok(verdict >= location, `the verdict in ${verdict} px, the location in ${location} px`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  },
+);
+
 test('a projector at 200% zoom: the table stays beside or above the terminal, both in view', TestTimeout, async () => {
   const { page, errors, close } = await openOn({ width: 960, height: 540, deviceScaleFactor: 2 });
   await page.click('#terminal');
