@@ -1155,7 +1155,7 @@ async function predictTimes(url) {
           ['an exercise of 2,000 searches: its longest task', longest.toFixed(0)],
         ],
       },
-      `Chromium, a laptop's window, the terminal view. The first row: ${delays.length} searches, each asked about and answered "not in the table", from the Check button's submit to the frame in which the page draws the reply (the terminal parses a write in a task of its own, which the browser runs after its next frame, so the reply comes in the second frame after Check). The second: \`#exercise=random.2000.seed.1\`, each question answered in a task of its own as soon as it is asked, ${seconds.toFixed(1)} s in all, ${long.filter(task => task > 100).length} tasks over 100 ms (the browser's long-task reports).`,
+      `Chromium, a laptop's window, the terminal view. The first row: ${delays.length} searches, each asked about and answered "not in the table", from the Check button's submit to the frame in which the page draws the reply (a frame is 16.7 ms at 60 Hz; the page tells the terminal that Check was the student's input, so that it parses the reply at once rather than in a task the browser would run after its next frame, which put the reply in the second frame, 30.8 ms). The second: \`#exercise=random.2000.seed.1\`, each question answered in a task of its own as soon as it is asked, ${seconds.toFixed(1)} s in all, ${long.filter(task => task > 100).length} tasks over 100 ms (the browser's long-task reports).`,
     );
   } finally {
     await browser.close();

@@ -221,7 +221,8 @@ function type(keys) {
   steps.finish();
   input?.type(keys);
 }
-terminal.onData(type);
+// Nothing typed is no keys: the page itself says the student acted, by sending nothing.
+terminal.onData(keys => keys && type(keys));
 // The field sends its line only at Enter, but there too the next number's first key ends
 // the last one's steps, as at the terminal.
 byId('line', HTMLTextAreaElement).addEventListener('input', () => {
@@ -264,9 +265,11 @@ function askNext() {
     steps.queue(turn);
     exerciseAnswered(turn, answer, verdict);
     askNext();
-    // Drawn in the next frame, as a reply is: the program waited for its next number
-    // long before.
-    showSoon();
+    // Drawn in the next frame: the program waited for its next number long before. The
+    // terminal parses a write at once only just after the student's input, and otherwise in
+    // a task the browser runs after its next frame; pressing Check is that input.
+    terminal.input('', true);
+    showNow();
     if (!predictView.asking) focusInput();
   });
 }
@@ -406,16 +409,20 @@ function showSoon() {
   showWanted = true;
   requestAnimationFrame(() => {
     showWanted = false;
-    const turns = turnsNow();
-    show(() => {
-      drawTurns(turns);
-      // Once a search is over: its location line alone, out at the found cell, is said
-      // with the rest of the reply.
-      if (sayDue) announcer.speak();
-      sayDue = false;
-      setTimeout(() => cost.searched());
-      if (model.state === 'waiting') announce('waiting', closing() ? Waiting.closing : Waiting.number);
-    });
+    showNow();
+  });
+}
+
+function showNow() {
+  const turns = turnsNow();
+  show(() => {
+    drawTurns(turns);
+    // Once a search is over: its location line alone, out at the found cell, is said
+    // with the rest of the reply.
+    if (sayDue) announcer.speak();
+    sayDue = false;
+    setTimeout(() => cost.searched());
+    if (model.state === 'waiting') announce('waiting', closing() ? Waiting.closing : Waiting.number);
   });
 }
 
