@@ -47,13 +47,15 @@ export function truthOf(turn) {
  */
 export const pairAt = (table, behind) => [table[behind - 1], table[behind]];
 
+// What happened names the number searched for first, the one it moved ahead of second; a
+// student's answer is named as its choice read, in the table's order.
 /**
- * @param {number[]} table @param {Exchange} exchange
+ * @param {number[]} table @param {Exchange} exchange @param {'happened' | 'chosen'} as
  */
-function exchangeWords(table, exchange) {
+function exchangeWords(table, exchange, as) {
   if (exchange === 'none') return 'nothing moved';
   const [front, back] = pairAt(table, exchange);
-  return `${back} and ${front} exchanged places`;
+  return as === 'happened' ? `${back} and ${front} exchanged places` : `${front} and ${back} exchanged places`;
 }
 
 /**
@@ -75,11 +77,11 @@ export function verdictOn(turn, answer) {
       ? `${number} is not in the table, so nothing moved`
       : truth.place === 0
         ? `${number} stood at position 0, the front, so nothing moved`
-        : `${number} stood at position ${truth.place}, so ${exchangeWords(table, truth.exchange)}`;
+        : `${number} stood at position ${truth.place}, so ${exchangeWords(table, truth.exchange, 'happened')}`;
   /** @type {string[]} */
   const said = [];
   if (!placeRight) said.push(answer.place === 'absent' ? 'not in the table' : `position ${answer.place}`);
-  if (placeRight && !exchangeRight) said.push(exchangeWords(table, answer.exchange));
+  if (placeRight && !exchangeRight) said.push(exchangeWords(table, answer.exchange, 'chosen'));
   const sentence = right
     ? `Right: ${stood}.`
     : `Not this time: ${stood} (you said ${said.join('')}). The table was ${table.join(', ')}.`;

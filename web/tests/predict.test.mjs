@@ -56,11 +56,12 @@ test(
         'Not this time: 7 stood at position 2, so 7 and 1 exchanged places (you said position 3). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
       ],
       [
+        // The student's exchange named as its choice reads, "7 and 5".
         'a hit, the right place and the wrong exchange',
         7,
         { place: 2, exchange: 3 },
         false,
-        'Not this time: 7 stood at position 2, so 7 and 1 exchanged places (you said 5 and 7 exchanged places). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
+        'Not this time: 7 stood at position 2, so 7 and 1 exchanged places (you said 7 and 5 exchanged places). The table was 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.',
       ],
       [
         'the front, right',
