@@ -188,6 +188,41 @@ test(
   },
 );
 
+// Several numbers on one line ask one after another: the verdict on the last answer stays
+// in sight, above the next question, rather than pushed below the screen by it.
+test(
+  'a phone, upright, with Predict on: "7 3" on one line, the verdict on 7 in sight above the question on 3',
+  TestTimeout,
+  async () => {
+    const { page, errors, close } = await openOn(Viewports.phone);
+    try {
+      await page.tap('#predict-toggle');
+      await page.tap('#line');
+      await page.keyboard.type('7 3');
+      await page.tap('#line-form [type=submit]');
+      await page.waitForSelector('#predict:not([hidden])');
+      await page.tap('#predict-place input[value="2"]');
+      await page.tap('#predict-exchange input[value="2"]');
+      await page.tap('#predict-check');
+      await page.waitForFunction(() => /for 3\./.test(document.getElementById('predict-question')?.textContent ?? ''));
+      const [verdict, question] = await page.evaluate(() =>
+        ['#predict-verdict', '#predict-question'].map(selector => {
+          const { top, bottom } = /** @type {Element} */ (document.querySelector(selector)).getBoundingClientRect();
+          return { top, bottom };
+        }),
+      );
+      assert.ok(verdict.top >= 0 && verdict.bottom <= question.top, JSON.stringify({ verdict, question }));
+      assert.match(
+        await page.$eval('#predict-verdict', line => line.textContent ?? ''),
+        /^Right: 7 stood at position 2/,
+      );
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  },
+);
+
 // The room reads the question and the verdict from where it reads the table.
 test(
   'a projector, in large type, with Predict on: the question in view, the verdict as large as the location',
