@@ -1,15 +1,12 @@
 // An exercise on the page: how far it has got, the number its searches were drawn from, and
 // at the end its summary, a table of the searches and a file to collect, drawn from the
 // summary alone.
-import { summaryCsv } from './exercise.js';
+import { missedWords, summaryCsv } from './exercise.js';
 import { scoreWords } from './predict.js';
 
 /** @typedef {ReturnType<typeof import('./exercise.js').summaryOf>} Summary */
 
 const RowsAFrame = 250;
-
-/** @param {number} count */
-const times = count => `${count} ${count === 1 ? 'time' : 'times'}`;
 
 /** @param {Summary['rows'][number]} row */
 function rowOf(row) {
@@ -59,10 +56,7 @@ export class ExerciseView {
   end(summary, seed) {
     const { progress, missed, rows, file } = this.#elements;
     progress.textContent = `Done: ${scoreWords(summary)}.`;
-    const { place, exchange, absent, front } = summary.missed;
-    missed.textContent =
-      `Missed: where the number stood ${times(place)}, which two numbers exchanged places ${times(exchange)}; ` +
-      `among them, a number not in the table ${times(absent)} and a number at the front ${times(front)}.`;
+    missed.textContent = missedWords(summary.missed);
     // A slice of rows a frame: a long exercise's table laid out at once held the page for
     // longer than a frame can wait (2,000 searches, 114 ms in Chromium); each slice only adds.
     const drawing = (this.#drawing += 1);

@@ -96,6 +96,21 @@ export function summaryOf(answered) {
   return { right, asked: answered.length, missed, rows };
 }
 
+/** @param {number} count */
+const times = count => `${count} ${count === 1 ? 'time' : 'times'}`;
+
+/**
+ * What the summary says was missed, in a sentence.
+ * @param {ReturnType<typeof summaryOf>['missed']} missed
+ */
+export function missedWords({ place, exchange, absent, front }) {
+  if (place + exchange === 0) return 'Nothing missed: every search was right.';
+  return (
+    `Missed: where the number stood ${times(place)}, which two numbers exchanged places ${times(exchange)}; ` +
+    `among them, a number not in the table ${times(absent)} and a number at the front ${times(front)}.`
+  );
+}
+
 // A field of a CSV file, quoted where it must be.
 const field = (/** @type {string | number} */ value) => {
   const text = String(value);

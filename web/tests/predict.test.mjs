@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { forTheseTests, open, paste, screen, Viewports, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
-import { drawSearches, exerciseIn, summaryCsv, summaryOf } from '../site/exercise.js';
+import { drawSearches, exerciseIn, missedWords, summaryCsv, summaryOf } from '../site/exercise.js';
 import { raceVerdict } from '../site/race-guess.js';
 
 /** @typedef {import('../site/dialogue-reader.js').Turn} Turn */
@@ -133,6 +133,12 @@ test("an exercise's summary counts what was missed, and its file holds every sea
   const summary = summaryOf(answered);
   assert.equal(summary.right, 1);
   assert.deepEqual(summary.missed, { place: 2, exchange: 0, absent: 1, front: 0 });
+  assert.equal(
+    missedWords(summary.missed),
+    'Missed: where the number stood 2 times, which two numbers exchanged places 0 times; ' +
+      'among them, a number not in the table 1 time and a number at the front 0 times.',
+  );
+  assert.equal(missedWords(summaryOf(answered.slice(0, 1)).missed), 'Nothing missed: every search was right.');
   assert.equal(
     summaryCsv(summary, 4821),
     'search,number,answer,where it stood,right\n' +
