@@ -19,15 +19,13 @@ const Kept = 20; // earlier announcements, kept for a reader who reviews the log
 // listener wants where it ended, not thousands of lines read in a row.
 const SaidAtMost = 12;
 
-// One announcement: a paragraph a line.
+// One announcement: one paragraph, its lines in one text, a line apart. A paragraph a line
+// reached a screen reader as that many insertions, which Chromium passed on in no fixed
+// order: the table line was heard before the location line it follows.
 /** @param {string[]} lines */
 function paragraphs(lines) {
-  const said = document.createElement('div');
-  for (const line of lines) {
-    const paragraph = document.createElement('p');
-    paragraph.textContent = line;
-    said.append(paragraph);
-  }
+  const said = document.createElement('p');
+  said.textContent = lines.join('\n');
   return said;
 }
 

@@ -406,9 +406,11 @@ test('a screen reader hears each reply and prompt once, in order', TurnTimeout, 
     await waitForRead(page, turn + 2);
   }
   const prompt = 'Enter a Number From <1...11> To Search For OR <0> To Exit:';
-  const log = await page.$$eval('#spoken > div', said =>
-    said.map(one => [...one.children].map(line => line.textContent.trim())),
+  const log = await page.$$eval('#spoken > p', said =>
+    said.map(one => (one.textContent ?? '').split('\n').map(line => line.trim())),
   );
+  // Each announcement one text, which reaches a screen reader as one insertion, its lines in order.
+  assert.equal(await page.$$eval('#spoken > p', said => said.every(one => one.childNodes.length === 1)), true);
   assert.deepEqual(log, [
     ['The Numbers In The Array Are:', 'The table: 11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],
     ['The Location of The Number In The Array Is: 2', 'The table: 11, 7, 1, 5, 8, 2, 9, 4, 6, 3, 10.', prompt],

@@ -512,8 +512,8 @@ for (const view of /** @type {View[]} */ (['terminal', 'text'])) {
       }
       await caughtUp(page);
       await page.waitForFunction(() => (document.getElementById('spoken')?.textContent ?? '').includes('10: compared'));
-      const log = await page.$$eval('#spoken > div', said =>
-        said.map(one => [...one.children].map(line => line.textContent.trim())),
+      const log = await page.$$eval('#spoken > p', said =>
+        said.map(one => (one.textContent ?? '').split('\n').map(line => line.trim())),
       );
       if (view === 'terminal') {
         // Each search's reply, as the program wrote it, then its sentence.
