@@ -94,9 +94,11 @@ export class PredictView {
     this.#verdict.textContent = sentence;
   }
 
+  // The score after the verdict, a frame later: both are statuses, and two changed in one
+  // frame reached a screen reader in either order.
   /** @param {string} words */
   showScore(words) {
-    this.#score.textContent = words;
+    requestAnimationFrame(() => setTimeout(() => (this.#score.textContent = words)));
   }
 
   // Where the number is not in the table, or at the front, nothing moves: the

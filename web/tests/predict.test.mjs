@@ -221,7 +221,7 @@ test(
       await answeredOrGone(page);
       await page.waitForFunction(() => /Location/.test(document.querySelector('.xterm-rows')?.textContent ?? ''));
       assert.equal(await text(page, '#predict-verdict'), 'Right: 7 stood at position 2, so 7 and 1 exchanged places.');
-      assert.equal(await text(page, '#predict-score'), '1 of 1 right');
+      await page.waitForFunction(() => document.getElementById('predict-score')?.textContent === '1 of 1 right');
       // The typing goes back to the program.
       await enter(page, '12');
       await asked(page);
@@ -230,7 +230,7 @@ test(
       await page.click('#predict-check');
       await answeredOrGone(page);
       assert.match(await text(page, '#predict-verdict'), /^Not this time: 12 is not in the table/);
-      assert.equal(await text(page, '#predict-score'), '1 of 2 right');
+      await page.waitForFunction(() => document.getElementById('predict-score')?.textContent === '1 of 2 right');
       assert.deepEqual(errors, []);
     } finally {
       await page.evaluate(() => localStorage.removeItem('transposition-search.predict'));
