@@ -1,7 +1,8 @@
 # Writes the site's contract.js, the values the page's scripts share with the C++, from their
 # C++ declarations: the program's texts that the page reads in its output, the descriptors
-# of the explorer's computation and the room for Asyncify's data. Run by the build:
-#   cmake -DTexts=... -DContract=... -DOutput=.../contract.js -P contract.cmake
+# of the explorer's computation, the room for Asyncify's data, and how a block of the
+# explorer's runs writes out its sums. Run by the build:
+#   cmake -DTexts=... -DContract=... -DStatistics=... -DOutput=.../contract.js -P contract.cmake
 cmake_minimum_required(VERSION 3.20)
 
 # The value of the one declaration "constexpr <type> Name = <value>;" in File: a string
@@ -20,8 +21,9 @@ endfunction()
 
 get_filename_component(TextsName ${Texts} NAME)
 get_filename_component(ContractName ${Contract} NAME)
+get_filename_component(StatisticsName ${Statistics} NAME)
 set(Script "// The values the page's scripts share with the C++, written by the build from their C++\n")
-string(APPEND Script "// declarations in ${TextsName} and ${ContractName}, which are the ones to edit.\n\n")
+string(APPEND Script "// declarations in ${TextsName}, ${ContractName} and ${StatisticsName}, which are the ones to edit.\n\n")
 string(APPEND Script "// The program's texts, as it writes them.\n")
 foreach(Name IN ITEMS Heading Prompt LocationText ClosingMessage)
   declared(${Texts} ${Name} Value)
@@ -29,8 +31,14 @@ foreach(Name IN ITEMS Heading Prompt LocationText ClosingMessage)
 endforeach()
 string(APPEND Script "\n// What the page and the programs compiled for it agree on.\n")
 foreach(Name IN ITEMS TableDescriptor ErrorsDescriptor CsvDescriptor SvgDescriptor ProgressDescriptor JsonDescriptor
+                      BlocksDescriptor
                       AsyncifyDataSize)
   declared(${Contract} ${Name} Value)
+  string(APPEND Script "export const ${Name} = ${Value};\n")
+endforeach()
+string(APPEND Script "\n// A sum of runs' figures written out as numbers: how many, and where each part is.\n")
+foreach(Name IN ITEMS RunSumsNumbers RunSumsSumAt RunSumsSquaresAt RunSumsLeastAt RunSumsGreatestAt)
+  declared(${Statistics} ${Name} Value)
   string(APPEND Script "export const ${Name} = ${Value};\n")
 endforeach()
 file(WRITE ${Output} "${Script}")

@@ -325,6 +325,30 @@ int Trace(const Plan &Planned, const TracePlan &Traced, const Exploration &Found
 } // namespace
 
 int Explore(const Plan &Planned, const ReportSinks &Sinks) {
+  return Explore(Planned, Sinks,
+                 [](const SimulationSettings &Settings,
+                    const std::function<void(std::size_t, std::size_t)> &Progress) {
+                   return std::optional(Simulate(Settings, Progress));
+                 });
+}
+
+std::optional<SimulationSettings> SimulationOf(const Plan &Planned) {
+  const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work);
+  if (Simulation == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<std::int32_t> Start = StartOrder(Planned.Size);
+  std::optional<Exploration> Found = ExplorationOf(Planned, Start);
+  if (!Found) {
+    return std::nullopt;
+  }
+  return SimulationSettings{.Source = std::move(Found->Source),
+                            .Start = std::move(Start),
+                            .Threads = 1,
+                            .Curve = Simulation->Axis};
+}
+
+int Explore(const Plan &Planned, const ReportSinks &Sinks, const Simulator &Simulating) {
   const std::vector<std::int32_t> Start = StartOrder(Planned.Size);
   std::optional<Exploration> Found = ExplorationOf(Planned, Start);
   if (!Found) {
@@ -338,7 +362,10 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
                               .Start = Start,
                               .Threads = Simulation.Threads,
                               .Curve = Simulation.Axis};
-  SimulationResult Measured = Simulate(Settings, Sinks.Progress);
+  std::optional<SimulationResult> Measured = Simulating(Settings, Sinks.Progress);
+  if (!Measured) {
+    return 1;
+  }
   std::optional<BestPossible> Best;
   if (const auto *Fixed = std::get_if<FixedSearches>(&Settings.Source)) {
     Best = BestPossibleCost(Start, Fixed->Numbers);
@@ -347,7 +374,7 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks) {
                                               RunsOf(Settings.Source), AccessesOf(Settings.Source));
   const Findings Reported{.Description = std::move(Found->Description),
                           .Settings = std::move(Settings),
-                          .Measured = std::move(Measured),
+                          .Measured = std::move(*Measured),
                           .Best = std::move(Best),
                           .PlainDescription = std::move(Plain)};
   WriteTable(Sinks.Text, Reported);

@@ -98,3 +98,13 @@ struct ReportSinks {
 // Runs the exploration, or the trace, and writes its reports; the exit status: 0, or 1
 // when there was nothing to replay or a report could not be written.
 int Explore(const Plan &Planned, const ReportSinks &Sinks);
+
+// How an exploration gets its simulation's result: by running it here, or from runs made
+// elsewhere; none when it could not get one, having said why.
+using Simulator = std::function<std::optional<SimulationResult>(
+    const SimulationSettings &, const std::function<void(std::size_t, std::size_t)> &)>;
+int Explore(const Plan &Planned, const ReportSinks &Sinks, const Simulator &Simulating);
+
+// The simulation a plan makes, for a front end that shares its runs out: none for a trace,
+// or where there was nothing to search (having said why).
+std::optional<SimulationSettings> SimulationOf(const Plan &Planned);

@@ -7,16 +7,15 @@
 #include "threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <iterator>
 
 namespace {
 
-// Runs are summed in blocks of consecutive runs and the blocks added to the total in
-// order, so that the result does not depend on the number of threads. A block's sums are
-// kept only until it is added: the memory kept is some blocks a thread, however many runs.
-constexpr std::size_t BlockRuns = 256;
+// A block's sums are kept only until it is added: the memory kept is some blocks a thread,
+// however many runs.
 constexpr std::size_t BlocksPerThread = 4;
 
 // The per-run figures of one rule, besides those at the measured steps.
@@ -29,16 +28,22 @@ struct RuleSums {
   RunSums Cost;
   RunSums RatioToBest;
 
-  void Add(const RuleSums &Other) {
-    SecondHalfMean.Add(Other.SecondHalfMean);
-    Overwork.Add(Other.Overwork);
-    LastTenthMean.Add(Other.LastTenthMean);
-    PhaseStartMean.Add(Other.PhaseStartMean);
-    PhaseRestMean.Add(Other.PhaseRestMean);
-    Cost.Add(Other.Cost);
-    RatioToBest.Add(Other.RatioToBest);
-  }
+  void Add(const RuleSums &Other);
 };
+
+// Every figure of a rule, in the order its sums are added and written out as numbers.
+constexpr std::array<RunSums RuleSums::*, 7> RuleFigures = {
+    &RuleSums::SecondHalfMean, &RuleSums::Overwork,      &RuleSums::LastTenthMean,
+    &RuleSums::PhaseStartMean, &RuleSums::PhaseRestMean, &RuleSums::Cost,
+    &RuleSums::RatioToBest};
+static_assert(sizeof(RuleSums) == RuleFigures.size() * sizeof(RunSums),
+              "RuleFigures lists every figure of a rule");
+
+void RuleSums::Add(const RuleSums &Other) {
+  for (RunSums RuleSums::*Figure : RuleFigures) {
+    (this->*Figure).Add(Other.*Figure);
+  }
+}
 
 // Sums over some runs: per rule and measured step, the position there; per rule, the rest.
 struct Sums {
@@ -60,6 +65,46 @@ struct Sums {
     for (const Rule Kind : AllRules) {
       Figures[Kind].Add(Other.Figures[Kind]);
     }
+  }
+
+  // Every sum of runs' figures, in the order they are written out as numbers: the steps',
+  // then each rule's figures.
+  template <typename Visit> void ForEach(const Visit &Each) {
+    for (RunSums &Figure : AtStep) {
+      Each(Figure);
+    }
+    for (const Rule Kind : AllRules) {
+      for (RunSums RuleSums::*Figure : RuleFigures) {
+        Each(Figures[Kind].*Figure);
+      }
+    }
+  }
+
+  [[nodiscard]] std::size_t NumberCount() const {
+    return (AtStep.size() + RuleCount * RuleFigures.size()) * RunSumsNumbers;
+  }
+
+  void WriteNumbers(std::vector<double> &Out) {
+    Out.assign(NumberCount(), 0);
+    std::size_t At = 0;
+    ForEach([&](const RunSums &Figure) {
+      Out[At + RunSumsSumAt] = Figure.Sum;
+      Out[At + RunSumsSquaresAt] = Figure.SumOfSquares;
+      Out[At + RunSumsLeastAt] = Figure.Least;
+      Out[At + RunSumsGreatestAt] = Figure.Greatest;
+      At += RunSumsNumbers;
+    });
+  }
+
+  void ReadNumbers(std::span<const double> In) {
+    std::size_t At = 0;
+    ForEach([&](RunSums &Figure) {
+      Figure = {.Sum = In[At + RunSumsSumAt],
+                .SumOfSquares = In[At + RunSumsSquaresAt],
+                .Least = In[At + RunSumsLeastAt],
+                .Greatest = In[At + RunSumsGreatestAt]};
+      At += RunSumsNumbers;
+    });
   }
 };
 
@@ -318,16 +363,18 @@ bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<doubl
   return std::abs(Last->Mean - *Values[Kind]) > std::max(3 * StandardError, Shown);
 }
 
-SimulationResult Simulate(const SimulationSettings &Settings,
-                          const std::function<void(std::size_t, std::size_t)> &Progress) {
-  RunContext Context(Settings);
-  const std::size_t Runs = RunsOf(Settings.Source);
-  SimulationResult Result;
+namespace {
+
+// The steps measured: the checkpoints and the curve's steps, rising.
+void MeasureSteps(RunContext &Context, SimulationResult &Result) {
   Result.Checkpoints = Checkpoints(Context.Accesses);
-  Result.CurveSteps = CurveSteps(Context.Accesses, Settings.Curve);
+  Result.CurveSteps = CurveSteps(Context.Accesses, Context.Settings.Curve);
   std::set_union(Result.Checkpoints.begin(), Result.Checkpoints.end(), Result.CurveSteps.begin(),
                  Result.CurveSteps.end(), std::back_inserter(Context.Steps));
-  const Sums Total = SimulateRuns(Context, Runs, std::max(1U, Settings.Threads), Progress);
+}
+
+SimulationResult ResultOf(const RunContext &Context, SimulationResult Result, const Sums &Total) {
+  const std::size_t Runs = RunsOf(Context.Source);
 
   Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Context.Steps, Total, Runs);
   Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Context.Steps, Total, Runs);
@@ -349,4 +396,65 @@ SimulationResult Simulate(const SimulationSettings &Settings,
   }
   Result.RatioAtMost = !Context.Graph;
   return Result;
+}
+
+} // namespace
+
+SimulationResult Simulate(const SimulationSettings &Settings,
+                          const std::function<void(std::size_t, std::size_t)> &Progress) {
+  RunContext Context(Settings);
+  SimulationResult Result;
+  MeasureSteps(Context, Result);
+  const Sums Total =
+      SimulateRuns(Context, RunsOf(Settings.Source), std::max(1U, Settings.Threads), Progress);
+  return ResultOf(Context, std::move(Result), Total);
+}
+
+std::size_t BlocksOf(const SimulationSettings &Settings) {
+  return (RunsOf(Settings.Source) + BlockRuns - 1) / BlockRuns;
+}
+
+std::size_t SumsNumbers(const SimulationSettings &Settings) {
+  RunContext Context(Settings);
+  SimulationResult Steps;
+  MeasureSteps(Context, Steps);
+  return Sums(Context.Steps.size()).NumberCount();
+}
+
+void SimulateShare(const SimulationSettings &Settings, RunShare Share,
+                   const std::function<void(std::size_t, std::span<const double>)> &Block,
+                   const std::function<void(std::size_t, std::size_t)> &Progress) {
+  RunContext Context(Settings);
+  SimulationResult Steps;
+  MeasureSteps(Context, Steps);
+  const std::size_t Runs = RunsOf(Settings.Source);
+  Sums Into(Context.Steps.size());
+  std::vector<double> Numbers;
+  std::size_t Done = 0;
+  for (std::size_t Index = Share.First; Index < BlocksOf(Settings);
+       Index += std::max<std::size_t>(1, Share.Stride)) {
+    Into.Clear();
+    const std::size_t End = std::min(Runs, (Index + 1) * BlockRuns);
+    for (std::size_t Run = Index * BlockRuns; Run < End; ++Run) {
+      RunOnce(Context, Run, Into);
+      if (Progress) {
+        Progress(++Done, Runs);
+      }
+    }
+    Into.WriteNumbers(Numbers);
+    Block(Index, Numbers);
+  }
+}
+
+std::optional<SimulationResult> SimulationFromSums(const SimulationSettings &Settings,
+                                                   std::span<const double> Total) {
+  RunContext Context(Settings);
+  SimulationResult Result;
+  MeasureSteps(Context, Result);
+  Sums Added(Context.Steps.size());
+  if (Total.size() != Added.NumberCount()) {
+    return std::nullopt;
+  }
+  Added.ReadNumbers(Total);
+  return ResultOf(Context, std::move(Result), Added);
 }

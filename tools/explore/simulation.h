@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // What a simulation runs: its searches, the order every rule starts from, the threads it
@@ -64,3 +65,29 @@ bool Unsettled(const SimulationResult &Result, const PerRule<std::optional<doubl
 // from one thread while the runs go on.
 SimulationResult Simulate(const SimulationSettings &Settings,
                           const std::function<void(std::size_t, std::size_t)> &Progress = {});
+
+// The runs are summed in blocks of BlockRuns consecutive runs, and the blocks' sums added
+// in the blocks' order, whoever ran them: so the result is the same on any number of
+// threads, or of machines that each run a share of the blocks.
+inline constexpr std::size_t BlockRuns = 256;
+std::size_t BlocksOf(const SimulationSettings &Settings);
+
+// A share of the blocks: First, First + Stride, First + 2 Stride, and so on.
+struct RunShare {
+  std::size_t First = 0;
+  std::size_t Stride = 1;
+};
+
+// How many numbers a block's sums are written out as (RunSumsNumbers for every sum).
+std::size_t SumsNumbers(const SimulationSettings &Settings);
+
+// Runs the share's blocks one after another, on this thread, handing each on as
+// Block(its index, its sums written out); Progress(runs done in the share, runs in all).
+void SimulateShare(const SimulationSettings &Settings, RunShare Share,
+                   const std::function<void(std::size_t, std::span<const double>)> &Block,
+                   const std::function<void(std::size_t, std::size_t)> &Progress = {});
+
+// The result from every block's sums added in order, written out; none where Total has
+// not the numbers of one block's sums.
+std::optional<SimulationResult> SimulationFromSums(const SimulationSettings &Settings,
+                                                   std::span<const double> Total);

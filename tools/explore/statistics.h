@@ -35,5 +35,15 @@ struct RunSums {
   }
 };
 
+// A sum of runs' figures written out as numbers, as a share of a simulation hands on its
+// blocks: this many, the sum, the sum of squares, the least and the greatest at these places.
+// Sums written out are added as Add adds them: the first two added, the least and the
+// greatest kept.
+inline constexpr std::size_t RunSumsNumbers = 4;
+inline constexpr std::size_t RunSumsSumAt = 0;
+inline constexpr std::size_t RunSumsSquaresAt = 1;
+inline constexpr std::size_t RunSumsLeastAt = 2;
+inline constexpr std::size_t RunSumsGreatestAt = 3;
+
 // The mean of Count runs' figures, with its interval where the runs differ.
 Estimate FromSums(const RunSums &Runs, std::size_t Count);

@@ -3,13 +3,21 @@
 // goes to standard output, and the CSV, the SVG, progress ("done total") and the findings (or
 // the trace) as JSON each to the descriptor page_contract.h names for it. "--settings" alone
 // prints the table of settings as JSON instead.
+//
+// A simulation may be shared out among workers: "--share FIRST STRIDE" before the settings
+// runs only that share of the blocks of runs and writes their sums, and "--total" before
+// them takes every block's sums, added in order, on standard input and writes the reports
+// as a whole run would.
 #include "front_ends.h"
 #include "page_contract.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,13 +51,78 @@ bool WriteAll(int Descriptor, std::string_view Bytes) {
   return true;
 }
 
+static_assert(std::endian::native == std::endian::little, "the sums go out as they lie in memory");
+
+bool WriteNumbers(std::span<const double> Numbers) {
+  std::string Bytes(Numbers.size_bytes(), '\0');
+  std::memcpy(Bytes.data(), Numbers.data(), Bytes.size());
+  return WriteAll(BlocksDescriptor, Bytes);
+}
+
+// The share's blocks' sums, after their counts.
+int RunTheShare(const Plan &Planned, RunShare Share,
+                const std::function<void(std::size_t, std::size_t)> &Progress) {
+  const std::optional<SimulationSettings> Settings = SimulationOf(Planned);
+  if (!Settings) {
+    std::cerr << ProgramName << ": only a simulation's runs are shared out\n";
+    return 2;
+  }
+  const std::vector<double> Counts = {static_cast<double>(SumsNumbers(*Settings)),
+                                      static_cast<double>(BlocksOf(*Settings))};
+  bool Written = WriteNumbers(Counts);
+  std::vector<double> Record;
+  SimulateShare(
+      *Settings, Share,
+      [&](std::size_t Block, std::span<const double> Sums) {
+        Record.assign(1, static_cast<double>(Block));
+        Record.insert(Record.end(), Sums.begin(), Sums.end());
+        Written = WriteNumbers(Record) && Written;
+      },
+      Progress);
+  return Written ? 0 : 1;
+}
+
+// Every block's sums, added in order, from standard input.
+std::vector<double> TotalRead() {
+  const std::string Bytes{std::istreambuf_iterator<char>(std::cin), {}};
+  std::vector<double> Total(Bytes.size() / sizeof(double));
+  std::memcpy(Total.data(), Bytes.data(), Total.size() * sizeof(double));
+  return Total;
+}
+
+// A position given on the command line, as the page writes it.
+std::optional<std::size_t> Count(const std::string &Text) {
+  if (Text.empty() || Text.size() > 9 || !std::all_of(Text.begin(), Text.end(), [](char Digit) {
+        return Digit >= '0' && Digit <= '9';
+      })) {
+    return std::nullopt;
+  }
+  return std::stoul(Text);
+}
+
 } // namespace
 
 int main(int Count, char **Arguments) {
-  const std::vector<std::string> Given(Arguments + std::min(Count, 1), Arguments + Count);
+  std::vector<std::string> Given(Arguments + std::min(Count, 1), Arguments + Count);
   if (Given == std::vector<std::string>{"--settings"}) {
     std::cout << SettingsJson();
     return std::cout.flush() ? 0 : 1;
+  }
+  // How the page shares a simulation out, ahead of its settings.
+  std::optional<RunShare> Share;
+  bool FromTotal = false;
+  if (Given.size() >= 3 && Given[0] == "--share") {
+    const std::optional<std::size_t> First = ::Count(Given[1]);
+    const std::optional<std::size_t> Stride = ::Count(Given[2]);
+    if (!First || !Stride || *Stride == 0) {
+      std::cerr << ProgramName << ": --share FIRST STRIDE, STRIDE at least 1\n";
+      return 2;
+    }
+    Share = RunShare{.First = *First, .Stride = *Stride};
+    Given.erase(Given.begin(), Given.begin() + 3);
+  } else if (!Given.empty() && Given[0] == "--total") {
+    FromTotal = true;
+    Given.erase(Given.begin());
   }
   std::variant<Plan, FrontEndEnded> Read = PagePlan(Given);
   if (const auto *Ended = std::get_if<FrontEndEnded>(&Read)) {
@@ -72,5 +145,21 @@ int main(int Count, char **Arguments) {
       WriteAll(ProgressDescriptor, std::to_string(Done) + ' ' + std::to_string(Total) + '\n');
     }
   };
+  if (Share) {
+    return RunTheShare(std::get<Plan>(Read), *Share, Progress);
+  }
+  if (FromTotal) {
+    const std::vector<double> Total = TotalRead();
+    return Explore(std::get<Plan>(Read), {std::cout, File, Progress},
+                   [&](const SimulationSettings &Settings,
+                       const std::function<void(std::size_t, std::size_t)> & /*Progress*/) {
+                     std::optional<SimulationResult> Result = SimulationFromSums(Settings, Total);
+                     if (!Result) {
+                       std::cerr << ProgramName
+                                 << ": the sums given are not those of these settings\n";
+                     }
+                     return Result;
+                   });
+  }
   return Explore(std::get<Plan>(Read), {std::cout, File, Progress});
 }

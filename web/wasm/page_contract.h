@@ -14,6 +14,10 @@ inline constexpr int CsvDescriptor = 3;
 inline constexpr int SvgDescriptor = 4;
 inline constexpr int ProgressDescriptor = 5;
 inline constexpr int JsonDescriptor = 6;
+// Where a share of a simulation's runs writes its blocks' sums, as little-endian doubles:
+// first the count of numbers in a block's sums and the count of blocks in all, then each
+// block of the share as its index followed by its sums.
+inline constexpr int BlocksDescriptor = 7;
 
 // The room set aside for the program's stack of calls while a read waits, which the host
 // hands to Asyncify as the end of the buffer: were the two sizes to differ, Asyncify would
