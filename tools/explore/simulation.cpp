@@ -431,7 +431,7 @@ void SimulateShare(const SimulationSettings &Settings, RunShare Share,
   Sums Into(Context.Steps.size());
   std::vector<double> Numbers;
   std::size_t Done = 0;
-  for (std::size_t Index = Share.First; Index < BlocksOf(Settings);
+  for (std::size_t Index = Share.First; Index < std::min(Share.End, BlocksOf(Settings));
        Index += std::max<std::size_t>(1, Share.Stride)) {
     Into.Clear();
     const std::size_t End = std::min(Runs, (Index + 1) * BlockRuns);

@@ -72,10 +72,11 @@ SimulationResult Simulate(const SimulationSettings &Settings,
 inline constexpr std::size_t BlockRuns = 256;
 std::size_t BlocksOf(const SimulationSettings &Settings);
 
-// A share of the blocks: First, First + Stride, First + 2 Stride, and so on.
+// A share of the blocks: First, First + Stride, First + 2 Stride, and so on, below End.
 struct RunShare {
   std::size_t First = 0;
   std::size_t Stride = 1;
+  std::size_t End = static_cast<std::size_t>(-1);
 };
 
 // How many numbers a block's sums are written out as (RunSumsNumbers for every sum).

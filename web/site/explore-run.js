@@ -15,6 +15,7 @@
  * @typedef {object} Replies
  * @property {() => boolean} [ready]
  * @property {(progress: [number, number]) => void} [progress]
+ * @property {(sums: Uint8Array) => void} [sums] a share's blocks' sums, as they come
  * @property {(done: Done) => void} done
  * @property {(message: string) => void} failed
  * @property {(message: string) => void} [broken]
@@ -26,7 +27,7 @@
  * run's.
  * @param {Worker} worker
  * @param {Promise<WebAssembly.Module>} compiling
- * @param {{ args: string[], input?: string }} asked
+ * @param {{ args: string[], input?: string | Uint8Array }} asked
  * @param {Replies} replies
  */
 export function runInWorker(worker, compiling, { args, input }, replies) {
@@ -35,6 +36,9 @@ export function runInWorker(worker, compiling, { args, input }, replies) {
     switch (data.kind) {
       case 'progress':
         replies.progress?.(data.progress);
+        return;
+      case 'sums':
+        replies.sums?.(data.sums);
         return;
       case 'done':
         replies.done(data.done);

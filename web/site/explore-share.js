@@ -72,9 +72,9 @@ export class BlockTotal {
     }
   }
 
-  // How many blocks wait for one before them.
-  get waiting() {
-    return this.#early.size;
+  // How many blocks have been added, all those before the first still to come.
+  get added() {
+    return this.#next;
   }
 
   get complete() {

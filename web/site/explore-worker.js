@@ -11,17 +11,18 @@ import {
   SvgDescriptor as Svg,
   ProgressDescriptor as Progress,
   JsonDescriptor as Json,
+  BlocksDescriptor as Blocks,
 } from './contract.js';
 // Milliseconds between the reports of progress passed on to the page.
 const ReportEvery = 100;
 
 /**
  * What the page asks for: the computation compiled, its command line's arguments, and its
- * standard input, for a replay.
+ * standard input: the numbers of a replay, or the sums of a shared simulation's blocks.
  * @typedef {object} Request
  * @property {WebAssembly.Module} module
  * @property {string[]} args
- * @property {string} [input]
+ * @property {string | Uint8Array} [input]
  */
 
 /**
@@ -38,23 +39,25 @@ const ReportEvery = 100;
 
 /**
  * What the worker tells the page, told apart by its kind: how far the run has got (runs
- * done of the total), the run done, whatever its status, or the run failed (a trap, memory
- * refused), with the error's name and message.
+ * done of the total), a share's blocks' sums as the computation wrote them, the run done,
+ * whatever its status, or the run failed (a trap, memory refused), with the error's name
+ * and message.
  * @typedef {{ kind: 'progress', progress: [number, number] }
+ *   | { kind: 'sums', sums: Uint8Array }
  *   | { kind: 'done', done: Done }
  *   | { kind: 'failed', failed: string }} WorkerMessage
  */
 
-/** @param {WorkerMessage} message */
-const report = message => self.postMessage(message);
+/** @param {WorkerMessage} message @param {Transferable[]} [moved] */
+const report = (message, moved = []) => self.postMessage(message, { transfer: moved });
 
 /**
- * Standard input that is all there from the start: the numbers to replay.
- * @param {string} text
+ * Standard input that is all there from the start.
+ * @param {string | Uint8Array} given
  * @returns {import('./wasi-host.js').Input}
  */
-function givenInput(text) {
-  let left = new TextEncoder().encode(text);
+function givenInput(given) {
+  let left = typeof given === 'string' ? new TextEncoder().encode(given) : given;
   return {
     ready: () => true,
     read(limit) {
@@ -83,6 +86,12 @@ async function explore({ module, args, input }) {
   let reportedAt = -Infinity;
   /** @type {(descriptor: number, bytes: Uint8Array) => number} */
   const write = (descriptor, bytes) => {
+    // A copy, handed over whole: the host still counts what was written in its own.
+    if (descriptor === Blocks) {
+      const sums = bytes.slice();
+      report({ kind: 'sums', sums }, [sums.buffer]);
+      return 0;
+    }
     const decoder = decoders.get(descriptor);
     if (!decoder) return BadDescriptor;
     const text = decoder.decode(bytes, { stream: true });

@@ -7,6 +7,7 @@ import { raceVerdict } from './race-guess.js';
 /** @typedef {import('./findings-view.js').Findings} Findings */
 import { explorerWorker, program } from './resources.js';
 import { runInWorker } from './explore-run.js';
+import { ExplorePool } from './explore-pool.js';
 import { byId } from './elements.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
 import table from './settings.js';
@@ -19,11 +20,11 @@ import table from './settings.js';
  * @typedef {'idle' | 'held' | 'preparing' | 'running' | 'done' | 'refused' | 'failed' | 'cancelled'} RunState
  */
 /**
- * The panel: its run's state; the worker kept between runs, its computation compiled;
+ * The panel: its run's state; the workers kept between runs, their computation compiled;
  * whether a run has been asked for since the page opened; and how the warm-up went.
  * @typedef {object} Panel
  * @property {RunState} state
- * @property {Worker | null} worker
+ * @property {ExplorePool | null} workers
  * @property {boolean} asked
  * @property {'none' | 'running' | 'done' | 'failed'} warmUp
  */
@@ -345,10 +346,10 @@ export function setUpExplorer({ typed }) {
   // The panel's run as one model, which the panel is drawn from and never read back from.
   // A run is prepared (its computation fetched and compiled), runs, and ends done, refused
   // (the computation would not take its settings), failed or cancelled; a link's long run
-  // is held for Run. The worker stays for the next run, its computation compiled. The
+  // is held for Run. The workers stay for the next run, their computation compiled. The
   // warm-up (below) is a run of its own, apart from the panel's.
   /** @type {Panel} */
-  const panel = { state: 'idle', worker: null, asked: false, warmUp: 'none' };
+  const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none' };
   const going = () => panel.state === 'preparing' || panel.state === 'running';
   // The model as the tests and the benchmark wait on it: they see the run's state and how
   // the warm-up went without reading the panel's words.
@@ -375,17 +376,17 @@ export function setUpExplorer({ typed }) {
     if (!going()) shown.estimate.textContent = '';
     draw();
   };
-  // The one place a run ends. A worker that failed is not kept: had its own script failed
-  // to load, the connection lost, a message sent to it later would never be answered; nor
-  // one cancelled, which is stopped where it stands.
+  // The one place a run ends. Workers that failed are not kept: had their own script failed
+  // to load, the connection lost, a message sent to them later would never be answered; nor
+  // those of a run cancelled, every one stopped where it stands.
   /**
    * @param {'done' | 'refused' | 'failed' | 'cancelled'} state
    * @param {string} words
    */
   const endRun = (state, words) => {
     if (state === 'failed' || state === 'cancelled') {
-      panel.worker?.terminate();
-      panel.worker = null;
+      panel.workers?.terminate();
+      panel.workers = null;
     }
     enter(state, words);
   };
@@ -414,20 +415,21 @@ export function setUpExplorer({ typed }) {
   const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
     panel.asked = true;
     if (going()) endRun('cancelled', '');
-    const runner = panel.worker ?? explorerWorker();
-    panel.worker = runner;
+    const runner = panel.workers ?? new ExplorePool();
+    panel.workers = runner;
+    // For the tests and the benchmark: how many workers the run is shared among.
+    form.dataset.workers = String(runner.count);
     shown.progress.value = 0;
     shown.warnings.hidden = true;
     enter('preparing', 'Running…');
-    // A worker since dropped (its run cancelled or replaced) has nothing more to say.
-    const ours = () => panel.worker === runner;
+    // Workers since dropped (their run cancelled or replaced) have nothing more to say.
+    const ours = () => panel.workers === runner;
     /** @param {string} message */
     const failed = message => {
       if (ours()) endRun('failed', `The computation failed: ${message}`);
     };
     const estimate = timeLeft();
-    runInWorker(
-      runner,
+    runner.run(
       program('transposition-explore.wasm'),
       { args: settings.flatMap(([name, value]) => [`--${name}`, value]), input },
       {

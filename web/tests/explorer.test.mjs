@@ -639,6 +639,86 @@ test('a long run tells the time it has left, and Cancel ends it', RunTimeout, as
   await page.close();
 });
 
+// A run is shared among as many workers as the device reports cores: every one of them
+// stops at Cancel, and a run made afresh on them (its 118 blocks of runs, more than one
+// round of them, not shared evenly among 3) gives the native figures; a device that
+// reports one core runs on one worker.
+for (const cores of [1, 3]) {
+  test(
+    `a device reporting ${cores} ${cores === 1 ? 'core' : 'cores'}: Cancel stops every worker, and a run afresh gives the native CSV`,
+    NeedsNative,
+    async () => {
+      const page = await under.browser.newPage();
+      await page.setViewport({ width: 1280, height: 900 });
+      await page.evaluateOnNewDocument(reported => {
+        Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => reported });
+        // Every worker the page makes, and whether it was stopped.
+        const Made = Worker;
+        /** @type {{ ended: boolean }[]} */
+        const made = [];
+        Object.assign(window, { made });
+        window.Worker = class extends Made {
+          /** @param {ConstructorParameters<typeof Worker>} args */
+          constructor(...args) {
+            super(...args);
+            this.ended = false;
+            made.push(this);
+          }
+          terminate() {
+            this.ended = true;
+            super.terminate();
+          }
+        };
+      }, cores);
+      /** @type {string[]} */
+      const errors = [];
+      page.on('pageerror', error => errors.push(error instanceof Error ? error.message : String(error)));
+      // A run this long waits for Run when a link opens it.
+      await page.goto(`${under.url}?runs=1000000&accesses=1000`);
+      await page.waitForFunction(
+        () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'held',
+      );
+      const before = await page.evaluate(() => window.made.length);
+      await page.click('#explorer button[type=submit]');
+      await page.waitForFunction(() => Number(document.querySelector('#explore-progress')?.getAttribute('value')) > 0, {
+        timeout: 20_000,
+      });
+      const going = await page.evaluate(from => window.made.slice(from).filter(worker => !worker.ended).length, before);
+      assert.equal(going, cores, 'workers running the run');
+      await page.click('#explore-cancel');
+      assert.equal(
+        await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state),
+        'cancelled',
+      );
+      assert.deepEqual(
+        await page.evaluate(from => window.made.slice(from).map(worker => worker.ended), before),
+        new Array(cores).fill(true),
+        'a worker left running after Cancel',
+      );
+      await page.$eval('#explorer [name=runs]', field => {
+        /** @type {HTMLInputElement} */ (field).value = '30000';
+      });
+      await page.$eval('#explorer [name=accesses]', field => {
+        /** @type {HTMLInputElement} */ (field).value = '100';
+      });
+      await page.click('#explorer button[type=submit]');
+      assert.equal(await finished(page), 'done');
+      assert.equal(
+        await page.$eval('#explorer', form => /** @type {HTMLElement} */ (form).dataset.workers),
+        String(cores),
+      );
+      const args = [...new URLSearchParams(new URL(page.url()).search)].flatMap(([name, value]) => [
+        `--${name}`,
+        value,
+      ]);
+      assert.ok(args.includes('30000') && args.includes('100'), args.join(' '));
+      assert.equal(await pageCsv(page), nativeRun(args).csv);
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  );
+}
+
 // A link that asks for a long run shows it, says how long it would take, and waits for
 // Run; the default run and small ones start by themselves (the tests above open them).
 test('a link to a long run waits for Run, saying how long it would take', RunTimeout, async () => {

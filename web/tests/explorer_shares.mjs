@@ -66,7 +66,7 @@ for (const settings of Cases) {
     for (let share = shares - 1; share >= 0; share--) {
       const reader = new ShareReader();
       const blocks = reader.read(
-        (await computed(['--share', String(share), String(shares), ...settings]))(BlocksDescriptor),
+        (await computed(['--share', String(share), String(shares), '1000', ...settings]))(BlocksDescriptor),
       );
       const counts = /** @type {{ numbers: number, blocks: number }} */ (reader.counts);
       total ??= new BlockTotal(counts.numbers, counts.blocks);

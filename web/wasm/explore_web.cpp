@@ -4,8 +4,9 @@
 // the trace) as JSON each to the descriptor page_contract.h names for it. "--settings" alone
 // prints the table of settings as JSON instead.
 //
-// A simulation may be shared out among workers: "--share FIRST STRIDE" before the settings
-// runs only that share of the blocks of runs and writes their sums, and "--total" before
+// A simulation may be shared out among workers: "--share FIRST STRIDE END" before the
+// settings runs only that share of the blocks of runs (First, First + Stride, and so on,
+// below End) and writes their sums, and "--total" before
 // them takes every block's sums, added in order, on standard input and writes the reports
 // as a whole run would.
 #include "front_ends.h"
@@ -111,15 +112,16 @@ int main(int Count, char **Arguments) {
   // How the page shares a simulation out, ahead of its settings.
   std::optional<RunShare> Share;
   bool FromTotal = false;
-  if (Given.size() >= 3 && Given[0] == "--share") {
+  if (Given.size() >= 4 && Given[0] == "--share") {
     const std::optional<std::size_t> First = ::Count(Given[1]);
     const std::optional<std::size_t> Stride = ::Count(Given[2]);
-    if (!First || !Stride || *Stride == 0) {
-      std::cerr << ProgramName << ": --share FIRST STRIDE, STRIDE at least 1\n";
+    const std::optional<std::size_t> End = ::Count(Given[3]);
+    if (!First || !Stride || !End || *Stride == 0) {
+      std::cerr << ProgramName << ": --share FIRST STRIDE END, STRIDE at least 1\n";
       return 2;
     }
-    Share = RunShare{.First = *First, .Stride = *Stride};
-    Given.erase(Given.begin(), Given.begin() + 3);
+    Share = RunShare{.First = *First, .Stride = *Stride, .End = *End};
+    Given.erase(Given.begin(), Given.begin() + 4);
   } else if (!Given.empty() && Given[0] == "--total") {
     FromTotal = true;
     Given.erase(Given.begin());
