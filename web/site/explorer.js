@@ -5,8 +5,7 @@ import { drawnFindings, explanationsElement, tableElement, warningLines } from '
 import { raceVerdict } from './race-guess.js';
 
 /** @typedef {import('./findings-view.js').Findings} Findings */
-import { explorerWorker, program } from './resources.js';
-import { runInWorker } from './explore-run.js';
+import { program } from './resources.js';
 import { ExplorePool } from './explore-pool.js';
 import { byId } from './elements.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
@@ -572,22 +571,24 @@ export function setUpExplorer({ typed }) {
 
   // An engine runs a fresh program's code unoptimised at first, and optimises what runs
   // often in the background: a teacher's first Run would take about a third longer than the
-  // next. So once the panel comes into view, and the page idles, a short run is made in a
-  // worker of its own and its results dropped: what the engine optimised belongs to the
-  // compiled program, which the teacher's run shares. Left out where a run has been asked
-  // for already, even one that failed; a failure here is left for Run to meet and report.
+  // next. So once the panel comes into view, and the page idles, a short run is made on
+  // workers of their own and its results dropped: what the engine optimised belongs to the
+  // compiled program, which the teacher's run shares. The workers, started and their
+  // scripts loaded, become the panel's where no run has taken workers of its own meanwhile.
+  // Left out where a run has been asked for already, even one that failed; a failure here
+  // is left for Run to meet and report.
   const warmUp = () => {
     if (panel.asked || panel.warmUp !== 'none') return;
     panel.warmUp = 'running';
     draw();
-    const helper = explorerWorker();
+    const helpers = new ExplorePool();
     const end = (/** @type {'done' | 'failed'} */ state) => {
-      helper.terminate();
+      if (state === 'done' && !panel.workers) panel.workers = helpers;
+      else helpers.terminate();
       panel.warmUp = state;
       draw();
     };
-    runInWorker(
-      helper,
+    helpers.run(
       program('transposition-explore.wasm'),
       { args: ['--runs', '2000'] },
       { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
