@@ -172,17 +172,22 @@ function asyncifyCost() {
 }
 
 // The explorer's default run as a teacher waits for it, from the click on Run to the frame
-// that shows its chart, against the native tool on one thread (the page's computation has
-// one), in each engine the tests use: the first run on a freshly loaded page, in a browser
-// of its own each time so that nothing compiled is kept from before, and the runs after it
-// on the same page. A page is clicked once it shows its first prompt: at once, and again
-// as a teacher who scrolls down to the panel first and clicks Run a second or three after
-// it comes into view (an engine runs a fresh program's code unoptimised at first, and the
-// panel has it optimised meanwhile). Every run in the page is followed by a native run, so
-// that each pair meets the same load on a shared machine; the figures are medians.
+// that shows its chart, against the native tool on as many threads as the page had
+// workers, in each engine the tests use: the first run on a freshly loaded page, in a
+// browser of its own each time so that nothing compiled is kept from before, and the runs
+// after it on the same page. A page is clicked once it shows its first prompt: at once, and
+// again as a teacher who scrolls down to the panel first and clicks Run a second or three
+// after it comes into view (an engine runs a fresh program's code unoptimised at first, and
+// the panel has it optimised meanwhile). A teacher's link to the same run is timed from
+// navigation to its chart. Each is measured on all the workers the page uses and on one,
+// the page told that the device has one core. Every run in the page is followed by a
+// native run, so that each pair meets the same load on a shared machine; the figures are
+// medians, with the least and the most.
 const FreshPages = 3;
 const LaterRuns = 5;
 const Engines = ['chromium', 'firefox', 'webkit'];
+// The default run's settings, as a link gives them.
+const DefaultLink = '?pattern=zipf&exponent=1&size=11&accesses=1000&runs=10000&seed=20261215';
 
 // Clicks Run and resolves to the milliseconds until the frame that draws the chart.
 /** @returns {Promise<number>} */
@@ -202,10 +207,39 @@ function timedExplorerRun() {
   });
 }
 
+// Resolves to the milliseconds from navigation to the frame that draws a link's chart.
+/** @returns {Promise<number>} */
+function linkRunShown() {
+  return new Promise(resolve => {
+    const form = /** @type {HTMLFormElement} */ (document.getElementById('explorer'));
+    const chart = /** @type {HTMLImageElement} */ (document.getElementById('explore-chart'));
+    const shown = async () => {
+      await chart.decode();
+      requestAnimationFrame(() => resolve(performance.now()));
+    };
+    if (form.dataset.state === 'done') {
+      shown();
+      return;
+    }
+    const watch = new MutationObserver(() => {
+      if (form.dataset.state !== 'done') return;
+      watch.disconnect();
+      shown();
+    });
+    watch.observe(form, { attributes: true, attributeFilter: ['data-state'] });
+  });
+}
+
+// The page told, before its first run, that the device has one core.
+const oneCore = () => {
+  Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => 1 });
+};
+
 const nativeExplorer = path.join(root, '..', 'default', 'tools', 'explore', 'transposition-explore');
-function nativeRun() {
+/** @param {number} threads */
+function nativeRun(threads) {
   const start = performance.now();
-  const run = spawnSync(nativeExplorer, ['--threads', '1'], {
+  const run = spawnSync(nativeExplorer, ['--threads', String(threads)], {
     stdio: 'ignore',
   });
   if (run.status !== 0) throw new Error(`${nativeExplorer} failed; build it with cmake --build --preset default`);
@@ -215,14 +249,17 @@ function nativeRun() {
 /**
  * @param {string} engine
  * @param {string} url
+ * @param {'all' | 'one'} workers
  */
-async function explorerRuns(engine, url) {
-  /** @type {Record<'atOnce' | 1000 | 3000 | 'after' | 'native', number[]>} */
-  const times = { atOnce: [], [1000]: [], [3000]: [], after: [], native: [] };
-  /** @type {(page: Page, into: number[]) => Promise<void>} */
-  const measure = async (page, into) => {
-    into.push(await page.evaluate(timedExplorerRun));
-    times.native.push(nativeRun());
+async function explorerRuns(engine, url, workers) {
+  /** @type {Record<'atOnce' | 1000 | 3000 | 'after' | 'link' | 'native', number[]>} */
+  const times = { atOnce: [], [1000]: [], [3000]: [], after: [], link: [], native: [] };
+  let threads = 1;
+  /** @type {(page: Page, into: number[], time: () => Promise<number>) => Promise<void>} */
+  const measure = async (page, into, time) => {
+    into.push(await time());
+    threads = Number(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.workers));
+    times.native.push(nativeRun(threads));
   };
   let memory = 0;
   for (let fresh = 0; fresh < FreshPages; fresh++) {
@@ -232,33 +269,60 @@ async function explorerRuns(engine, url) {
         const page = await browser.newPage();
         await page.goto(url);
         await waitForRead(page, 1);
+        if (workers === 'one') await page.evaluate(oneCore);
         if (wait) {
           await page.evaluate(() => /** @type {HTMLElement} */ (document.getElementById('explorer')).scrollIntoView());
           await new Promise(resolve => setTimeout(resolve, wait));
         }
-        await measure(page, wait === 1000 || wait === 3000 ? times[wait] : times.atOnce);
+        const run = () => page.evaluate(timedExplorerRun);
+        await measure(page, wait === 1000 || wait === 3000 ? times[wait] : times.atOnce, run);
         if (fresh === 0 && wait === 3000) {
-          for (let run = 0; run < LaterRuns; run++) await measure(page, times.after);
+          for (let later = 0; later < LaterRuns; later++) await measure(page, times.after, run);
           memory = Number(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.memory));
         }
       } finally {
         await browser.close();
       }
     }
+    // A link's run: one core is told before the page's scripts run, where the engine's
+    // driver can (WebDriver cannot; WebKit's link runs are on all the workers alone).
+    const browser = await launch(engine);
+    try {
+      const page = await browser.newPage();
+      if (workers === 'one' && !('evaluateOnNewDocument' in page)) continue;
+      if (workers === 'one' && 'evaluateOnNewDocument' in page) await page.evaluateOnNewDocument(oneCore);
+      await page.goto(`${url}${DefaultLink}`);
+      await measure(page, times.link, () => page.evaluate(linkRunShown));
+    } finally {
+      await browser.close();
+    }
   }
   const native = median(times.native);
-  const cells = (/** @type {number[]} */ runs) => [inSeconds(median(runs)), (median(runs) / native).toFixed(2)];
-  const row = [engine, ...cells(times.atOnce), ...cells(times[1000]), ...cells(times[3000]), ...cells(times.after)];
+  const spread = (/** @type {number[]} */ runs) =>
+    runs.length ? `${inSeconds(Math.min(...runs))}–${inSeconds(Math.max(...runs))}` : '—';
+  const cells = (/** @type {number[]} */ runs) =>
+    runs.length ? [inSeconds(median(runs)), spread(runs), (median(runs) / native).toFixed(2)] : ['—', '—', '—'];
   const figure = (/** @type {number[]} */ runs) =>
-    `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)`;
+    runs.length ? `${(median(runs) / 1000).toFixed(2)} s (${(median(runs) / native).toFixed(2)}x)` : 'not measured';
   return {
     native,
     memory,
-    row: [...row, inSeconds(native), (memory / 1048576).toFixed(1)],
+    row: [
+      engine,
+      String(threads),
+      ...cells(times.atOnce),
+      ...cells(times[1000]),
+      ...cells(times[3000]),
+      ...cells(times.after),
+      ...cells(times.link),
+      inSeconds(native),
+      spread(times.native),
+      (memory / 1048576).toFixed(1),
+    ],
     line:
-      `${engine.padEnd(9)} first run: clicked at once ${figure(times.atOnce)}, a second after the panel shows ` +
-      `${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
-      `later runs ${figure(times.after)}`,
+      `${engine.padEnd(9)} ${String(threads).padStart(2)} ${threads === 1 ? 'worker: ' : 'workers:'} first run clicked at once ${figure(times.atOnce)}, ` +
+      `a second after the panel shows ${figure(times[1000])}, three seconds after ${figure(times[3000])}; ` +
+      `later runs ${figure(times.after)}; a link's run from navigation ${figure(times.link)}`,
   };
 }
 
@@ -983,34 +1047,39 @@ async function pasteTimes(url) {
 /** @param {string} url */
 async function explorerTimes(url) {
   console.log(
-    "Explorer's default run (10,000 runs of 1,000 searches), click to chart, medians, each against native on one thread:",
+    "Explorer's default run (10,000 runs of 1,000 searches), to the chart, medians, each against native on as many threads:",
   );
   const rows = [];
   for (const engine of Engines) {
-    const { native, memory, line, row } = await explorerRuns(engine, url);
-    rows.push(row);
-    console.log(
-      `  ${line}; native ${(native / 1000).toFixed(2)} s; the worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`,
-    );
+    for (const workers of /** @type {const} */ (['all', 'one'])) {
+      const { native, memory, line, row } = await explorerRuns(engine, url, workers);
+      rows.push(row);
+      console.log(
+        `  ${line}; native ${(native / 1000).toFixed(2)} s; a worker's memory at its peak ${(memory / 1048576).toFixed(1)} MiB`,
+      );
+    }
   }
-  const against = (/** @type {string} */ when) => [`${when} (s)`, 'x native'];
+  const against = (/** @type {string} */ when) => [`${when} (s)`, 'least–most', 'x native'];
   report(
     'web-explorer',
-    "The explorer's default run in the page, click to chart, against native",
+    "The explorer's default run in the page, to the chart, against native on as many threads",
     {
       header: [
         'engine',
+        'workers',
         ...against('first run, clicked at once'),
         ...against('a second after the panel shows'),
         ...against('three seconds after'),
         ...against('later runs'),
-        'native, one thread (s)',
-        'memory at its peak (MiB)',
+        ...against("a link's run, from navigation"),
+        'native (s)',
+        'least–most',
+        "a worker's memory at its peak (MiB)",
       ],
-      numeric: [false, true, true, true, true, true, true, true, true, true, true],
+      numeric: [false, true, ...new Array(5).fill([true, false, true]).flat(), true, false, true],
       rows,
     },
-    `10,000 runs of 1,000 searches. A fresh browser for each first run, clicked at its first prompt, or scrolled to the panel and clicked later; medians of ${FreshPages}; later runs are medians of ${LaterRuns} on one page. Each run in the page is followed by a native run, and the ratio is against their median.`,
+    `10,000 runs of 1,000 searches, on the workers the page uses (as many as the browser reports cores, up to 8) and on one (the page told the device has one core). A fresh browser for each first run, clicked at its first prompt, or scrolled to the panel and clicked later, and for each link; medians of ${FreshPages}; later runs are medians of ${LaterRuns} on one page. Each run in the page is followed by a native run on as many threads as the page had workers, and the ratio is against their median. WebKit's driver cannot tell the page of one core before its scripts run, so its link runs are measured on all the workers alone.`,
   );
 }
 
