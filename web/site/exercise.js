@@ -70,9 +70,6 @@ export function exerciseIn(hash, newSeed = () => 1 + Math.floor(Math.random() * 
 /**
  * @typedef {{ number: number, answer: Answer, verdict: Verdict }} Answered
  */
-/** @param {Answer['place']} place */
-const placeWords = place => (place === 'absent' ? 'not in the table' : `position ${place}`);
-
 /**
  * What the summary shows: the score, what kind of question was missed how often, and each
  * search with the answer given and what happened.
@@ -86,11 +83,11 @@ export function summaryOf(answered) {
     absent: answered.filter(({ verdict }) => !verdict.right && verdict.kind === 'absent').length,
     front: answered.filter(({ verdict }) => !verdict.right && verdict.kind === 'front').length,
   };
-  const rows = answered.map(({ number, answer, verdict }, index) => ({
+  const rows = answered.map(({ number, verdict }, index) => ({
     search: index + 1,
     number,
-    said: placeWords(answer.place),
-    was: placeWords(verdict.truth.place),
+    said: verdict.said,
+    was: verdict.happened,
     right: verdict.right,
   }));
   return { right, asked: answered.length, missed, rows };
@@ -124,7 +121,7 @@ const field = (/** @type {string | number} */ value) => {
  */
 export function summaryCsv(summary, seed) {
   const lines = [
-    ['search', 'number', 'answer', 'where it stood', 'right'].join(','),
+    ['search', 'number', 'answer', 'what happened', 'right'].join(','),
     ...summary.rows.map(row =>
       [row.search, row.number, row.said, row.was, row.right ? 'yes' : 'no'].map(field).join(','),
     ),

@@ -20,9 +20,10 @@
  * @typedef {'moved' | 'front' | 'absent'} SearchKind
  */
 /**
- * A verdict: whether each part was right, what kind of search it was, and its sentence.
+ * A verdict: whether each part was right, what kind of search it was, and its sentence; and
+ * for a table of answers, the answer and what happened, each in a few words.
  * @typedef {{ right: boolean, placeRight: boolean, exchangeRight: boolean, kind: SearchKind,
- *   truth: Answer, sentence: string }} Verdict
+ *   truth: Answer, sentence: string, said: string, happened: string }} Verdict
  */
 
 // Whether a turn is a search to predict: a number was read and searched for. A word costs a
@@ -85,7 +86,27 @@ export function verdictOn(turn, answer) {
   const sentence = right
     ? `Right: ${stood}.`
     : `Not this time: ${stood} (you said ${said.join('')}). The table was ${table.join(', ')}.`;
-  return { right, placeRight, exchangeRight, kind, truth, sentence };
+  return {
+    right,
+    placeRight,
+    exchangeRight,
+    kind,
+    truth,
+    sentence,
+    said: answerWords(table, answer),
+    happened: answerWords(table, truth),
+  };
+}
+
+// An answer in a few words, both its parts where the number was behind the front: "position
+// 2, 1 and 7 exchange", in the choices' words.
+/** @param {number[]} table @param {Answer} answer */
+function answerWords(table, { place, exchange }) {
+  if (place === 'absent') return 'not in the table';
+  if (place === 0) return 'position 0';
+  if (exchange === 'none') return `position ${place}, nothing moves`;
+  const [front, back] = pairAt(table, exchange);
+  return `position ${place}, ${front} and ${back} exchange`;
 }
 
 // The running score, in words.

@@ -141,10 +141,10 @@ test("an exercise's summary counts what was missed, and its file holds every sea
   assert.equal(missedWords(summaryOf(answered.slice(0, 1)).missed), 'Nothing missed: every search was right.');
   assert.equal(
     summaryCsv(summary, 4821),
-    'search,number,answer,where it stood,right\n' +
-      '1,7,position 2,position 2,yes\n' +
-      '2,7,position 1,position 2,no\n' +
-      '3,12,position 10,not in the table,no\n' +
+    'search,number,answer,what happened,right\n' +
+      '1,7,"position 2, 1 and 7 exchange","position 2, 1 and 7 exchange",yes\n' +
+      '2,7,"position 1, 11 and 1 exchange","position 2, 1 and 7 exchange",no\n' +
+      '3,12,"position 10, 3 and 10 exchange",not in the table,no\n' +
       '\nscore,1,of,3\nseed,4821\n',
   );
 });
@@ -341,9 +341,9 @@ test(
           'among them, a number not in the table 1 time and a number at the front 0 times.',
       );
       assert.deepEqual(await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.textContent)), [
-        '17position 2position 2right',
+        '17position 2, 1 and 7 exchangeposition 2, 1 and 7 exchangeright',
         '211position 0position 0right',
-        '312position 10not in the tablenot this time',
+        '312position 10, 3 and 10 exchangenot in the tablenot this time',
       ]);
       assert.match(await page.$eval('#exercise-csv', link => /** @type {HTMLAnchorElement} */ (link).href), /^blob:/);
       assert.deepEqual(errors, []);

@@ -200,7 +200,7 @@ test("an exercise's summary printed at once: every search, and the cells where t
       rows.every((at, row) => at >= 0 && (row === 0 || at > rows[row - 1])),
       `${file}: rows at ${rows}`,
     );
-    assert.ok(lines.includes('Search Number You said It stood Verdict'), file);
+    assert.ok(lines.includes('Search Number You said It was Verdict'), file);
     assert.ok(!oneLine(text).includes('Download the results'), file);
     assert.deepEqual(errors, []);
   } finally {
