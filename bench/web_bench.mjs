@@ -1076,7 +1076,8 @@ async function explorerTimes(url) {
         'least–most',
         "a worker's memory at its peak (MiB)",
       ],
-      numeric: [false, true, ...new Array(5).fill([true, false, true]).flat(), true, false, true],
+      // A link's run may be unmeasured, its cells a dash.
+      numeric: [false, true, ...new Array(4).fill([true, false, true]).flat(), false, false, false, true, false, true],
       rows,
     },
     `10,000 runs of 1,000 searches, on the workers the page uses (as many as the browser reports cores, up to 8) and on one (the page told the device has one core). A fresh browser for each first run, clicked at its first prompt, or scrolled to the panel and clicked later, and for each link; medians of ${FreshPages}; later runs are medians of ${LaterRuns} on one page. Each run in the page is followed by a native run on as many threads as the page had workers, and the ratio is against their median. WebKit's driver cannot tell the page of one core before its scripts run, so its link runs are measured on all the workers alone.`,
