@@ -99,14 +99,15 @@ export function verdictOn(turn, answer) {
 }
 
 // An answer in a few words, both its parts where the number was behind the front: "position
-// 2, 1 and 7 exchange", in the choices' words.
+// 2, 1 and 7 swap", the pair in the choices' order. "Swap", the guide's word, is shorter
+// than "exchange", which made a phone's summary table wider than the phone.
 /** @param {number[]} table @param {Answer} answer */
 function answerWords(table, { place, exchange }) {
   if (place === 'absent') return 'not in the table';
   if (place === 0) return 'position 0';
   if (exchange === 'none') return `position ${place}, nothing moves`;
   const [front, back] = pairAt(table, exchange);
-  return `position ${place}, ${front} and ${back} exchange`;
+  return `position ${place}, ${front} and ${back} swap`;
 }
 
 // The running score, in words.

@@ -142,9 +142,9 @@ test("an exercise's summary counts what was missed, and its file holds every sea
   assert.equal(
     summaryCsv(summary, 4821),
     'search,number,answer,what happened,right\n' +
-      '1,7,"position 2, 1 and 7 exchange","position 2, 1 and 7 exchange",yes\n' +
-      '2,7,"position 1, 11 and 1 exchange","position 2, 1 and 7 exchange",no\n' +
-      '3,12,"position 10, 3 and 10 exchange",not in the table,no\n' +
+      '1,7,"position 2, 1 and 7 swap","position 2, 1 and 7 swap",yes\n' +
+      '2,7,"position 1, 11 and 1 swap","position 2, 1 and 7 swap",no\n' +
+      '3,12,"position 10, 3 and 10 swap",not in the table,no\n' +
       '\nscore,1,of,3\nseed,4821\n',
   );
 });
@@ -341,9 +341,9 @@ test(
           'among them, a number not in the table 1 time and a number at the front 0 times.',
       );
       assert.deepEqual(await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.textContent)), [
-        '17position 2, 1 and 7 exchangeposition 2, 1 and 7 exchangeright',
+        '17position 2, 1 and 7 swapposition 2, 1 and 7 swapright',
         '211position 0position 0right',
-        '312position 10, 3 and 10 exchangenot in the tablenot this time',
+        '312position 10, 3 and 10 swapnot in the tablenot this time',
       ]);
       assert.match(await page.$eval('#exercise-csv', link => /** @type {HTMLAnchorElement} */ (link).href), /^blob:/);
       assert.deepEqual(errors, []);
@@ -353,20 +353,22 @@ test(
   },
 );
 
-// Every question of an exercise answered "not in the table" from within the page as soon as
-// it is asked, as a quick student might, so that a test waits on the page alone.
-/** @param {Page} page */
-async function answerEachAbsent(page) {
-  await page.evaluate(() => {
+// Every question of an exercise answered from within the page as soon as it is asked, as a
+// quick student might, so that a test waits on the page alone: "not in the table", or the
+// back of the table, position 10 and its swap with the number before it.
+/** @param {Page} page @param {'absent' | '10'} [place] */
+async function answerEachAbsent(page, place = 'absent') {
+  await page.evaluate(chosen => {
     const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
     const answer = () => {
       if (form.hidden) return;
-      /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
+      /** @type {HTMLInputElement} */ (form.querySelector(`input[name=place][value="${chosen}"]`)).click();
+      /** @type {HTMLInputElement | null} */ (form.querySelector('input[name=exchange][value="10"]:enabled'))?.click();
       form.requestSubmit();
     };
     new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
     answer();
-  });
+  }, place);
 }
 
 // More searches than the summary's table takes in one frame: every row comes, in order.
@@ -399,7 +401,8 @@ test("an exercise's summary fits a phone's screen, in either size of type", Test
         await page.click('#large-type');
         await page.waitForFunction(() => document.body.dataset.type === 'large');
       }
-      await answerEachAbsent(page);
+      // The longest words a row can hold: "position 10, 3 and 10 swap".
+      await answerEachAbsent(page, '10');
       await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 3);
       const fit = await page.evaluate(() => {
         const cells = [...document.querySelectorAll('.exercise-table th, .exercise-table td')];
