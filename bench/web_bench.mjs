@@ -37,7 +37,7 @@ const Loads = 20;
 const Turns = 50;
 const median = (/** @type {number[]} */ values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kilobytes = (/** @type {number} */ bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const gzipped = (/** @type {Buffer} */ bytes) => zlib.gzipSync(bytes, { level: 6 }).length;
+const gzipped = (/** @type {Buffer} */ bytes, level = 6) => zlib.gzipSync(bytes, { level }).length;
 
 // With --doc DOCUMENT, each table measured is written into the performance document as well,
 // by bench/report.py (copied beside this file), which adds the date, the machine and this
@@ -98,21 +98,31 @@ function recordWaits() {
   );
 }
 
+// How long after the first prompt what the page fetches is still counted.
+const AfterPrompt = 3000;
+// What the page fetched, in its own clock: each file asked for before the frame that drew
+// the first prompt, or after it.
 /**
  * @param {Browser} browser
  * @param {string} url
  */
 async function transfers(browser, url) {
   const page = await browser.newPage();
-  /** @type {string[]} */
-  const files = [];
-  page.on('requestfinished', request => files.push(new URL(request.url()).pathname));
   await page.goto(url);
   await waitForRead(page, 1);
+  await new Promise(resolve => setTimeout(resolve, AfterPrompt));
+  const fetched = await page.evaluate(() => {
+    const prompt = performance.getEntriesByName('first prompt on screen')[0]?.startTime ?? Infinity;
+    const page = { name: location.href, startTime: 0 };
+    return [page, ...performance.getEntriesByType('resource')].map(({ name, startTime }) => ({
+      file: new URL(name).pathname,
+      before: startTime <= prompt,
+    }));
+  });
   await page.close();
-  return files.map(file => {
+  return fetched.map(({ file, before }) => {
     const bytes = fs.readFileSync(path.join(site, file === '/' ? 'index.html' : file));
-    return { file, raw: bytes.length, gzip: gzipped(bytes) };
+    return { file, raw: bytes.length, gzip: gzipped(bytes), gzip9: gzipped(bytes, 9), before };
   });
 }
 
@@ -168,7 +178,7 @@ function asyncifyCost() {
   execFileSync('wasm-opt', ['-O2', '--strip-debug', '--strip-producers', compiled, '-o', plain]);
   const sizes = [plain, path.join(site, 'transposition-search.wasm')].map(file => fs.readFileSync(file));
   fs.rmSync(plain);
-  return sizes.map(bytes => ({ raw: bytes.length, gzip: gzipped(bytes) }));
+  return sizes.map(bytes => ({ raw: bytes.length, gzip: gzipped(bytes), gzip9: gzipped(bytes, 9) }));
 }
 
 // The explorer's default run as a teacher waits for it, from the click on Run to the frame
@@ -1084,7 +1094,8 @@ async function explorerTimes(url) {
   );
 }
 
-// What the page transfers before the explorer comes into view, file by file.
+// What the page transfers, file by file: before its first prompt, and in the seconds after
+// with the explorer's panel out of sight and nothing typed.
 /**
  * @param {string} url
  * @param {Browser} [browser]
@@ -1094,33 +1105,44 @@ async function bytesTransferred(url, browser) {
   browser ??= await launch('chromium');
   try {
     const files = await transfers(browser, url);
-    console.log('Bytes the page transfers (gzip -6, as a static host compresses them):');
-    for (const { file, raw, gzip } of files)
-      console.log(`  ${file.padEnd(32)} ${kilobytes(raw).padStart(10)} ${kilobytes(gzip).padStart(10)}`);
-    const total = (/** @type {'raw' | 'gzip'} */ key) => files.reduce((sum, file) => sum + file[key], 0);
-    console.log(
-      `  ${'all'.padEnd(32)} ${kilobytes(total('raw')).padStart(10)} ${kilobytes(total('gzip')).padStart(10)}`,
-    );
     const inKiB = (/** @type {number} */ bytes) => (bytes / 1024).toFixed(1);
-    const [plain, asyncified] = asyncifyCost();
-    const oneFileSize = fs.readFileSync(path.join(root, 'transposition-search.html'));
+    /** @typedef {{ raw: number, gzip: number, gzip9: number }} Sizes */
+    const sum = (/** @type {Sizes[]} */ some) =>
+      some.reduce((all, one) => ({ raw: all.raw + one.raw, gzip: all.gzip + one.gzip, gzip9: all.gzip9 + one.gzip9 }), {
+        raw: 0,
+        gzip: 0,
+        gzip9: 0,
+      });
+    const cells = (/** @type {Sizes} */ { raw, gzip, gzip9 }) => [inKiB(raw), inKiB(gzip), inKiB(gzip9)];
+    console.log('Bytes the page transfers (KiB; gzip -6, as a static host compresses them, and gzip -9):');
+    for (const { file, before, ...sizes } of files)
+      console.log(`  ${file.padEnd(32)} ${before ? 'before' : 'after '} ${cells(sizes).join(' ')}`);
+    const [plain] = asyncifyCost();
+    const oneFile = fs.readFileSync(path.join(root, 'transposition-search.html'));
+    const oneFileSizes = { raw: oneFile.length, gzip: gzipped(oneFile), gzip9: gzipped(oneFile, 9) };
+    const before = files.filter(file => file.before);
+    const after = files.filter(file => !file.before);
+    console.log(`  before the first prompt ${cells(sum(before)).join(' ')}; after ${cells(sum(after)).join(' ')}`);
+    console.log(`  the page in one file ${cells(oneFileSizes).join(' ')}`);
     report(
       'web-bytes',
-      'What the page transfers before the explorer comes into view',
+      'What the page transfers before its first prompt, and just after',
       {
-        header: ['file', 'KiB', 'KiB gzip-compressed'],
-        numeric: [false, true, true],
+        header: ['file', 'when', 'KiB', 'KiB gzip -6', 'KiB gzip -9'],
+        numeric: [false, false, true, true, true],
         rows: [
-          ...files.map(({ file, raw, gzip }) => [`\`${file}\``, inKiB(raw), inKiB(gzip)]),
-          ['all', inKiB(total('raw')), inKiB(total('gzip'))],
-          ["the program's `.wasm` without Asyncify (not served)", inKiB(plain.raw), inKiB(plain.gzip)],
-          ['the page in one file (not served)', inKiB(oneFileSize.length), inKiB(gzipped(oneFileSize))],
+          ...files.map(({ file, before: sooner, ...sizes }) => [
+            `\`${file}\``,
+            sooner ? 'before the first prompt' : 'after it',
+            ...cells(sizes),
+          ]),
+          ['all before the first prompt', '', ...cells(sum(before))],
+          ['all after it', '', ...cells(sum(after))],
+          ["the program's `.wasm` without Asyncify (not served)", '', ...cells(plain)],
+          ['the page in one file (not served)', '', ...cells(oneFileSizes)],
         ],
       },
-      "Compressed with gzip -6, as a static host compresses them. The explorer's files are fetched once its panel comes into view.",
-    );
-    console.log(
-      `.wasm without Asyncify ${kilobytes(plain.raw)} (gzip ${kilobytes(plain.gzip)}), with it ${kilobytes(asyncified.raw)} (gzip ${kilobytes(asyncified.gzip)})`,
+      `Served from 127.0.0.1 to Chromium, the explorer's panel out of sight and nothing typed: what the page asked for before the frame that drew its first prompt, and in the ${AfterPrompt / 1000} s after it (its own resource timing). Compressed with gzip -6, as a static host compresses them, and with gzip -9. After the first prompt the page fetches and compiles the explorer's computation, which the cost line under the table runs after the first search (and the panel, when it comes into view), so that the first search waits for no fetch.`,
     );
   } finally {
     if (own) await browser.close();
