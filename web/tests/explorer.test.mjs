@@ -652,9 +652,10 @@ for (const cores of [1, 3]) {
       await page.setViewport({ width: 1280, height: 900 });
       await page.evaluateOnNewDocument(reported => {
         Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => reported });
-        // Every worker the page makes, and whether it was stopped.
+        // Every worker the page makes, the arguments of the last run it was sent, and
+        // whether it was stopped: the panel's warm-up and the cost line have workers too.
         const Made = Worker;
-        /** @type {{ ended: boolean }[]} */
+        /** @type {{ ended: boolean, args: string[] }[]} */
         const made = [];
         Object.assign(window, { made });
         window.Worker = class extends Made {
@@ -662,7 +663,14 @@ for (const cores of [1, 3]) {
           constructor(...args) {
             super(...args);
             this.ended = false;
+            /** @type {string[]} */
+            this.args = [];
             made.push(this);
+          }
+          /** @param {{ args?: string[] }} message @param {any} [options] */
+          postMessage(message, options) {
+            this.args = message?.args ?? this.args;
+            super.postMessage(message, options);
           }
           terminate() {
             this.ended = true;
@@ -678,23 +686,20 @@ for (const cores of [1, 3]) {
       await page.waitForFunction(
         () => /** @type {HTMLElement} */ (document.getElementById('explorer')).dataset.state === 'held',
       );
-      const before = await page.evaluate(() => window.made.length);
       await page.click('#explorer button[type=submit]');
       await page.waitForFunction(() => Number(document.querySelector('#explore-progress')?.getAttribute('value')) > 0, {
         timeout: 20_000,
       });
-      const going = await page.evaluate(from => window.made.slice(from).filter(worker => !worker.ended).length, before);
-      assert.equal(going, cores, 'workers running the run');
+      // The run's workers: those sent its million runs.
+      const ours = () =>
+        page.evaluate(() => window.made.filter(worker => worker.args.includes('1000000')).map(worker => worker.ended));
+      assert.deepEqual(await ours(), new Array(cores).fill(false), 'workers running the run');
       await page.click('#explore-cancel');
       assert.equal(
         await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state),
         'cancelled',
       );
-      assert.deepEqual(
-        await page.evaluate(from => window.made.slice(from).map(worker => worker.ended), before),
-        new Array(cores).fill(true),
-        'a worker left running after Cancel',
-      );
+      assert.deepEqual(await ours(), new Array(cores).fill(true), 'a worker left running after Cancel');
       await page.$eval('#explorer [name=runs]', field => {
         /** @type {HTMLInputElement} */ (field).value = '30000';
       });

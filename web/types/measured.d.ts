@@ -7,8 +7,9 @@ interface Window {
   doneAt: number;
   // The paste test: the longest a timer waited past its time, and the status line's words.
   pasteWatch: { lag: number; words: (string | null)[] };
-  // The explorer's test of its workers: every worker the page made, and whether it was stopped.
-  made: { ended: boolean }[];
+  // The explorer's test of its workers: every worker the page made, the arguments of the
+  // last run it was sent, and whether it was stopped.
+  made: { ended: boolean; args: string[] }[];
   // The accessibility test: axe-core, put into the page.
   axe: typeof import('axe-core');
   // The benchmark.
