@@ -394,3 +394,21 @@ export async function outOfSight(page) {
     return { input: against(line.getBoundingClientRect()), newest: clipped };
   });
 }
+
+// Every question of an exercise answered from within the page as soon as it is asked, as a
+// quick student might, so that a test waits on the page alone: "not in the table", or the
+// back of the table, position 10 and its swap with the number before it.
+/** @param {Page} page @param {'absent' | '10'} [place] */
+export async function answerEachAsAsked(page, place = 'absent') {
+  await page.evaluate(chosen => {
+    const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
+    const answer = () => {
+      if (form.hidden) return;
+      /** @type {HTMLInputElement} */ (form.querySelector(`input[name=place][value="${chosen}"]`)).click();
+      /** @type {HTMLInputElement | null} */ (form.querySelector('input[name=exchange][value="10"]:enabled'))?.click();
+      form.requestSubmit();
+    };
+    new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
+    answer();
+  }, place);
+}

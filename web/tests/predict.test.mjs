@@ -4,7 +4,7 @@
 // TS_SITE is the built site, or TS_PAGE the one file.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { forTheseTests, open, paste, screen, Viewports, waitForRead } from './page.mjs';
+import { answerEachAsAsked, forTheseTests, open, paste, screen, Viewports, waitForRead } from './page.mjs';
 import { verdictOn } from '../site/predict.js';
 import { drawSearches, exerciseIn, missedWords, summaryCsv, summaryOf } from '../site/exercise.js';
 import { raceVerdict } from '../site/race-guess.js';
@@ -353,30 +353,12 @@ test(
   },
 );
 
-// Every question of an exercise answered from within the page as soon as it is asked, as a
-// quick student might, so that a test waits on the page alone: "not in the table", or the
-// back of the table, position 10 and its swap with the number before it.
-/** @param {Page} page @param {'absent' | '10'} [place] */
-async function answerEachAbsent(page, place = 'absent') {
-  await page.evaluate(chosen => {
-    const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
-    const answer = () => {
-      if (form.hidden) return;
-      /** @type {HTMLInputElement} */ (form.querySelector(`input[name=place][value="${chosen}"]`)).click();
-      /** @type {HTMLInputElement | null} */ (form.querySelector('input[name=exchange][value="10"]:enabled'))?.click();
-      form.requestSubmit();
-    };
-    new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
-    answer();
-  }, place);
-}
-
 // More searches than the summary's table takes in one frame: every row comes, in order.
 test("a long exercise's summary holds every search, in order", TestTimeout, async () => {
   const { page, errors } = await open(under.browser, `${under.url}#exercise=random.400.seed.3`);
   try {
     await waitForRead(page, 1);
-    await answerEachAbsent(page);
+    await answerEachAsAsked(page);
     await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 400);
     const searches = await page.$$eval('#exercise-rows tr', rows => rows.map(row => row.cells[0].textContent));
     assert.deepEqual(
@@ -402,7 +384,7 @@ test("an exercise's summary fits a phone's screen, in either size of type", Test
         await page.waitForFunction(() => document.body.dataset.type === 'large');
       }
       // The longest words a row can hold: "position 10, 3 and 10 swap".
-      await answerEachAbsent(page, '10');
+      await answerEachAsAsked(page, '10');
       await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 3);
       const fit = await page.evaluate(() => {
         const cells = [...document.querySelectorAll('.exercise-table th, .exercise-table td')];

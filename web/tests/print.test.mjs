@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { forTheseTests, open, waitForRead } from './page.mjs';
+import { answerEachAsAsked, forTheseTests, open, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
 import { costMeaning } from '../site/cost-line.js';
 
@@ -167,16 +167,7 @@ test("an exercise's summary printed at once: every search, and the cells where t
   const { page, errors } = await open(under.browser, `${under.url}#exercise=7.11.12.3.10.5`);
   try {
     await waitForRead(page, 1);
-    await page.evaluate(() => {
-      const form = /** @type {HTMLFormElement} */ (document.getElementById('predict'));
-      const answer = () => {
-        if (form.hidden) return;
-        /** @type {HTMLInputElement} */ (form.querySelector('input[value="absent"]')).click();
-        form.requestSubmit();
-      };
-      new MutationObserver(() => setTimeout(answer)).observe(form, { attributes: true, attributeFilter: ['hidden'] });
-      answer();
-    });
+    await answerEachAsAsked(page);
     await page.waitForFunction(() => document.getElementById('exercise-rows')?.children.length === 6);
     // The last search's slide caught and held, as if the page were printed within it.
     await page.waitForFunction(() => {
