@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -392,10 +394,16 @@ std::string JsonNumber(double Value) {
   if (!std::isfinite(Value)) {
     return "null";
   }
+  // The fewest significant digits that read back as the same double. std::to_chars gives
+  // the same digits, but brings some 100 KiB of tables into the page's WebAssembly module.
   std::array<char, 32> Digits{};
-  const std::to_chars_result Written =
-      std::to_chars(Digits.data(), Digits.data() + Digits.size(), Value);
-  return {Digits.data(), Written.ptr};
+  for (int Precision = 1;; ++Precision) {
+    const int Length = std::snprintf(Digits.data(), Digits.size(), "%.*g", Precision, Value);
+    if (Precision == std::numeric_limits<double>::max_digits10 ||
+        std::strtod(Digits.data(), nullptr) == Value) {
+      return {Digits.data(), static_cast<std::size_t>(Length)};
+    }
+  }
 }
 
 void WriteFindingsJson(std::ostream &Output, const Findings &Found, const JsonContext &Context) {
