@@ -4,14 +4,16 @@
 // bundled by esbuild with this folder's resources.js in place of the site's; the styles
 // are inlined, the programs kept as gzip-compressed base64 text; and the page's own
 // policy allows exactly its two inline scripts, by their hashes, and no connection.
-// Run from the web build: node one-file/build.mjs SITE OUTPUT
+// The programs are compressed by zopfli, whose gzip streams any gzip reader takes and which
+// are some 5 % smaller than zlib's best.
+// Run from the web build: node one-file/build.mjs SITE OUTPUT ZOPFLI
+import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import esbuild from 'esbuild';
 
-const [site, output] = process.argv.slice(2).map(argument => path.resolve(argument));
+const [site, output, zopfli] = process.argv.slice(2).map(argument => path.resolve(argument));
 const here = path.dirname(new URL(import.meta.url).pathname);
 const read = (/** @type {string} */ file) => fs.readFileSync(path.join(site, file), 'utf8');
 
@@ -34,6 +36,9 @@ async function bundle(entry, format) {
     format,
     target: 'es2022',
     charset: 'utf8',
+    // A file handed out is read by browsers, not people; minified, it is 28 KB smaller
+    // compressed. The site keeps its scripts as they are written.
+    minify: true,
     write: false,
     logLevel: 'error',
     plugins: [oneFileResources],
@@ -46,7 +51,7 @@ async function bundle(entry, format) {
 const hash = (/** @type {string} */ text) =>
   `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const packed = (/** @type {string} */ file) =>
-  zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).toString('base64');
+  execFileSync(zopfli, ['-c', '--gzip', path.join(site, file)], { maxBuffer: 1 << 26 }).toString('base64');
 /** @type {(id: string, type: string, text: string) => string} */
 const block = (id, type, text) => `<script type="${type}" id="${id}">\n${text.replace(/.{1,120}/g, '$&\n')}</script>`;
 
