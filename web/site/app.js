@@ -11,6 +11,7 @@ import { StepsView } from './steps-view.js';
 import { linkFor, searchesIn } from './search-link.js';
 import { CostLine } from './cost-line.js';
 import { TextView, lastLinesOf } from './text-view.js';
+import { OutputText } from './output-text.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
 import { setUpExplorer } from './explorer.js';
@@ -155,7 +156,7 @@ const textView = new TextView({
 const toTerminal = new TerminalWriter(terminal);
 /** @type {Written[]} */
 let heldText = [];
-let decoder = new TextDecoder();
+let decoder = new OutputText();
 // What the hidden transcript is sent when it is shown again: no more than the terminal
 // keeps, so that a long paste at the terminal does not pile up behind it; and how many
 // pieces it may hold before it is cut to that.
@@ -545,7 +546,7 @@ async function run(program) {
   cost.reset();
   textView.reset();
   announcer.reset();
-  decoder = new TextDecoder();
+  decoder = new OutputText();
   toTerminal.reset();
   heldText = [];
   dialogue.reset();
@@ -603,7 +604,7 @@ async function run(program) {
       input,
       write(descriptor, bytes) {
         if (descriptor > 2) return BadDescriptor;
-        const text = decoder.decode(bytes, { stream: true });
+        const text = decoder.decode(bytes);
         if (descriptor === 1) reader.read(text);
         else dialogue.add({ echo: `\x1b[31m${text}\x1b[0m`, line: text });
         return 0;

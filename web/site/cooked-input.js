@@ -30,6 +30,21 @@ const SliceMilliseconds = 16;
 // neither each key nor a long queue costs a copy of all that follows it.
 const Compacted = 1 << 16;
 /**
+ * The line as UTF-8. A line of a paste is most often a few ASCII digits, which are copied
+ * here: a call into TextEncoder costs more than that, and a paste makes one call a line.
+ * @param {string} text
+ */
+function encoded(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    if (code > 0x7f) return Encoder.encode(text);
+    bytes[at] = code;
+  }
+  return bytes;
+}
+
+/**
  * A fresh task at once: a message is not held back as a nested timer is.
  * @param {() => void} callback
  */
@@ -196,7 +211,7 @@ export class CookedInput {
   #enter(ending) {
     const line = this.#line.join('');
     this.entered.push(line);
-    this.#queued = Encoder.encode(line + ending);
+    this.#queued = encoded(line + ending);
     this.#line = [];
     this.onEntered(line, ending);
   }

@@ -91,8 +91,15 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
   let pendingInput = null;
   // Known from the module before it runs: its calls ask, and they may come first.
   const asyncify = WebAssembly.Module.exports(module).some(({ name: exported }) => exported === 'asyncify_get_state');
-  const memory = () => new DataView(exports.memory.buffer);
-  const bytes = () => new Uint8Array(exports.memory.buffer);
+  // Views of the program's memory, made afresh only when it has grown (its buffer is then a
+  // new one): a paste makes a few calls a line, and a view for each was most of their cost.
+  /** @type {DataView | null} */
+  let view = null;
+  /** @type {Uint8Array | null} */
+  let array = null;
+  const memory = () => (view?.buffer === exports.memory.buffer ? view : (view = new DataView(exports.memory.buffer)));
+  const bytes = () =>
+    array?.buffer === exports.memory.buffer ? array : (array = new Uint8Array(exports.memory.buffer));
   const asyncifyData = () => Number(exports.TsAsyncifyData.value);
   const commandLine = [name, ...args].map(argument => new TextEncoder().encode(`${argument}\0`));
 
@@ -112,7 +119,8 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
         return Errno.Success; // ignored: the call is made again once input is ready
       }
       let total = 0;
-      for (const [address, length] of ioVectors(memory(), iovecs, count)) {
+      for (let index = 0; index < count; index++) {
+        const [address, length] = ioVector(memory(), iovecs, index);
         const chunk = input.read(length);
         bytes().set(chunk, address);
         total += chunk.length;
@@ -123,10 +131,12 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     },
     fd_write(descriptor, iovecs, count, writtenCount) {
       if (descriptor < 1) return Errno.BadDescriptor;
-      const parts = [...ioVectors(memory(), iovecs, count)];
-      const gathered = new Uint8Array(parts.reduce((sum, [, length]) => sum + length, 0));
+      let size = 0;
+      for (let index = 0; index < count; index++) size += ioVector(memory(), iovecs, index)[1];
+      const gathered = new Uint8Array(size);
       let offset = 0;
-      for (const [address, length] of parts) {
+      for (let index = 0; index < count; index++) {
+        const [address, length] = ioVector(memory(), iovecs, index);
         gathered.set(bytes().subarray(address, address + length), offset);
         offset += length;
       }
@@ -242,17 +252,15 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
 }
 
 /**
- * The (address, length) pairs of an array of WASI iovecs.
+ * The (address, length) pair of the index-th of an array of WASI iovecs.
  * @param {DataView} view
  * @param {number} iovecs
- * @param {number} count
- * @returns {Generator<[number, number]>}
+ * @param {number} index
+ * @returns {[number, number]}
  */
-function* ioVectors(view, iovecs, count) {
-  for (let index = 0; index < count; index++) {
-    const at = iovecs + index * 8;
-    yield [view.getUint32(at, true), view.getUint32(at + 4, true)];
-  }
+function ioVector(view, iovecs, index) {
+  const at = iovecs + index * 8;
+  return [view.getUint32(at, true), view.getUint32(at + 4, true)];
 }
 
 // Compiles the program at `url`; a server that does not label WebAssembly as such costs a

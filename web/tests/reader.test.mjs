@@ -189,3 +189,24 @@ test('random inputs: the turns read are the searches the program made', { timeou
     assertTurnsAreTheSearches(input, output, [1 + random(40)]);
   }
 });
+
+// The page turns each write into text as it comes, most of them short and ASCII: the text is
+// the same as the whole output's however the writes split it, a character cut between
+// two writes too.
+test('the output as text, write by write, whatever the writes split', { timeout: 10_000 }, async () => {
+  const { OutputText } = /** @type {typeof import('../site/output-text.js')} */ (await fromSite('output-text.js'));
+  const Texts = ['The number 7 is at position 3.\n', 'é٣€😀 then ASCII', 'x'.repeat(300) + 'é' + 'y'.repeat(300), ''];
+  for (const text of Texts) {
+    const bytes = new TextEncoder().encode(text);
+    for (const size of [1, 2, 3, 5, 64, 257, bytes.length || 1]) {
+      const output = new OutputText();
+      let read = '';
+      for (let at = 0; at < bytes.length; at += size) read += output.decode(bytes.subarray(at, at + size));
+      assert.equal(read, text, `written ${size} bytes at a time`);
+    }
+  }
+  // A character cut short by the end of its write and never finished reads as the
+  // replacement character, as it does in one decoding.
+  const output = new OutputText();
+  assert.equal(output.decode(new Uint8Array([0xc3])) + output.decode(new TextEncoder().encode('ab')), '\ufffdab');
+});
