@@ -162,6 +162,9 @@ let decoder = new OutputText();
 // pieces it may hold before it is cut to that.
 const TranscriptKeeps = 10000 + 200;
 const HiddenPieces = 256 * 1024;
+// How often the transcript is written to while a long paste goes on, in milliseconds.
+const TranscriptEvery = 250;
+let transcriptWrittenAt = -Infinity;
 
 // The program's output is read once, into pieces and turns; what it wrote and what was
 // typed are let out to the views in the order they came, each turn's reply as far as its
@@ -362,14 +365,19 @@ let reader = newReader();
  */
 function show(drawn, more = false) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
-  // it line by line cost a long paste at the terminal more than the terminal itself.
-  if (model.view === 'text') {
+  // it line by line cost a long paste at the terminal more than the terminal itself. While
+  // a long paste goes on, the transcript is written to a few times a second: what comes in
+  // between is then cut to the lines the transcript keeps, where every frame's lines would
+  // be laid out, and most of them soon dropped.
+  const now = performance.now();
+  if (model.view === 'text' && !(more && now - transcriptWrittenAt < TranscriptEvery)) {
     textView.write(heldText);
     heldText = [];
+    transcriptWrittenAt = now;
   } else if (heldText.length > HiddenPieces) {
     heldText = lastLinesOf(heldText, TranscriptKeeps);
   }
-  drawTable();
+  drawTable({ slides: !more });
   if (model.view === 'text') {
     toTerminal.keepWhileHidden();
     if (drawn) requestAnimationFrame(drawn);
@@ -379,10 +387,14 @@ function show(drawn, more = false) {
 }
 
 // The table as the model has it, unless the steps are drawing on it.
-function drawTable() {
+// While more of a long paste is to come, the table changes every frame and its cells do not
+// slide: a slide would be cut short by the next frame, and measuring where the cells stand
+// lays the page out, twice a frame.
+/** @param {{ slides?: boolean }} [options] */
+function drawTable({ slides = true } = {}) {
   if (!tableDue || steps.drawing) return;
   tableDue = false;
-  if (model.shown) table.show(model.shown);
+  if (model.shown) table.show(model.shown, { slides });
   else if (model.start) table.start(model.start);
 }
 

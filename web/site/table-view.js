@@ -41,11 +41,15 @@ export class TableView {
     this.location.textContent = '';
   }
 
-  // The table as a turn left it, the cells that moved sliding from where they were drawn.
-  /** @param {Turn} turn */
-  show(turn) {
+  // The table as a turn left it, the cells that moved sliding from where they were drawn,
+  // unless told not to.
+  /**
+   * @param {Turn} turn
+   * @param {{ slides?: boolean }} [options]
+   */
+  show(turn, { slides = true } = {}) {
     const from = turn.reported.at(-1);
-    this.#draw(turn.after, from === undefined ? null : { from, to: Math.max(from - 1, 0) });
+    this.#draw(turn.after, from === undefined ? null : { from, to: Math.max(from - 1, 0) }, slides);
     this.location.textContent = wordsOf(turn);
   }
 
@@ -71,8 +75,9 @@ export class TableView {
   /**
    * @param {number[]} values
    * @param {{ from: number, to: number } | null} found
+   * @param {boolean} [wanted] whether the moved cells are to slide
    */
-  #draw(values, found) {
+  #draw(values, found, wanted = true) {
     const old = this.#byValue();
     const moved = values
       .map(String)
@@ -82,7 +87,7 @@ export class TableView {
       );
     // Only the moved cells slide, and none where motion is reduced: only theirs are
     // measured, where they stand before they move, as a measurement lays the page out.
-    const slides = !matchMedia('(prefers-reduced-motion: reduce)').matches;
+    const slides = wanted && !matchMedia('(prefers-reduced-motion: reduce)').matches;
     const from = new Map(slides ? moved.map(value => [value, old.get(value)?.getBoundingClientRect()]) : []);
     const cells = this.arrange(values);
     for (const [position, cell] of cells.entries()) {
