@@ -167,8 +167,9 @@ export class CookedInput {
   #takeUp() {
     this.#sliceStart ??= performance.now();
     while (this.#at < this.#raw.length && !this.ready()) {
+      // Looked for only where one starts: a paste is mostly plain keys.
       EscapeSequence.lastIndex = this.#at;
-      const escape = EscapeSequence.exec(this.#raw);
+      const escape = this.#raw.charCodeAt(this.#at) === 0x1b ? EscapeSequence.exec(this.#raw) : null;
       const key = escape ? escape[0] : String.fromCodePoint(/** @type {number} */ (this.#raw.codePointAt(this.#at)));
       this.#at += key.length;
       if (!escape) this.#edit(key);

@@ -91,15 +91,20 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
   let pendingInput = null;
   // Known from the module before it runs: its calls ask, and they may come first.
   const asyncify = WebAssembly.Module.exports(module).some(({ name: exported }) => exported === 'asyncify_get_state');
-  // Views of the program's memory, made afresh only when it has grown (its buffer is then a
-  // new one): a paste makes a few calls a line, and a view for each was most of their cost.
-  /** @type {DataView | null} */
-  let view = null;
+  // Views of the program's memory, made afresh only when it has grown, which leaves the old
+  // views empty: a paste makes a few calls a line, and a view for each was most of their cost.
+  /** @type {DataView} */
+  let view;
   /** @type {Uint8Array | null} */
   let array = null;
-  const memory = () => (view?.buffer === exports.memory.buffer ? view : (view = new DataView(exports.memory.buffer)));
-  const bytes = () =>
-    array?.buffer === exports.memory.buffer ? array : (array = new Uint8Array(exports.memory.buffer));
+  const bytes = () => {
+    if (!array?.length) {
+      array = new Uint8Array(exports.memory.buffer);
+      view = new DataView(exports.memory.buffer);
+    }
+    return array;
+  };
+  const memory = () => (bytes(), view);
   const asyncifyData = () => Number(exports.TsAsyncifyData.value);
   const commandLine = [name, ...args].map(argument => new TextEncoder().encode(`${argument}\0`));
 
