@@ -571,26 +571,27 @@ export function setUpExplorer({ typed }) {
 
   // An engine runs a fresh program's code unoptimised at first, and optimises what runs
   // often in the background: a teacher's first Run would take about a third longer than the
-  // next. So once the panel comes into view, and the page idles, a short run is made on
-  // workers of their own and its results dropped: what the engine optimised belongs to the
-  // compiled program, which the teacher's run shares. The workers, started and their
-  // scripts loaded, become the panel's where no run has taken workers of its own meanwhile.
-  // Left out where a run has been asked for already, even one that failed; a failure here
-  // is left for Run to meet and report.
+  // next. So once the panel comes into view, and the page idles, a short run is made on a
+  // worker of its own and its results dropped: what the engine optimised belongs to the
+  // compiled program, which every worker shares. Meanwhile the panel's own workers start,
+  // so that Run, pressed even while the short run goes on, finds them ready. Left out where
+  // a run has been asked for already, even one that failed; a failure here is left for Run
+  // to meet and report.
   const warmUp = () => {
     if (panel.asked || panel.warmUp !== 'none') return;
     panel.warmUp = 'running';
     draw();
-    const helpers = new ExplorePool();
+    const helper = new ExplorePool(1);
+    panel.workers ??= new ExplorePool();
+    panel.workers.start();
     const end = (/** @type {'done' | 'failed'} */ state) => {
-      if (state === 'done' && !panel.workers) panel.workers = helpers;
-      else helpers.terminate();
+      helper.terminate();
       panel.warmUp = state;
       draw();
     };
-    helpers.run(
+    helper.run(
       program('transposition-explore.wasm'),
-      { args: ['--runs', '2000'] },
+      { args: ['--runs', '500'] },
       { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
     );
   };
