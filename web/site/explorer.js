@@ -1,17 +1,42 @@
 // The explorer's panel: a teacher sets the pattern, runs it in a worker, and gets the
 // chart, the table and the files; the URL holds the settings, so a link opens the same run.
 // Everything from the URL, the computation or a replay is shown as text, never as HTML.
-import { drawnFindings, explanationsElement, tableElement, warningLines } from './findings-view.js';
-import { raceVerdict } from './race-guess.js';
-
 /** @typedef {import('./findings-view.js').Findings} Findings */
+/** @typedef {import('./explore-pool.js').ExplorePool} ExplorePool */
 import { program } from './resources.js';
-import { ExplorePool } from './explore-pool.js';
 import { byId } from './elements.js';
 import { onceLoaded, whileUnmoved } from './landing.js';
 import table from './settings.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
+
+// What makes a run and shows its findings, fetched only once the panel comes into view or a
+// run is asked for: the page's first prompt waits for none of it, and the form, which the
+// page is laid out with, is here.
+const runParts = async () => {
+  const [{ ExplorePool }, view, { raceVerdict }] = await Promise.all([
+    import('./explore-pool.js'),
+    import('./findings-view.js'),
+    import('./race-guess.js'),
+  ]);
+  return { ExplorePool, raceVerdict, ...view };
+};
+/** @typedef {Awaited<ReturnType<typeof runParts>>} RunParts */
+/** @type {Promise<RunParts> | null} */
+let fetchingParts = null;
+/** @type {RunParts | null} */
+let parts = null; // once fetched
+// A fetch that failed is not kept: the next run tries again, the connection may be back.
+const fetchParts = () => {
+  fetchingParts ??= runParts().then(
+    fetched => (parts = fetched),
+    error => {
+      fetchingParts = null;
+      throw error;
+    },
+  );
+  return fetchingParts;
+};
 
 /**
  * Where the panel's run stands. Held: a link's run too long to start unasked, waiting for
@@ -26,6 +51,7 @@ import table from './settings.js';
  * @property {ExplorePool | null} workers
  * @property {boolean} asked
  * @property {'none' | 'running' | 'done' | 'failed'} warmUp
+ * @property {object | null} asking the run asked for while what makes it is fetched
  */
 
 /**
@@ -291,7 +317,7 @@ export function setUpExplorer({ typed }) {
    */
   const showTable = (place, findings, options = {}) => {
     const { box, check } = /** @type {{ box: HTMLElement, check: () => void }} */ (boxes.get(place));
-    const drawn = findings ? drawnFindings(findings, options) : null;
+    const drawn = findings && parts ? parts.drawnFindings(findings, options) : null;
     if (!drawn) {
       place.replaceChildren();
       return;
@@ -306,6 +332,7 @@ export function setUpExplorer({ typed }) {
     const title = paragraph(drawn.title);
     title.className = 'title';
     title.setAttribute('aria-hidden', 'true');
+    const { tableElement, explanationsElement } = /** @type {RunParts} */ (parts);
     box.replaceChildren(tableElement(drawn, place.id));
     // How to read its figures, by the table, before a reader meets them.
     const key = drawn.key.map(paragraph);
@@ -348,7 +375,7 @@ export function setUpExplorer({ typed }) {
   // is held for Run. The workers stay for the next run, their computation compiled. The
   // warm-up (below) is a run of its own, apart from the panel's.
   /** @type {Panel} */
-  const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none' };
+  const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none', asking: null };
   const going = () => panel.state === 'preparing' || panel.state === 'running';
   // The model as the tests and the benchmark wait on it: they see the run's state and how
   // the warm-up went without reading the panel's words.
@@ -411,10 +438,24 @@ export function setUpExplorer({ typed }) {
    * @param {(done: Done, findings: unknown) => void} then.onDone
    * @param {string} [then.doneWords]
    */
-  const run = (settings, { input, onDone, doneWords = 'Done.' }) => {
+  const run = (settings, then) => {
     panel.asked = true;
+    if (!parts) {
+      // Shown as preparing while what makes the run is fetched; the run goes on from there
+      // unless another has been asked for, or this one cancelled, meanwhile.
+      if (going()) endRun('cancelled', '');
+      enter('preparing', 'Running…');
+      const asked = (panel.asking = {});
+      fetchParts().then(
+        () => panel.asking === asked && panel.state === 'preparing' && run(settings, then),
+        error => panel.asking === asked && endRun('failed', `The computation failed: ${error.message}`),
+      );
+      return;
+    }
+    panel.asking = null;
+    const { input, onDone, doneWords = 'Done.' } = then;
     if (going()) endRun('cancelled', '');
-    const runner = panel.workers ?? new ExplorePool();
+    const runner = panel.workers ?? new parts.ExplorePool();
     panel.workers = runner;
     // For the tests and the benchmark: how many workers the run is shared among.
     form.dataset.workers = String(runner.count);
@@ -454,7 +495,9 @@ export function setUpExplorer({ typed }) {
           const findings = done.json ? JSON.parse(done.json) : null;
           // What the computation noted of a run it still made (a number it skipped, say) is
           // shown with the results, from its data rather than the command line's words.
-          shown.warnings.textContent = findings ? warningLines(findings).join('\n') : '';
+          shown.warnings.textContent = findings
+            ? /** @type {RunParts} */ (parts).warningLines(findings).join('\n')
+            : '';
           shown.warnings.hidden = !shown.warnings.textContent;
           onDone(done, findings);
         },
@@ -472,6 +515,7 @@ export function setUpExplorer({ typed }) {
     forget();
     showTable(shown.table, findings, options);
     // The guess made before the run, settled by its figures.
+    const { drawnFindings, raceVerdict } = /** @type {RunParts} */ (parts);
     const guessed = drawnFindings(findings) ? raceVerdict(/** @type {Findings} */ (findings), guess.value) : null;
     guessVerdict.textContent = guessed ?? '';
     showTable(shown.trace, null);
@@ -577,18 +621,25 @@ export function setUpExplorer({ typed }) {
   // so that Run, pressed even while the short run goes on, finds them ready. Left out where
   // a run has been asked for already, even one that failed; a failure here is left for Run
   // to meet and report.
-  const warmUp = () => {
+  const warmUp = async () => {
     if (panel.asked || panel.warmUp !== 'none') return;
     panel.warmUp = 'running';
     draw();
-    const helper = new ExplorePool(1);
-    panel.workers ??= new ExplorePool();
-    panel.workers.start();
+    /** @type {ExplorePool | null} */
+    let helper = null;
     const end = (/** @type {'done' | 'failed'} */ state) => {
-      helper.terminate();
+      helper?.terminate();
       panel.warmUp = state;
       draw();
     };
+    const { ExplorePool } = await fetchParts().catch(() => ({ ExplorePool: null }));
+    if (!ExplorePool) {
+      end('failed');
+      return;
+    }
+    helper = new ExplorePool(1);
+    panel.workers ??= new ExplorePool();
+    panel.workers.start();
     helper.run(
       program('transposition-explore.wasm'),
       { args: ['--runs', '500'] },
