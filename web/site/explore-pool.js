@@ -40,12 +40,6 @@ export class ExplorePool {
     return (this.#workers[at] ??= explorerWorker());
   }
 
-  // Every worker started now, its scripts loaded while nothing waits for them, so that the
-  // first run asked for starts on all of them at once.
-  start() {
-    for (let at = 0; at < this.count; at++) this.#worker(at);
-  }
-
   /**
    * Runs the computation with `args` (and `input`, for a replay) as runInWorker runs it on
    * one worker, telling `replies` as one run would.

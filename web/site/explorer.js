@@ -51,7 +51,8 @@ const fetchParts = () => {
  * @property {ExplorePool | null} workers
  * @property {boolean} asked
  * @property {'none' | 'running' | 'done' | 'failed'} warmUp
- * @property {object | null} asking the run asked for while what makes it is fetched
+ * @property {Promise<unknown> | null} warming the warm-up's end, while it runs
+ * @property {object | null} asking the run asked for while it waits to start
  */
 
 /**
@@ -375,7 +376,7 @@ export function setUpExplorer({ typed }) {
   // is held for Run. The workers stay for the next run, their computation compiled. The
   // warm-up (below) is a run of its own, apart from the panel's.
   /** @type {Panel} */
-  const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none', asking: null };
+  const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none', warming: null, asking: null };
   const going = () => panel.state === 'preparing' || panel.state === 'running';
   // The model as the tests and the benchmark wait on it: they see the run's state and how
   // the warm-up went without reading the panel's words.
@@ -440,13 +441,16 @@ export function setUpExplorer({ typed }) {
    */
   const run = (settings, then) => {
     panel.asked = true;
-    if (!parts) {
-      // Shown as preparing while what makes the run is fetched; the run goes on from there
-      // unless another has been asked for, or this one cancelled, meanwhile.
+    // What the run waits for first: what makes it, where that is still to be fetched, and a
+    // warm-up under way, whose workers it then takes over, ready. Shown as preparing
+    // meanwhile; the run goes on from there unless another has been asked for, or this one
+    // cancelled, meanwhile.
+    if (!parts || panel.warming) {
+      const first = parts ? panel.warming : fetchParts();
       if (going()) endRun('cancelled', '');
       enter('preparing', 'Running…');
       const asked = (panel.asking = {});
-      fetchParts().then(
+      first?.then(
         () => panel.asking === asked && panel.state === 'preparing' && run(settings, then),
         error => panel.asking === asked && endRun('failed', `The computation failed: ${error.message}`),
       );
@@ -615,36 +619,40 @@ export function setUpExplorer({ typed }) {
 
   // An engine runs a fresh program's code unoptimised at first, and optimises what runs
   // often in the background: a teacher's first Run would take about a third longer than the
-  // next. So once the panel comes into view, and the page idles, a short run is made on a
-  // worker of its own and its results dropped: what the engine optimised belongs to the
-  // compiled program, which every worker shares. Meanwhile the panel's own workers start,
-  // so that Run, pressed even while the short run goes on, finds them ready. Left out where
-  // a run has been asked for already, even one that failed; a failure here is left for Run
-  // to meet and report.
-  const warmUp = async () => {
+  // next. So once the panel comes into view, and the page idles, a short run is made on the
+  // panel's workers, started for it, and its results dropped: what the engine optimised
+  // belongs to the compiled program, and the workers, their scripts loaded and run, are
+  // ready for Run. A Run pressed meanwhile waits the moment it takes. Left out where a run
+  // has been asked for already, even one that failed; a failure here is left for Run to
+  // meet and report.
+  const warmUp = () => {
     if (panel.asked || panel.warmUp !== 'none') return;
     panel.warmUp = 'running';
     draw();
-    /** @type {ExplorePool | null} */
-    let helper = null;
-    const end = (/** @type {'done' | 'failed'} */ state) => {
-      helper?.terminate();
-      panel.warmUp = state;
-      draw();
-    };
-    const { ExplorePool } = await fetchParts().catch(() => ({ ExplorePool: null }));
-    if (!ExplorePool) {
-      end('failed');
-      return;
-    }
-    helper = new ExplorePool(1);
-    panel.workers ??= new ExplorePool();
-    panel.workers.start();
-    helper.run(
-      program('transposition-explore.wasm'),
-      { args: ['--runs', '500'] },
-      { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
-    );
+    panel.warming = new Promise(resolve => {
+      const end = (/** @type {'done' | 'failed'} */ state) => {
+        if (state === 'failed') {
+          panel.workers?.terminate();
+          panel.workers = null;
+        }
+        panel.warmUp = state;
+        panel.warming = null;
+        draw();
+        resolve(null);
+      };
+      fetchParts().then(
+        ({ ExplorePool }) => {
+          const workers = new ExplorePool();
+          panel.workers = workers;
+          workers.run(
+            program('transposition-explore.wasm'),
+            { args: ['--runs', '2000'] },
+            { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
+          );
+        },
+        () => end('failed'),
+      );
+    });
   };
   // A page whose table of settings cannot be read has no form to run: it says so and does
   // not offer Run, rather than send the computation settings it cannot show.
