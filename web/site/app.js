@@ -26,10 +26,8 @@ import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
 
-// Compiling runs beside the terminal's set-up; and where the address holds the explorer's
-// settings, which it runs at once, the explorer's computation is fetched and compiled too.
+// Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
-if (location.search) compiledProgram('transposition-explore.wasm').catch(() => {});
 const page = document.body;
 const element = (/** @type {string} */ id) => byId(id, HTMLElement);
 const status = element('status');
