@@ -67,6 +67,7 @@ export class CookedInput {
   #reads = 0; // reads made since waiting() was told last
   /** @type {string[]} */
   #line = []; // the line being edited, one entry per character
+  #echoing = ''; // keys typed into the line and not yet echoed
   #queued = new Uint8Array(0); // entered, not yet read
   #endOfInput = false; // Ctrl-D on an empty line: the next read gets nothing
   /** @type {(() => void) | null} */
@@ -174,6 +175,7 @@ export class CookedInput {
       this.#at += key.length;
       if (!escape) this.#edit(key);
     }
+    this.#echo('');
     if (this.#at >= Compacted) {
       this.#raw = this.#raw.slice(this.#at);
       this.#at = 0;
@@ -194,18 +196,28 @@ export class CookedInput {
   #edit(key) {
     if (Enter.has(key)) {
       this.#lineEnds--;
-      this.echo('\r\n');
+      this.#echo('\r\n');
       this.#enter('\n');
     } else if (Erase.has(key)) {
-      if (this.#line.pop() !== undefined) this.echo('\b \b');
+      if (this.#line.pop() !== undefined) this.#echo('\b \b');
     } else if (key === EndOfFile) {
       // On an empty line the end of input; otherwise the line goes as it stands.
+      this.#echo('');
       if (this.#line.length) this.#enter('');
       else this.#endOfInput = true;
     } else if (Typed(key)) {
       this.#line.push(key);
-      this.echo(key);
+      this.#echoing += key;
     }
+  }
+
+  // Echoes the keys typed into the line since the last echo, then `text`: a paste's keys
+  // go out a line at a time rather than one by one.
+  /** @param {string} text */
+  #echo(text) {
+    const keys = this.#echoing + text;
+    this.#echoing = '';
+    if (keys) this.echo(keys);
   }
 
   /** @param {string} ending */

@@ -13,8 +13,8 @@ export class OutputText {
     for (let at = 0; ascii && at < bytes.length; at++) ascii = bytes[at] < 0x80;
     if (bytes.length) this.#between = bytes[bytes.length - 1] < 0x80;
     if (!ascii) return this.#decoder.decode(bytes, { stream: true });
-    let text = '';
-    for (const byte of bytes) text += String.fromCharCode(byte);
-    return text;
+    // One flat string at once: built a character at a time, it is a chain of pieces that
+    // every later search of it must first flatten.
+    return String.fromCharCode.apply(null, /** @type {number[]} */ (/** @type {unknown} */ (bytes)));
   }
 }

@@ -14,7 +14,7 @@ const HiddenHolds = 4 * 1024 * 1024;
 // How often the terminal is written to while a long paste goes on: what it is sent in
 // between is cut to what it keeps, where written at once it would be parsed and then
 // scrolled away unseen, and parsing it slowed the paste.
-const PastePace = 100;
+const PastePace = 250;
 
 /**
  * The text's last `count` lines.
