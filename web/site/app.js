@@ -14,7 +14,7 @@ import { TextView, lastLinesOf } from './text-view.js';
 import { OutputText } from './output-text.js';
 import { Announcer } from './announcer.js';
 import { Preferences, remember, remembered } from './preferences.js';
-import { setUpExplorer } from './explorer.js';
+import { prepareRuns, setUpExplorer } from './explorer.js';
 import { setUpGuide } from './guide.js';
 import { asks, scoreWords, verdictOn } from './predict.js';
 import { exerciseIn, summaryOf } from './exercise.js';
@@ -589,8 +589,11 @@ async function run(program) {
         if (!before && reads) {
           performance.mark('first prompt on screen');
           // The cost line's computation made ready, so that the first search waits for no
-          // compiling.
-          setTimeout(() => cost.prepare());
+          // compiling, and what the explorer's runs need, so that a first Run waits for no fetch.
+          setTimeout(() => {
+            cost.prepare();
+            prepareRuns();
+          });
         }
         if (!steps.drawing) announcer.speak();
         // The cost so far follows the reply, in a task of its own.

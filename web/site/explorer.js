@@ -10,9 +10,9 @@ import table from './settings.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
 
-// What makes a run and shows its findings, fetched only once the panel comes into view or a
-// run is asked for: the page's first prompt waits for none of it, and the form, which the
-// page is laid out with, is here.
+// What makes a run and shows its findings, fetched only once the page has shown its first
+// prompt, which waits for none of it, or when a run is asked for before then; the form,
+// which the page is laid out with, is here.
 const runParts = async () => {
   const [{ ExplorePool }, view, { raceVerdict }] = await Promise.all([
     import('./explore-pool.js'),
@@ -37,6 +37,8 @@ const fetchParts = () => {
   );
   return fetchingParts;
 };
+// Once the page has shown its first prompt: so that a first Run waits for no fetch.
+export const prepareRuns = () => fetchParts().catch(() => {});
 
 /**
  * Where the panel's run stands. Held: a link's run too long to start unasked, waiting for
