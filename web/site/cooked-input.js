@@ -11,6 +11,7 @@
 // would at a terminal.
 
 const Encoder = new TextEncoder();
+const Nothing = new Uint8Array(0);
 const Enter = new Set(['\r', '\n']);
 const Erase = new Set(['\x7f', '\b']);
 const EndOfFile = '\x04'; // Ctrl-D
@@ -121,8 +122,9 @@ export class CookedInput {
       this.#endOfInput = false; // reported once, as a terminal's end of file is
       return new Uint8Array(0);
     }
-    const part = this.#queued.subarray(0, limit);
-    this.#queued = this.#queued.subarray(part.length);
+    // A whole line, as a read most often takes, is handed over as it is.
+    const part = limit >= this.#queued.length ? this.#queued : this.#queued.subarray(0, limit);
+    this.#queued = part === this.#queued ? Nothing : this.#queued.subarray(part.length);
     return part;
   }
 

@@ -130,11 +130,18 @@ function newCell(value) {
 function label(cell, value, position, foundAt) {
   const found = foundAt !== null;
   cell.classList.toggle('found', found);
-  part(cell, '.position').textContent = String(position);
-  part(cell, '.mark').textContent = found ? 'found' : '';
   const moved = found && foundAt !== position ? `, found at position ${foundAt} and moved here` : '';
   const stayed = found && foundAt === position ? ', found here' : '';
-  part(cell, '.visually-hidden').textContent = `position ${position}: ${value}${moved}${stayed}`;
+  // Only what changes is written: a long paste draws the table every frame, and text written
+  // over with the same text is laid out again all the same.
+  for (const [selector, text] of [
+    ['.position', String(position)],
+    ['.mark', found ? 'found' : ''],
+    ['.visually-hidden', `position ${position}: ${value}${moved}${stayed}`],
+  ]) {
+    const shown = part(cell, selector);
+    if (shown.textContent !== text) shown.textContent = text;
+  }
 }
 
 /**
