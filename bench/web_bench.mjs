@@ -1047,7 +1047,7 @@ async function pasteTimes(url) {
         numeric: [false, true, true, true, true, true, true],
         rows,
       },
-      'A made-up paste event; the time from the paste to the last reply on screen, against the Node entry given the same lines through a pipe. The pasted text is handed to the page ahead of the paste. The target: within 5 times Node, no task over 100 ms.',
+      'A made-up paste event; the time from the paste to the last reply on screen, against the Node entry given the same lines through a pipe. The pasted text is handed to the page ahead of the paste. The target: within 1.5 times Node, no task over 100 ms.',
     );
   } finally {
     await browser.close();
