@@ -163,7 +163,7 @@ let decoder = new OutputText();
 const TranscriptKeeps = 10000 + 200;
 const HiddenPieces = 256 * 1024;
 // How often the transcript is written to while a long paste goes on, in milliseconds.
-const TranscriptEvery = 250;
+const TranscriptEvery = 500;
 let transcriptWrittenAt = -Infinity;
 
 // The program's output is read once, into pieces and turns; what it wrote and what was
@@ -366,12 +366,12 @@ let reader = newReader();
 function show(drawn, more = false) {
   // The hidden transcript is written to only when shown, as the hidden terminal is: building
   // it line by line cost a long paste at the terminal more than the terminal itself. While
-  // a long paste goes on, the transcript is written to a few times a second: what comes in
+  // a long paste goes on, the transcript is written to twice a second: what comes in
   // between is then cut to the lines the transcript keeps, where every frame's lines would
   // be laid out, and most of them soon dropped.
   const now = performance.now();
   if (model.view === 'text' && !(more && now - transcriptWrittenAt < TranscriptEvery)) {
-    textView.write(heldText);
+    textView.write(lastLinesOf(heldText, TranscriptKeeps));
     heldText = [];
     transcriptWrittenAt = now;
   } else if (heldText.length > HiddenPieces) {
