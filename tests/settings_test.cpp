@@ -224,11 +224,14 @@ TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
     }
     const std::string Pattern(
         Info.Patterns.empty() ? "zipf" : PatternWords[static_cast<std::size_t>(Info.Patterns[0])]);
-    Arguments Given{"--pattern", Pattern};
-    const std::string Plain = Outcome(PagePlan(Given));
+    // The pattern's own default is held against no pattern given; every other setting's
+    // against a pattern that uses it.
+    Arguments Given;
     if (Info.Id != Setting::Pattern) {
-      Given.insert(Given.end(), {"--" + std::string(Info.Name), std::string(Info.Default)});
+      Given = {"--pattern", Pattern};
     }
+    const std::string Plain = Outcome(PagePlan(Given));
+    Given.insert(Given.end(), {"--" + std::string(Info.Name), std::string(Info.Default)});
     EXPECT_EQ(Outcome(PagePlan(Given)), Plain) << Info.Name;
   }
 }

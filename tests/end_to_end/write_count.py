@@ -37,8 +37,11 @@ def main():
     probe = subprocess.run(["strace", "-qq", "-e", "trace=none", "true"], capture_output=True,
                            timeout=60, check=False)
     if probe.returncode != 0:
-        print(f"skipped: strace cannot trace here: {probe.stderr.decode().strip()}")
-        return SKIPPED
+        # Where every test must run (the test command says so), a count not made fails.
+        every = bool(os.environ.get("TS_EVERY_TEST"))
+        print(f"{'failed' if every else 'skipped'}: strace cannot trace here: "
+              f"{probe.stderr.decode().strip()}")
+        return 1 if every else SKIPPED
     data = batch_input()
     # All of it waits in the pipe before the program starts, so no read can wait.
     assert len(data) < 65536, "the input must fit in a pipe's buffer"
