@@ -25,6 +25,7 @@ export default [
       'web/node/**/*.mjs',
       'web/one-file/*.mjs',
       'web/guide/*.mjs',
+      'web/preloads/*.mjs',
       'web/settings.mjs',
       'web/tests/**/*.mjs',
       'bench/*.mjs',
