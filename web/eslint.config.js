@@ -1,5 +1,5 @@
-// The linter's rules for the page's scripts, its Node entry, the one-file build, the guide's
-// build, the tests and the page's benchmark: the recommended rules, and nothing used before it is declared,
+// The linter's rules for the page's scripts, its Node entry, the one-file, guide and preloads
+// builds, the tests and the page's benchmark: the recommended rules, and nothing used before it is declared,
 // each file given the globals of where it runs. The web build copies this file beside the
 // packages it installs, and the test command runs that copy from the top of the project,
 // against which the files' patterns are read.
