@@ -3,6 +3,8 @@
 // a line in words under it. Cells are kept per value, so that a number's cell travels to its
 // new place.
 
+import { TableSize } from './contract.js';
+
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
 
 // What the line under the table says after a turn, in words for someone who never saw the
@@ -13,7 +15,7 @@ function wordsOf({ read, reported, last }) {
   if (read.kind === 'unreadable') return `“${read.text}” is not a number, so nothing was searched for.`;
   const from = reported.at(-1);
   if (from === undefined && last) return `${read.value} is not in the table, and it ends the searching.`;
-  if (from === undefined) return `${read.value} is not in the table: only the numbers 1 to 11 are in it.`;
+  if (from === undefined) return `${read.value} is not in the table: only the numbers 1 to ${TableSize} are in it.`;
   if (from === 0) return `${read.value} was found at position 0, the front: it stays there.`;
   return `${read.value} was found at position ${from} and moved forward to position ${from - 1}.`;
 }
