@@ -75,114 +75,163 @@ export const BadDescriptor = Errno.BadDescriptor;
  * @property {() => void} asyncify_stop_rewind
  */
 
-// Runs `module` (a compiled WebAssembly.Module) to its end, with `args` after its name on
-// its command line; resolves to its exit status. A module without Asyncify never waits:
-// its input must all be there.
-// memoryUsed(bytes), where given, learns the program's memory at its end: the most it had.
-/**
- * @param {WebAssembly.Module} module
- * @param {Command} command
- * @returns {Promise<number>}
- */
-export async function runCommand(module, { input, write, isTerminal, name, args = [], memoryUsed }) {
+// The running program as its system calls see it: its command, its exports once
+// instantiated, the read it waits on, and views of its memory. The views are made afresh
+// only when the memory has grown, which leaves the old ones empty: a paste makes a few calls
+// a line, and a view for each was most of their cost.
+class RunningProgram {
   /** @type {CommandExports} */
-  let exports;
+  exports = /** @type {CommandExports} */ (/** @type {unknown} */ (null));
   /** @type {Promise<void> | null} */
-  let pendingInput = null;
-  // Known from the module before it runs: its calls ask, and they may come first.
-  const asyncify = WebAssembly.Module.exports(module).some(({ name: exported }) => exported === 'asyncify_get_state');
-  // Views of the program's memory, made afresh only when it has grown, which leaves the old
-  // views empty: a paste makes a few calls a line, and a view for each was most of their cost.
-  /** @type {DataView} */
-  let view;
+  pendingInput = null;
   /** @type {Uint8Array | null} */
-  let array = null;
-  const bytes = () => {
-    if (!array?.length) {
-      array = new Uint8Array(exports.memory.buffer);
-      view = new DataView(exports.memory.buffer);
-    }
-    return array;
-  };
-  const memory = () => (bytes(), view);
-  const asyncifyData = () => Number(exports.TsAsyncifyData.value);
-  const commandLine = [name, ...args].map(argument => new TextEncoder().encode(`${argument}\0`));
+  #array = null;
+  /** @type {DataView | null} */
+  #view = null;
 
-  // Each call's arguments are the numbers WebAssembly passes: descriptors, counts and
-  // addresses in the program's memory.
-  /** @type {Record<string, (...args: number[]) => number>} */
-  const system = {
-    fd_read(descriptor, iovecs, count, readCount) {
-      if (descriptor !== 0) return Errno.BadDescriptor;
-      if (asyncify && exports.asyncify_get_state() === Rewinding) {
-        exports.asyncify_stop_rewind();
-      }
-      input.reading?.();
-      if (asyncify && !input.ready()) {
-        pendingInput = input.waitUntilReady();
-        exports.asyncify_start_unwind(asyncifyData());
-        return Errno.Success; // ignored: the call is made again once input is ready
-      }
-      let total = 0;
-      for (let index = 0; index < count; index++) {
-        const [address, length] = ioVector(memory(), iovecs, index);
-        const chunk = input.read(length);
-        bytes().set(chunk, address);
-        total += chunk.length;
-        if (chunk.length < length || !input.ready()) break;
-      }
-      memory().setUint32(readCount, total, true);
-      return Errno.Success;
-    },
-    fd_write(descriptor, iovecs, count, writtenCount) {
-      if (descriptor < 1) return Errno.BadDescriptor;
-      let size = 0;
-      for (let index = 0; index < count; index++) size += ioVector(memory(), iovecs, index)[1];
-      const gathered = new Uint8Array(size);
-      let offset = 0;
-      for (let index = 0; index < count; index++) {
-        const [address, length] = ioVector(memory(), iovecs, index);
-        gathered.set(bytes().subarray(address, address + length), offset);
-        offset += length;
-      }
-      const error = write(descriptor, gathered);
-      memory().setUint32(writtenCount, error === 0 ? gathered.length : 0, true);
-      return error;
-    },
-    poll_oneoff(subscriptions, events, count, eventCount) {
-      // The program only asks whether input is ready now (a timeout of 0), so every clock
-      // has expired by the time it is looked at: poll never waits.
-      const view = memory();
-      const ready = [];
-      const clocks = [];
-      for (let index = 0; index < count; index++) {
-        const at = subscriptions + index * 48;
-        const userData = view.getBigUint64(at, true);
-        const type = view.getUint8(at + 8);
-        const descriptor = view.getUint32(at + 16, true);
-        if (type === EventType.Clock) clocks.push({ userData, type, error: 0 });
-        else if (type === EventType.FdRead && descriptor !== 0) {
-          ready.push({ userData, type, error: Errno.BadDescriptor });
-        } else if (type === EventType.FdWrite || input.ready()) {
-          ready.push({ userData, type, error: 0 });
-        }
-      }
-      const fired = ready.length ? ready : clocks;
-      fired.forEach((event, index) => {
-        const at = events + index * 32;
-        view.setBigUint64(at, event.userData, true);
-        view.setUint16(at + 8, event.error, true);
-        view.setUint8(at + 10, event.type);
-        view.setBigUint64(at + 16, 1n, true);
-        view.setUint16(at + 24, 0, true);
-      });
-      view.setUint32(eventCount, fired.length, true);
-      return Errno.Success;
-    },
+  /**
+   * @param {WebAssembly.Module} module
+   * @param {Command} command
+   */
+  constructor(module, command) {
+    this.command = command;
+    // Known from the module before it runs: its calls ask, and they may come first.
+    this.asyncify = WebAssembly.Module.exports(module).some(({ name }) => name === 'asyncify_get_state');
+    this.commandLine = [command.name, ...(command.args ?? [])].map(argument =>
+      new TextEncoder().encode(`${argument}\0`),
+    );
+  }
+
+  bytes() {
+    if (!this.#array?.length) {
+      this.#array = new Uint8Array(this.exports.memory.buffer);
+      this.#view = new DataView(this.exports.memory.buffer);
+    }
+    return this.#array;
+  }
+
+  view() {
+    this.bytes();
+    return /** @type {DataView} */ (this.#view);
+  }
+
+  asyncifyData() {
+    return Number(this.exports.TsAsyncifyData.value);
+  }
+}
+
+// Standard input: a read that would wait unwinds the program's stack (under Asyncify), to
+// be made again once input is ready; otherwise it takes what is there.
+/**
+ * @param {RunningProgram} program
+ * @param {number} descriptor
+ * @param {number} iovecs
+ * @param {number} count
+ * @param {number} readCount
+ */
+function fdRead(program, descriptor, iovecs, count, readCount) {
+  const { exports, asyncify, command } = program;
+  const { input } = command;
+  if (descriptor !== 0) return Errno.BadDescriptor;
+  if (asyncify && exports.asyncify_get_state() === Rewinding) exports.asyncify_stop_rewind();
+  input.reading?.();
+  if (asyncify && !input.ready()) {
+    program.pendingInput = input.waitUntilReady();
+    exports.asyncify_start_unwind(program.asyncifyData());
+    return Errno.Success; // ignored: the call is made again once input is ready
+  }
+  let total = 0;
+  for (let index = 0; index < count; index++) {
+    const [address, length] = ioVector(program.view(), iovecs, index);
+    const chunk = input.read(length);
+    program.bytes().set(chunk, address);
+    total += chunk.length;
+    if (chunk.length < length || !input.ready()) break;
+  }
+  program.view().setUint32(readCount, total, true);
+  return Errno.Success;
+}
+
+// Standard output and error, and whatever else the command's write knows: the parts of a
+// write gathered into one copy of its own.
+/**
+ * @param {RunningProgram} program
+ * @param {number} descriptor
+ * @param {number} iovecs
+ * @param {number} count
+ * @param {number} writtenCount
+ */
+function fdWrite(program, descriptor, iovecs, count, writtenCount) {
+  if (descriptor < 1) return Errno.BadDescriptor;
+  let size = 0;
+  for (let index = 0; index < count; index++) size += ioVector(program.view(), iovecs, index)[1];
+  const gathered = new Uint8Array(size);
+  let offset = 0;
+  for (let index = 0; index < count; index++) {
+    const [address, length] = ioVector(program.view(), iovecs, index);
+    gathered.set(program.bytes().subarray(address, address + length), offset);
+    offset += length;
+  }
+  const error = program.command.write(descriptor, gathered);
+  program.view().setUint32(writtenCount, error === 0 ? gathered.length : 0, true);
+  return error;
+}
+
+// The program only asks whether input is ready now (a timeout of 0), so every clock has
+// expired by the time it is looked at: poll never waits.
+/**
+ * @param {RunningProgram} program
+ * @param {number} subscriptions
+ * @param {number} events
+ * @param {number} count
+ * @param {number} eventCount
+ */
+function pollOneoff(program, subscriptions, events, count, eventCount) {
+  const view = program.view();
+  const ready = [];
+  const clocks = [];
+  for (let index = 0; index < count; index++) {
+    const at = subscriptions + index * 48;
+    const userData = view.getBigUint64(at, true);
+    const type = view.getUint8(at + 8);
+    const descriptor = view.getUint32(at + 16, true);
+    if (type === EventType.Clock) clocks.push({ userData, type, error: 0 });
+    else if (type === EventType.FdRead && descriptor !== 0) {
+      ready.push({ userData, type, error: Errno.BadDescriptor });
+    } else if (type === EventType.FdWrite || program.command.input.ready()) {
+      ready.push({ userData, type, error: 0 });
+    }
+  }
+  const fired = ready.length ? ready : clocks;
+  fired.forEach((event, index) => {
+    const at = events + index * 32;
+    view.setBigUint64(at, event.userData, true);
+    view.setUint16(at + 8, event.error, true);
+    view.setUint8(at + 10, event.type);
+    view.setBigUint64(at + 16, 1n, true);
+    view.setUint16(at + 24, 0, true);
+  });
+  view.setUint32(eventCount, fired.length, true);
+  return Errno.Success;
+}
+
+// The calls the program makes, each given the numbers WebAssembly passes: descriptors,
+// counts and addresses in the program's memory.
+/**
+ * @param {RunningProgram} program
+ * @returns {Record<string, (...args: number[]) => number>}
+ */
+function systemCalls(program) {
+  const { commandLine } = program;
+  return {
+    fd_read: (descriptor, iovecs, count, readCount) => fdRead(program, descriptor, iovecs, count, readCount),
+    fd_write: (descriptor, iovecs, count, written) => fdWrite(program, descriptor, iovecs, count, written),
+    poll_oneoff: (subscriptions, events, count, eventCount) =>
+      pollOneoff(program, subscriptions, events, count, eventCount),
     fd_fdstat_get(descriptor, stat) {
       if (descriptor > 2) return Errno.BadDescriptor;
-      const view = memory();
-      const terminal = isTerminal(descriptor);
+      const view = program.view();
+      const terminal = program.command.isTerminal(descriptor);
       view.setUint8(stat, terminal ? FileType.CharacterDevice : FileType.Unknown);
       view.setUint16(stat + 2, 0, true);
       view.setBigUint64(stat + 8, terminal ? TerminalRights : AllRights, true);
@@ -193,8 +242,8 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     fd_close: () => Errno.Success,
     fd_prestat_get: () => Errno.BadDescriptor, // no folders are open to the program
     args_sizes_get(argumentCount, bufferSize) {
-      memory().setUint32(argumentCount, commandLine.length, true);
-      memory().setUint32(
+      program.view().setUint32(argumentCount, commandLine.length, true);
+      program.view().setUint32(
         bufferSize,
         commandLine.reduce((sum, part) => sum + part.length, 0),
         true,
@@ -204,15 +253,15 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     args_get(argumentPointers, buffer) {
       let at = buffer;
       commandLine.forEach((part, index) => {
-        bytes().set(part, at);
-        memory().setUint32(argumentPointers + 4 * index, at, true);
+        program.bytes().set(part, at);
+        program.view().setUint32(argumentPointers + 4 * index, at, true);
         at += part.length;
       });
       return Errno.Success;
     },
     environ_sizes_get(variableCount, bufferSize) {
-      memory().setUint32(variableCount, 0, true);
-      memory().setUint32(bufferSize, 0, true);
+      program.view().setUint32(variableCount, 0, true);
+      program.view().setUint32(bufferSize, 0, true);
       return Errno.Success;
     },
     environ_get: () => Errno.Success,
@@ -220,8 +269,21 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
       throw new ProcessExit(status);
     },
   };
+}
 
+// Runs `module` (a compiled WebAssembly.Module) to its end, with `args` after its name on
+// its command line; resolves to its exit status. A module without Asyncify never waits:
+// its input must all be there.
+// memoryUsed(bytes), where given, learns the program's memory at its end: the most it had.
+/**
+ * @param {WebAssembly.Module} module
+ * @param {Command} command
+ * @returns {Promise<number>}
+ */
+export async function runCommand(module, command) {
+  const program = new RunningProgram(module, command);
   // Whatever else the module imports fails politely instead of failing to link.
+  const system = systemCalls(program);
   /** @type {WebAssembly.Imports} */
   const imports = {};
   for (const { module: space, name: call, kind } of WebAssembly.Module.imports(module)) {
@@ -230,16 +292,17 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
     imports[space][call] = system[call] ?? (() => Errno.NotImplemented);
   }
   const instance = await WebAssembly.instantiate(module, imports);
-  exports = /** @type {CommandExports} */ (/** @type {unknown} */ (instance.exports));
-  const data = asyncify ? asyncifyData() : 0;
-  if (asyncify) {
-    memory().setUint32(data, data + 8, true);
-    memory().setUint32(data + 4, data + AsyncifyDataSize, true);
+  const exports = /** @type {CommandExports} */ (/** @type {unknown} */ (instance.exports));
+  program.exports = exports;
+  const data = program.asyncify ? program.asyncifyData() : 0;
+  if (program.asyncify) {
+    program.view().setUint32(data, data + 8, true);
+    program.view().setUint32(data + 4, data + AsyncifyDataSize, true);
   }
 
   /** @param {number} status */
   const exit = status => {
-    memoryUsed?.(exports.memory.buffer.byteLength);
+    command.memoryUsed?.(exports.memory.buffer.byteLength);
     return status;
   };
   for (;;) {
@@ -249,9 +312,9 @@ export async function runCommand(module, { input, write, isTerminal, name, args 
       if (error instanceof ProcessExit) return exit(error.status);
       throw error;
     }
-    if (!asyncify || exports.asyncify_get_state() !== Unwinding) return exit(0);
+    if (!program.asyncify || exports.asyncify_get_state() !== Unwinding) return exit(0);
     exports.asyncify_stop_unwind();
-    await pendingInput;
+    await program.pendingInput;
     exports.asyncify_start_rewind(data);
   }
 }
