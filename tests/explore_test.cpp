@@ -179,10 +179,11 @@ TEST(TranspositionExpectedPosition, SumsOverSubsetsWhatEnumerationSumsOverArrang
 
 TEST(TranspositionExpectedPosition, IsComputedUpToItsLimitAndNotBeyond) {
   // Numbers never searched do not count toward the limit.
-  Probabilities Padded = ZipfProbabilities(MaxExactSize, 1.0);
+  Probabilities Padded = ZipfProbabilities(MostNumbersWithTranspositionValue, 1.0);
   Padded.push_back(0.0);
   EXPECT_TRUE(TranspositionExpectedPosition(Padded));
-  EXPECT_FALSE(TranspositionExpectedPosition(ZipfProbabilities(MaxExactSize + 1, 1.0)));
+  EXPECT_FALSE(
+      TranspositionExpectedPosition(ZipfProbabilities(MostNumbersWithTranspositionValue + 1, 1.0)));
 }
 
 TEST(ExactExpectedPosition, StaticOrdersAndTheirLimits) {

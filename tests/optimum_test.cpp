@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Optimum, LiesBetweenItsBoundsAndHoldsMoveToFrontWithinTwice) {
   RandomSource Random{2026};
-  for (std::size_t Size = 3; Size <= MaxArrangedSize; ++Size) {
+  for (std::size_t Size = 3; Size <= MostNumbersArranged; ++Size) {
     const ArrangementGraph Graph(Size);
     for (int Trial = 0; Trial < (Size <= 6 ? 40 : 8); ++Trial) {
       Arrangement Start(Size);
@@ -284,7 +284,7 @@ TEST_P(SimulatedRatio, IsTheRunsCostOverItsBestPossibleExactOrOverTheLowerBound)
       .Threads = 1};
   const SimulationResult Result = Simulate(Settings);
   const Searches Searched = OneRunsSearches(Settings.Source, Size, 200);
-  const bool Exact = Size <= MaxSimulatedExactSize;
+  const bool Exact = Size <= MostNumbersWithExactBestInRuns;
   EXPECT_EQ(Result.RatioAtMost, !Exact);
   const std::uint64_t Best = Exact ? ExactOptimum(ArrangementGraph(Size), Settings.Start, Searched)
                                    : PairwiseLowerBound(Settings.Start, Searched);

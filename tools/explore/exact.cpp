@@ -36,7 +36,7 @@ std::optional<double> TranspositionExpectedPosition(const Probabilities &AllChan
   std::copy_if(AllChances.begin(), AllChances.end(), std::back_inserter(Chances),
                [](double Chance) { return Chance > 0; });
   const std::size_t Size = Chances.size();
-  if (Size > MaxExactSize || Size == 0) {
+  if (Size > MostNumbersWithTranspositionValue || Size == 0) {
     return std::nullopt;
   }
   // Factor[Position * Size + Number]: number Number + 1 standing at Position, relative to

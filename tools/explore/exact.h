@@ -10,7 +10,7 @@
 
 // The most numbers (searched ones) for which the transposition rule's value is computed:
 // its sum runs over all 2^n subsets of them, 256 MB and about a second at 24.
-inline constexpr std::size_t MaxExactSize = 24;
+inline constexpr std::size_t MostNumbersWithTranspositionValue = 24;
 
 // Expected 0-based position under a fixed Order.
 double StaticExpectedPosition(const Probabilities &Chances, const std::vector<std::int32_t> &Order);
@@ -23,7 +23,7 @@ double MoveToFrontExpectedPosition(const Probabilities &Chances);
 // arrangement's stationary probability is proportional to the product over positions j
 // (0-based) of p^(n - 1 - j) for the number standing there. Being a product over
 // positions, its sum over the n! arrangements is a sum over the 2^n sets of numbers that
-// can fill the front places. None above MaxExactSize searched numbers.
+// can fill the front places. None above MostNumbersWithTranspositionValue searched numbers.
 std::optional<double> TranspositionExpectedPosition(const Probabilities &Chances);
 
 // The long-run expected position under Kind; frequency count's is its limit, the optimal

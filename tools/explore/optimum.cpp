@@ -84,7 +84,7 @@ UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::
 BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int32_t> Searches,
                               bool WithStrategy) {
   const std::size_t Size = Start.size();
-  if (Size <= MaxArrangedSize && ArrangementWork(Size, Searches.size()) <= MaxArrangementWork) {
+  if (Size <= MostNumbersArranged && ArrangementWork(Size, Searches.size()) <= MaxArrangementWork) {
     const ArrangementGraph Graph(Size);
     if (WithStrategy) {
       std::vector<Arrangement> Strategy = OptimalArrangements(Graph, Start, Searches);
@@ -95,7 +95,7 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
   }
   BoundedBest Bounds{PairwiseLowerBound(Start, Searches), CheapestKnownStrategy(Start, Searches),
                      BoundedBecause::BeyondLimits};
-  if (Size <= MaxAgreeingSize && PairWork(Size, Searches.size()) <= MaxPairWork) {
+  if (Size <= MostNumbersWithAgreeingPairs && PairWork(Size, Searches.size()) <= MaxPairWork) {
     Agreement Agreed = AgreeingArrangements(Start, Searches, MaxAgreeingWork);
     if (auto *Strategy = std::get_if<std::vector<Arrangement>>(&Agreed)) {
       return ExactBest{Bounds.Lower, ExactBy::AgreeingPairs,

@@ -31,9 +31,9 @@ std::uint64_t StrategyCost(const Arrangement &Start, std::span<const std::int32_
                            const std::vector<Arrangement> &Arrangements);
 
 // The largest table whose arrangements are all gone through: 8! = 40,320 of them.
-inline constexpr std::size_t MaxArrangedSize = 8;
+inline constexpr std::size_t MostNumbersArranged = 8;
 
-// Every arrangement of the numbers 1 to Size (at most MaxArrangedSize) with its neighbour
+// Every arrangement of the numbers 1 to Size (at most MostNumbersArranged) with its neighbour
 // exchanges and where each number stands in it; built once, shared by every computation.
 class ArrangementGraph {
 public:
@@ -146,7 +146,7 @@ inline constexpr std::uint64_t MaxArrangementWork = 300'000'000;
 inline constexpr std::uint64_t MaxPairWork = 10'000'000;
 inline constexpr std::uint64_t MaxAgreeingWork = 100'000'000;
 // The largest table whose pairs are made to agree: beyond it the pairs are too many.
-inline constexpr std::size_t MaxAgreeingSize = 64;
+inline constexpr std::size_t MostNumbersWithAgreeingPairs = 64;
 
 // The optimum where it can be had within the limits above, otherwise its bounds; with one
 // optimal strategy where WithStrategy asks and the optimum was found.

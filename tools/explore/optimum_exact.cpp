@@ -124,7 +124,7 @@ struct CostSweep {
 } // namespace
 
 ArrangementGraph::ArrangementGraph(std::size_t Size) : Numbers(Size) {
-  assert(Size >= 2 && Size <= MaxArrangedSize);
+  assert(Size >= 2 && Size <= MostNumbersArranged);
   for (std::size_t Factor = 2; Factor <= Size; ++Factor) {
     Arrangements *= Factor;
   }

@@ -192,7 +192,7 @@ std::uint64_t PairwiseLowerBound(const Arrangement &Start, std::span<const std::
 Agreement AgreeingArrangements(const Arrangement &Start, std::span<const std::int32_t> Searches,
                                std::uint64_t MaxWork) {
   const std::size_t Size = Start.size();
-  assert(Size <= MaxAgreeingSize);
+  assert(Size <= MostNumbersWithAgreeingPairs);
   const std::size_t Steps = Searches.size();
   const PairPlans Plans(Start, Searches);
   const std::uint64_t Pairs = Size * (Size - 1) / 2;

@@ -28,8 +28,6 @@ bool DrawnIndependently(const Findings &Found);
 bool OneRun(const Findings &Found);
 // Per rule, the exact long-run value, where there is one.
 const PerRule<std::optional<double>> &ExactValues(const Findings &Found);
-// The phases the searches came in; none for searches without phases.
-const PhasePattern *PhasesOf(const Findings &Found);
 
 // Checkpoints down, rules across, then the long-run averages (and for phases, the first
 // searches of a phase against the rest), the exact values, the overwork and whether each

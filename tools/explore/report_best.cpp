@@ -37,11 +37,12 @@ std::string WhyBounded(const BoundedBest &Bounded, std::size_t Size, std::size_t
   case BoundedBecause::BeyondLimits:
     return "not sought for " + std::to_string(Searches) + " searches of " + std::to_string(Size) +
            " numbers: it is sought over every arrangement for up to " +
-           std::to_string(MaxArrangedSize) + " numbers while the number of arrangements times " +
+           std::to_string(MostNumbersArranged) +
+           " numbers while the number of arrangements times " +
            "(numbers - 1) times searches stays within " + std::to_string(MaxArrangementWork) +
            ", and by keeping every pair of numbers to its own optimum for up to " +
-           std::to_string(MaxAgreeingSize) + " numbers while pairs times searches stays within " +
-           std::to_string(MaxPairWork);
+           std::to_string(MostNumbersWithAgreeingPairs) +
+           " numbers while pairs times searches stays within " + std::to_string(MaxPairWork);
   case BoundedBecause::BoundUnreachable:
     return "no strategy keeps every pair of numbers to its own optimum at once (every way of "
            "doing so was tried), so the best possible is above the sum of the pairs' optima, " +

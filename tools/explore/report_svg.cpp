@@ -167,7 +167,7 @@ ChartContents WhatIsDrawn(const Findings &Found, const Frame &Chart) {
   }
   // Phase boundaries, where they are far enough apart to tell from each other.
   const std::size_t Last = Measured.Checkpoints.back();
-  const PhasePattern *Phases = PhasesOf(Found);
+  const PhasePattern *Phases = PhasesOf(Found.Settings.Source);
   if (Phases != nullptr && Chart.Axis == Spacing::Linear &&
       Chart.X(static_cast<double>(Phases->PhaseLength)) - Chart.X(0) >= 4 * Pixel) {
     for (std::size_t Boundary = Phases->PhaseLength; Boundary < Last;

@@ -147,8 +147,6 @@ const PerRule<std::optional<double>> &ExactValues(const Findings &Found) {
   return LongRunValuesOf(Found.Settings.Source);
 }
 
-const PhasePattern *PhasesOf(const Findings &Found) { return PhasesOf(Found.Settings.Source); }
-
 std::string TableTitle(const Findings &Found) {
   return (OneRun(Found) ? "Position of the searched number (0 = front), one run; "
                         : "Mean position of the searched number (0 = front); ") +
@@ -169,7 +167,7 @@ std::vector<TableRow> TableRows(const Findings &Found) {
     }
   }
   Rows.push_back(RowOf(RowKind::LongRun, "long run", Measured.LongRun));
-  if (const PhasePattern *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found.Settings.Source)) {
     Rows.push_back(RowOf(RowKind::PhaseStart,
                          "phase, first " + std::to_string(PhaseStartLength(*Phases)),
                          Measured.PhaseStart));
@@ -215,7 +213,7 @@ std::vector<TableNote> TableNotes(const Findings &Found) {
                      {"where the number searched at that access stood, in the one run there is;",
                       "long run: the mean over the run's second half."}});
   }
-  if (const PhasePattern *Phases = PhasesOf(Found)) {
+  if (const PhasePattern *Phases = PhasesOf(Found.Settings.Source)) {
     Notes.push_back(
         {{RowKind::PhaseStart, RowKind::PhaseRest},
          "phase",
@@ -243,11 +241,12 @@ std::vector<TableNote> TableNotes(const Findings &Found) {
                       "value: its counts grow for ever, and its order tends to the optimal one."}});
     const PerRule<std::optional<double>> &Exact = ExactValues(Found);
     if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
-      Notes.push_back({.Rows = {RowKind::Exact},
-                       .Label = "transposition",
-                       .Body = {"not computed above " + std::to_string(MaxExactSize) +
-                                " searched numbers (its sum runs over 2^n sets)."},
-                       .Continues = true});
+      Notes.push_back(
+          {.Rows = {RowKind::Exact},
+           .Label = "transposition",
+           .Body = {"not computed above " + std::to_string(MostNumbersWithTranspositionValue) +
+                    " searched numbers (its sum runs over 2^n sets)."},
+           .Continues = true});
     }
     Notes.push_back({{RowKind::Overwork},
                      "overwork",

@@ -125,7 +125,7 @@ struct RunContext {
       : Settings(Settings), Source(Settings.Source), Accesses(AccessesOf(Source)),
         Chances(OverallChances(Source, Settings.Start.size())), Sampler(Chances),
         LongRunValues(LongRunValuesOf(Source)), Seed(SeedOf(Source)) {
-    if (SeeksBest() && Settings.Start.size() <= MaxSimulatedExactSize) {
+    if (SeeksBest() && Settings.Start.size() <= MostNumbersWithExactBestInRuns) {
       Graph.emplace(Settings.Start.size());
     }
   }

@@ -44,8 +44,8 @@ struct SimulationResult {
   PerRule<Estimate> Cost;
   // Drawn searches only, per rule that starts from the start order: the mean over runs of
   // its cost over the best possible for the run's searches. Exact up to
-  // MaxSimulatedExactSize numbers; beyond, over the pairwise lower bound, so that the ratio
-  // is at most what it says.
+  // MostNumbersWithExactBestInRuns numbers; beyond, over the pairwise lower bound, so that the
+  // ratio is at most what it says.
   PerRule<std::optional<Estimate>> RatioToBest;
   bool RatioAtMost = false;
 };
@@ -53,7 +53,7 @@ struct SimulationResult {
 // The largest table whose every run's best possible is found exactly in a simulation, by
 // going over its every arrangement at each search: beyond it, that costs more than the
 // run itself.
-inline constexpr std::size_t MaxSimulatedExactSize = 3;
+inline constexpr std::size_t MostNumbersWithExactBestInRuns = 3;
 
 // Whether a rule has still not settled at its long-run value by the last tenth of the run:
 // its mean there is more than three standard errors from the value, and visibly so.
