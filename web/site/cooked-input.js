@@ -69,7 +69,7 @@ export class CookedInput {
   /** @type {string[]} */
   #line = []; // the line being edited, one entry per character
   #echoing = ''; // keys typed into the line and not yet echoed
-  #queued = new Uint8Array(0); // entered, not yet read
+  #queued = Nothing; // entered, not yet read
   #endOfInput = false; // Ctrl-D on an empty line: the next read gets nothing
   /** @type {(() => void) | null} */
   #wake = null;
@@ -120,7 +120,7 @@ export class CookedInput {
   read(limit) {
     if (!this.#queued.length) {
       this.#endOfInput = false; // reported once, as a terminal's end of file is
-      return new Uint8Array(0);
+      return Nothing;
     }
     // A whole line, as a read most often takes, is handed over as it is.
     const part = limit >= this.#queued.length ? this.#queued : this.#queued.subarray(0, limit);

@@ -376,7 +376,7 @@ export function setUpExplorer({ typed }) {
   // A run is prepared (its computation fetched and compiled), runs, and ends done, refused
   // (the computation would not take its settings), failed or cancelled; a link's long run
   // is held for Run. The workers stay for the next run, their computation compiled. The
-  // warm-up (below) is a run of its own, apart from the panel's.
+  // warm-up (below) runs on the same workers, its results apart from the panel's.
   /** @type {Panel} */
   const panel = { state: 'idle', workers: null, asked: false, warmUp: 'none', warming: null, asking: null };
   const going = () => panel.state === 'preparing' || panel.state === 'running';
