@@ -1,10 +1,10 @@
 // How often the best possible of a run of typed searches is found exactly on the program's
 // 11 numbers, and how long the slowest takes: random sequences, as a class might type them.
 // Prints a table (JSON, as bench/report.py reads it) and a summary on standard error.
-#include "access_pattern.h"
-#include "optimum.h"
-#include "random.h"
-#include "rules.h"
+#include "computation/optimum.h"
+#include "model/pattern.h"
+#include "model/random.h"
+#include "model/rules.h"
 
 #include <algorithm>
 #include <chrono>

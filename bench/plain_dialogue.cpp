@@ -10,14 +10,14 @@
 
 int main() {
   std::array<std::int32_t, TableSize> ArrayofIntegers = InitialTable;
-  const auto WriteTable = [&] {
+  const auto WriteResults = [&] {
     for (const std::int32_t Value : ArrayofIntegers) {
       std::cout << "-" << Value << "-";
     }
   };
   std::cout << "The Numbers In The Array Are:"
             << "\n";
-  WriteTable();
+  WriteResults();
   std::int32_t InputValue = 0;
   do {
     std::cout << "\n"
@@ -26,7 +26,7 @@ int main() {
     TranspositionSearch(ArrayofIntegers, InputValue, [](std::size_t Position) {
       std::cout << "The Location of The Number In The Array Is: " << Position << "\n" << std::flush;
     });
-    WriteTable();
+    WriteResults();
   } while (InputValue != 0);
   std::cout << "\n"
             << "Press <Enter> To Exit" << std::flush;

@@ -1,9 +1,9 @@
-// Accesses per second under each of the explorer's rules: the simulation's hot path.
-#include "access_pattern.h"
-#include "exact.h"
-#include "optimum.h"
-#include "rules.h"
-#include "simulation.h"
+// Searches per second under each of the explorer's rules: the simulation's hot path.
+#include "computation/exact.h"
+#include "computation/optimum.h"
+#include "computation/simulation.h"
+#include "model/pattern.h"
+#include "model/rules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ BENCHMARK(DrawNumber);
 void DefaultSimulation(benchmark::State &State) {
   const SimulationSettings Settings{
       .Source = IndependentDraws{.Chances = ZipfProbabilities(11, 1.0),
-                                 .Draws = {.Accesses = 1000, .Runs = 10000, .Seed = 20261215},
+                                 .Sampled = {.Searches = 1000, .Runs = 10000, .Seed = 20261215},
                                  .LongRunValues = {}},
       .Start = StartOrder(11),
       .Threads = 2};

@@ -1,9 +1,9 @@
 // The explorer's rules, patterns and exact values, proved against the Markov chain itself.
-#include "access_pattern.h"
-#include "exact.h"
-#include "rules.h"
-#include "simulation.h"
-#include "threads.h"
+#include "computation/exact.h"
+#include "computation/simulation.h"
+#include "computation/threads.h"
+#include "model/pattern.h"
+#include "model/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -198,12 +198,12 @@ TEST(ExactExpectedPosition, StaticOrdersAndTheirLimits) {
 class LongSimulation : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Result = new SimulationResult(
-        Simulate({.Source = IndependentDraws{.Chances = Chances(),
-                                             .Draws = {.Accesses = 2000, .Runs = 2000, .Seed = 42},
-                                             .LongRunValues = {}},
-                  .Start = StartOrder(11),
-                  .Threads = 2}));
+    Result = new SimulationResult(Simulate(
+        {.Source = IndependentDraws{.Chances = Chances(),
+                                    .Sampled = {.Searches = 2000, .Runs = 2000, .Seed = 42},
+                                    .LongRunValues = {}},
+         .Start = StartOrder(11),
+         .Threads = 2}));
   }
   static void TearDownTestSuite() { delete Result; }
   static Probabilities Chances() { return ZipfProbabilities(11, 1.0); }
@@ -248,13 +248,13 @@ class PathAgainstChain : public testing::TestWithParam<PathCase> {};
 
 TEST_P(PathAgainstChain, CheckpointsAndOverworkMatchTheEvolvedChain) {
   const PathCase &Case = GetParam();
-  constexpr std::size_t Accesses = 200;
+  constexpr std::size_t Searches = 200;
   const double Stationary = ChainExpectedPosition(Case.Kind, Case.Chances);
   PerRule<std::optional<double>> LongRunValues;
   LongRunValues[Case.Kind] = Stationary;
   const SimulationResult Result = Simulate(
       {.Source = IndependentDraws{.Chances = Case.Chances,
-                                  .Draws = {.Accesses = Accesses, .Runs = 4000, .Seed = 11},
+                                  .Sampled = {.Searches = Searches, .Runs = 4000, .Seed = 11},
                                   .LongRunValues = LongRunValues},
        .Start = Case.Start,
        .Threads = 2});
@@ -265,7 +265,7 @@ TEST_P(PathAgainstChain, CheckpointsAndOverworkMatchTheEvolvedChain) {
       std::find(Chain.States.begin(), Chain.States.end(), Case.Start) - Chain.States.begin())] = 1;
   double Overwork = 0;
   constexpr double To999 = 3.29 / 1.96; // many checks at once: 99.9% rather than 95%
-  for (std::size_t Step = 1, Mark = 0; Step <= Accesses; ++Step) {
+  for (std::size_t Step = 1, Mark = 0; Step <= Searches; ++Step) {
     const double Expected = Chain.ExpectedPosition(Distribution, Case.Chances);
     Overwork += Expected - Stationary;
     if (Result.Checkpoints[Mark] == Step) {
@@ -352,8 +352,8 @@ TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
   const SimulationResult Three = Simulate(Settings);
   std::visit(
       [](auto &Source) {
-        if constexpr (requires { Source.Draws.Seed; }) {
-          ++Source.Draws.Seed;
+        if constexpr (requires { Source.Sampled.Seed; }) {
+          ++Source.Sampled.Seed;
         }
       },
       Settings.Source);
@@ -364,18 +364,18 @@ TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
                    [](const Estimate &Value) { return Value.Mean; });
     return Result;
   };
-  const auto *Draws = std::get_if<IndependentDraws>(&Settings.Source);
+  const auto *Sampled = std::get_if<IndependentDraws>(&Settings.Source);
   for (const Rule Kind : AllRules) {
     EXPECT_EQ(One.LongRun[Kind].Mean, Three.LongRun[Kind].Mean);
     EXPECT_EQ(One.LongRun[Kind].HalfWidth, Three.LongRun[Kind].HalfWidth);
     EXPECT_EQ(Means(One.AtCheckpoint[Kind]), Means(Three.AtCheckpoint[Kind]));
     EXPECT_EQ(Means(One.AtCurveStep[Kind]), Means(Three.AtCurveStep[Kind]));
     EXPECT_EQ(One.Overwork[Kind].has_value(),
-              Draws != nullptr && Draws->LongRunValues[Kind].has_value());
+              Sampled != nullptr && Sampled->LongRunValues[Kind].has_value());
     if (One.Overwork[Kind]) {
       EXPECT_EQ(One.Overwork[Kind]->Mean, Three.Overwork[Kind]->Mean);
     }
-    EXPECT_EQ(One.PhaseStart[Kind].has_value(), Draws == nullptr);
+    EXPECT_EQ(One.PhaseStart[Kind].has_value(), Sampled == nullptr);
     if (One.PhaseStart[Kind]) {
       EXPECT_EQ(One.PhaseStart[Kind]->Mean, Three.PhaseStart[Kind]->Mean);
       EXPECT_EQ(One.PhaseRest[Kind]->Mean, Three.PhaseRest[Kind]->Mean);
@@ -390,14 +390,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Independent draws, overwork measured against the first two rules' values.
         SeededCase{"Draws",
                    {.Source = IndependentDraws{.Chances = GeometricProbabilities(7, 0.7),
-                                               .Draws = {.Accesses = 100, .Runs = 300, .Seed = 5},
+                                               .Sampled = {.Searches = 100, .Runs = 300, .Seed = 5},
                                                .LongRunValues = TwoValues()},
                     .Start = StartOrder(7),
                     .Threads = 1}},
         // Phases of locality: two numbers at a time, fifty searches each.
         SeededCase{"Phases",
                    {.Source = PhaseDraws{.Phases = {.WorkingSet = 2, .PhaseLength = 50},
-                                         .Draws = {.Accesses = 300, .Runs = 600, .Seed = 8}},
+                                         .Sampled = {.Searches = 300, .Runs = 600, .Seed = 8}},
                     .Start = StartOrder(9),
                     .Threads = 1}}),
     [](const testing::TestParamInfo<SeededCase> &Info) { return Info.param.Name; });
@@ -480,7 +480,7 @@ TEST(CurveSteps, LinearTakesEveryStepOrSpreadsTheMostItTakesEvenly) {
   EXPECT_EQ(Spread.back(), 100000U);
 }
 
-TEST(Checkpoints, OneTwoFiveUpToTheAccesses) {
+TEST(Checkpoints, OneTwoFiveUpToTheLastSearch) {
   EXPECT_EQ(Checkpoints(1), (std::vector<std::size_t>{1}));
   // The table always ends with the run's last access.
   EXPECT_EQ(Checkpoints(7), (std::vector<std::size_t>{1, 2, 5, 7}));
@@ -550,9 +550,9 @@ TEST(NumberSampler, DrawsEachNumberAsOftenAsItsChance) {
   const NumberSampler Sampler(Chances);
   RandomSource Random{3};
   std::vector<double> Seen(Chances.size(), 0.0);
-  constexpr int Draws = 200000;
-  for (int Draw = 0; Draw < Draws; ++Draw) {
-    Seen[static_cast<std::size_t>(Sampler.Draw(Random)) - 1] += 1.0 / Draws;
+  constexpr int Sampled = 200000;
+  for (int Draw = 0; Draw < Sampled; ++Draw) {
+    Seen[static_cast<std::size_t>(Sampler.Draw(Random)) - 1] += 1.0 / Sampled;
   }
   for (std::size_t Index = 0; Index < Chances.size(); ++Index) {
     EXPECT_NEAR(Seen[Index], Chances[Index], 0.005) << "number " << Index + 1;

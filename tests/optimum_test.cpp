@@ -1,9 +1,9 @@
 // The best possible against a brute force over every arrangement, and its bounds.
-#include "optimum.h"
-#include "random.h"
-#include "report.h"
-#include "rules.h"
-#include "simulation.h"
+#include "computation/optimum.h"
+#include "computation/simulation.h"
+#include "model/random.h"
+#include "model/rules.h"
+#include "reports/report.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +278,7 @@ TEST_P(SimulatedRatio, IsTheRunsCostOverItsBestPossibleExactOrOverTheLowerBound)
   const std::size_t Size = GetParam();
   const SimulationSettings Settings{
       .Source = IndependentDraws{.Chances = ZipfProbabilities(Size, 1.0),
-                                 .Draws = {.Accesses = 200, .Runs = 1, .Seed = 7},
+                                 .Sampled = {.Searches = 200, .Runs = 1, .Seed = 7},
                                  .LongRunValues = {}},
       .Start = StartOrder(Size),
       .Threads = 1};

@@ -1,6 +1,6 @@
 // The explorer's replay against the program itself: the same numbers searched, in order.
-#include "access_pattern.h"
 #include "dialogue.h"
+#include "model/pattern.h"
 #include "recorded_cases.h"
 
 #include <gtest/gtest.h>

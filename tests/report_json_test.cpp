@@ -1,6 +1,6 @@
 // The JSON writer's strings and numbers: escaped as JSON requires, and numbers that read
 // back to the very double they were written from.
-#include "report_json.h"
+#include "reports/json.h"
 
 #include <gtest/gtest.h>
 

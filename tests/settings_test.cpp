@@ -1,7 +1,8 @@
 // The explorer's settings: the command line and the page read every value with the one
 // table and the one parser, so that they accept and refuse the same settings; the help and
 // the manual list the table's options.
-#include "front_ends.h"
+#include "exploration/exploration.h"
+#include "front_ends/front_ends.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,16 @@ std::string Described(const Plan &Planned) {
   std::ostringstream Text;
   Text.precision(17);
   Text << "size " << Planned.Size << ", seed " << Planned.Seed << ", ";
-  if (const auto *Replayed = std::get_if<ReplayOf>(&Planned.Searches)) {
+  if (const auto *Replayed = std::get_if<ReplayOf>(&Planned.Searched)) {
     Text << "replay of " << Replayed->File;
   } else {
-    const auto &Searched = std::get<Pattern>(Planned.Searches);
-    Text << DescribePattern(Searched);
+    Text << DescribePattern(std::get<Pattern>(Planned.Searched));
   }
   if (const auto *Traced = std::get_if<TracePlan>(&Planned.Work)) {
     Text << ", trace of " << Traced->Searches;
   } else {
     const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
-    Text << ", " << Simulation.Runs << " runs of " << Simulation.Accesses << ", axis "
+    Text << ", " << Simulation.Runs << " runs of " << Simulation.Searches << ", axis "
          << (Simulation.Axis == Spacing::Linear ? "linear" : "log");
   }
   return Text.str();
@@ -49,7 +49,11 @@ std::variant<Plan, FrontEndEnded> ReadByCommandLine(const Arguments &Given) {
   for (const std::string &Argument : Full) {
     Pointers.push_back(Argument.c_str());
   }
-  return CommandLinePlan(Pointers, 1);
+  std::variant<CommandLineRun, FrontEndEnded> Read = CommandLinePlan(Pointers, 1);
+  if (auto *Run = std::get_if<CommandLineRun>(&Read)) {
+    return std::move(Run->Planned);
+  }
+  return std::get<FrontEndEnded>(std::move(Read));
 }
 
 // The plan's text, or the refusal's.
@@ -184,18 +188,28 @@ TEST(Settings, ThePageGetsEachReportAsTheCommandLineWritesIt) {
     return true;
   };
   const Arguments Given{"--pattern", "phases", "--runs", "20", "--accesses", "60"};
-  const ReportSinks Page{PageTable,
-                         [&](ReportFile Kind, const std::string &, const auto &Write) {
-                           return Keep(ByKind, Kind, Write);
-                         },
-                         {}};
+  const auto Nothing = [](const std::string &) { return std::string(); };
+  std::ostringstream Errors;
+  const ReportSinks Page{
+      .Text = PageTable,
+      .Errors = Errors,
+      .Replay = Nothing,
+      .File = [&](ReportFile Kind, const auto &Write) { return Keep(ByKind, Kind, Write); }};
   ASSERT_EQ(Explore(std::get<Plan>(PagePlan(Given)), Page), 0);
-  const ReportSinks Tool{ToolTable,
-                         [&](ReportFile, const std::string &Name, const auto &Write) {
-                           return Keep(ByName, Name, Write);
-                         },
-                         {}};
-  ASSERT_EQ(Explore(std::get<Plan>(ReadByCommandLine(Given)), Tool), 0);
+  Arguments Full{"transposition-explore", "--csv", "csv", "--svg", "svg", "--chart-words", "plain"};
+  Full.insert(Full.end(), Given.begin(), Given.end());
+  std::vector<const char *> Pointers;
+  for (const std::string &Argument : Full) {
+    Pointers.push_back(Argument.c_str());
+  }
+  const auto Run = std::get<CommandLineRun>(CommandLinePlan(Pointers, 1));
+  const ReportSinks Tool{.Text = ToolTable,
+                         .Errors = Errors,
+                         .Replay = Nothing,
+                         .File = [&](ReportFile Kind, const auto &Write) {
+                           return Keep(ByName, Run.Files.at(Kind), Write);
+                         }};
+  ASSERT_EQ(Explore(Run.Planned, Tool), 0);
   EXPECT_EQ(PageTable.str(), ToolTable.str());
   EXPECT_EQ(ByKind[ReportFile::Csv], ByName["csv"]);
   EXPECT_EQ(ByKind[ReportFile::Svg], ByName["svg"]);
@@ -208,7 +222,7 @@ TEST(Settings, APatternAndAnAxisAreNamedByTheWordsTheyWereReadFrom) {
   for (const std::string_view Word : PatternWords) {
     const auto Read = ReadByCommandLine({"--pattern", std::string(Word)});
     ASSERT_TRUE(std::holds_alternative<Plan>(Read)) << Outcome(Read);
-    EXPECT_EQ(PatternWord(std::get<Pattern>(std::get<Plan>(Read).Searches)), Word);
+    EXPECT_EQ(PatternWord(std::get<Pattern>(std::get<Plan>(Read).Searched)), Word);
   }
   for (const std::string_view Word : AxisWords) {
     const auto Read = ReadByCommandLine({"--x-axis", std::string(Word)});
@@ -218,7 +232,7 @@ TEST(Settings, APatternAndAnAxisAreNamedByTheWordsTheyWereReadFrom) {
 }
 
 TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
-  for (const SettingInfo &Info : SettingsTable()) {
+  for (const SettingInfo &Info : AllSettings()) {
     if (Info.Default.empty()) {
       continue;
     }
@@ -246,8 +260,8 @@ TEST(Settings, TheHelpIsTheTable) {
   for (std::string Line; std::getline(Lines, Line);) {
     Options += Line.starts_with("  -") ? 1 : 0;
   }
-  EXPECT_EQ(Options, SettingsTable().size() + 2) << Ended.Output; // and --help, --version
-  for (const SettingInfo &Info : SettingsTable()) {
+  EXPECT_EQ(Options, AllSettings().size() + 2) << Ended.Output; // and --help, --version
+  for (const SettingInfo &Info : AllSettings()) {
     std::string Usage = "  ";
     if (!Info.Letter.empty()) {
       Usage.append("-").append(Info.Letter).append(",");
@@ -279,7 +293,7 @@ TEST(Settings, TheManualListsTheTable) {
     }
   }
   std::vector<std::string> Expected;
-  for (const SettingInfo &Info : SettingsTable()) {
+  for (const SettingInfo &Info : AllSettings()) {
     std::string Entry = ".BR ";
     if (!Info.Letter.empty()) {
       Entry.append("\\-").append(Info.Letter).append(" \", \" ");

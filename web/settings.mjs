@@ -32,6 +32,6 @@ const table = JSON.parse(text(1));
 fs.writeFileSync(
   output,
   "// The explorer's table of settings, as its computation prints it on --settings, written by\n" +
-    '// the build; the table in the C++ (tools/explore/settings.cpp) is the one to edit.\n' +
+    '// the build; the table in the C++ (tools/explore/model/settings.cpp) is the one to edit.\n' +
     `export default ${JSON.stringify(table, null, 2)};\n`,
 );

@@ -4,7 +4,7 @@
 // command line keeps its own labels; these are the page's. Everything is set as text.
 
 /**
- * The keys the computation writes (tools/explore/report_json.cpp):
+ * The keys the computation writes (tools/explore/reports/json.cpp):
  * what a row of the table is, why a cell has no figure, what the best possible is and how
  * it was found or why only its bounds were, and what a replay skipped.
  * @typedef {'checkpoint' | 'long-run' | 'phase-start' | 'phase-rest' | 'exact' | 'overwork' | 'settled'

@@ -9,7 +9,8 @@
 // below End) and writes their sums, and "--total" before
 // them takes every block's sums, added in order, on standard input and writes the reports
 // as a whole run would.
-#include "front_ends.h"
+#include "exploration/exploration.h"
+#include "front_ends/front_ends.h"
 #include "page_contract.h"
 
 #include <unistd.h>
@@ -61,9 +62,8 @@ bool WriteNumbers(std::span<const double> Numbers) {
 }
 
 // The share's blocks' sums, after their counts.
-int RunTheShare(const Plan &Planned, RunShare Share,
-                const std::function<void(std::size_t, std::size_t)> &Progress) {
-  const std::optional<SimulationSettings> Settings = SimulationOf(Planned);
+int RunTheShare(const Plan &Planned, RunShare Share, const ReportSinks &Sinks) {
+  const std::optional<SimulationSettings> Settings = SimulationOf(Planned, Sinks);
   if (!Settings) {
     std::cerr << ProgramName << ": only a simulation's runs are shared out\n";
     return 2;
@@ -79,13 +79,15 @@ int RunTheShare(const Plan &Planned, RunShare Share,
         Record.insert(Record.end(), Sums.begin(), Sums.end());
         Written = WriteNumbers(Record) && Written;
       },
-      Progress);
+      Sinks.Progress);
   return Written ? 0 : 1;
 }
 
+std::string StandardInput() { return {std::istreambuf_iterator<char>(std::cin), {}}; }
+
 // Every block's sums, added in order, from standard input.
 std::vector<double> TotalRead() {
-  const std::string Bytes{std::istreambuf_iterator<char>(std::cin), {}};
+  const std::string Bytes = StandardInput();
   std::vector<double> Total(Bytes.size() / sizeof(double));
   std::memcpy(Total.data(), Bytes.data(), Total.size() * sizeof(double));
   return Total;
@@ -131,8 +133,7 @@ int main(int Count, char **Arguments) {
     std::cerr << Ended->Errors;
     return Ended->Status;
   }
-  const auto File = [](ReportFile Kind, const std::string & /*Name*/,
-                       const std::function<void(std::ostream &)> &Write) {
+  const auto File = [](ReportFile Kind, const std::function<void(std::ostream &)> &Write) {
     std::ostringstream Document;
     Write(Document);
     return WriteAll(DescriptorOf(Kind), Document.str());
@@ -147,12 +148,18 @@ int main(int Count, char **Arguments) {
       WriteAll(ProgressDescriptor, std::to_string(Done) + ' ' + std::to_string(Total) + '\n');
     }
   };
+  // The page has no files: PagePlan takes a replay only of standard input.
+  const ReportSinks Sinks{.Text = std::cout,
+                          .Errors = std::cerr,
+                          .Replay = [](const std::string & /*File*/) { return StandardInput(); },
+                          .File = File,
+                          .Progress = Progress};
   if (Share) {
-    return RunTheShare(std::get<Plan>(Read), *Share, Progress);
+    return RunTheShare(std::get<Plan>(Read), *Share, Sinks);
   }
   if (FromTotal) {
     const std::vector<double> Total = TotalRead();
-    return Explore(std::get<Plan>(Read), {std::cout, File, Progress},
+    return Explore(std::get<Plan>(Read), Sinks,
                    [&](const SimulationSettings &Settings,
                        const std::function<void(std::size_t, std::size_t)> & /*Progress*/) {
                      std::optional<SimulationResult> Result = SimulationFromSums(Settings, Total);
@@ -163,5 +170,5 @@ int main(int Count, char **Arguments) {
                      return Result;
                    });
   }
-  return Explore(std::get<Plan>(Read), {std::cout, File, Progress});
+  return Explore(std::get<Plan>(Read), Sinks);
 }

@@ -1,0 +1,45 @@
+// The list of settings as JSON, for the page's build to draw its form from.
+#include "front_ends/front_ends.h"
+#include "reports/json.h"
+
+#include <sstream>
+
+std::string SettingsJson() {
+  std::ostringstream Text;
+  Text.precision(17);
+  Text << "[";
+  const char *Between = "\n";
+  for (const SettingInfo &Info : AllSettings()) {
+    Text << Between << "{\"name\": " << JsonString(Info.Name)
+         << ", \"label\": " << JsonString(Info.Label) << ", \"hint\": " << JsonString(Info.Hint)
+         << ", \"page\": "
+         << JsonString(Info.Page == OnPage::Field    ? "field"
+                       : Info.Page == OnPage::Button ? "button"
+                                                     : "no")
+         << ", \"default\": " << JsonString(Info.Default)
+         << ", \"takes\": " << JsonString(WhatItTakes(Info));
+    if (Info.Kind == ValueKind::Real || Info.Kind == ValueKind::Count) {
+      Text << ", \"min\": " << Info.Least << ", \"max\": " << Info.Most;
+    }
+    if (Info.Kind == ValueKind::Count) {
+      Text << ", \"whole\": true";
+    }
+    Text << ", \"words\": [";
+    for (std::size_t Word = 0; Word < Info.Words.size(); ++Word) {
+      Text << (Word == 0 ? "" : ", ") << JsonString(Info.Words[Word]);
+    }
+    Text << "]";
+    if (!Info.Patterns.empty()) {
+      Text << ", \"patterns\": [";
+      for (std::size_t Kind = 0; Kind < Info.Patterns.size(); ++Kind) {
+        Text << (Kind == 0 ? "" : ", ")
+             << JsonString(PatternWords[static_cast<std::size_t>(Info.Patterns[Kind])]);
+      }
+      Text << "]";
+    }
+    Text << "}";
+    Between = ",\n";
+  }
+  Text << "\n]\n";
+  return Text.str();
+}
