@@ -236,6 +236,8 @@ TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
     if (Info.Default.empty()) {
       continue;
     }
+    // The tool starts from the list's defaults, so each must be one the list takes.
+    EXPECT_TRUE(ParseValue(Info, Info.Default)) << Info.Name << " " << Info.Default;
     const std::string Pattern(
         Info.Patterns.empty() ? "zipf" : PatternWords[static_cast<std::size_t>(Info.Patterns[0])]);
     // The pattern's own default is held against no pattern given; every other setting's

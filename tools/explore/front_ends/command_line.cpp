@@ -46,7 +46,7 @@ std::variant<CommandLineRun, FrontEndEnded> CommandLinePlan(std::span<const char
   CLI::App App("Measures and plots what the transposition rule does to a self-organising table, "
                "beside move-to-front, frequency count and the static orders.",
                ProgramName);
-  Options Chosen;
+  Options Chosen = DefaultOptions();
   Chosen.Threads = Threads;
   DefineOptions(App, Chosen);
   App.footer(

@@ -18,7 +18,7 @@ std::string Quoted(std::string_view Text) {
 } // namespace
 
 std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Arguments) {
-  Options Chosen;
+  Options Chosen = DefaultOptions();
   GivenSettings Given;
   for (std::size_t Index = 0; Index < Arguments.size(); Index += 2) {
     const std::string &Name = Arguments[Index];

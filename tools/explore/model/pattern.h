@@ -25,18 +25,18 @@ Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int
 // The patterns, each with its own settings. The first three are independent draws by fixed
 // chances; phases have memory; alternate is one fixed sequence.
 struct Zipf {
-  double Exponent = 1.0;
+  double Exponent = 0;
 };
 struct Uniform {};
 struct Geometric {
-  double Ratio = 0.5;
+  double Ratio = 0;
 };
 // Every PhaseLength searches, starting with the first, a fresh working set of WorkingSet
 // distinct numbers is drawn uniformly from the table's numbers, and each search draws one
 // number of the working set uniformly.
 struct PhasePattern {
-  std::size_t WorkingSet = 3;
-  std::size_t PhaseLength = 100;
+  std::size_t WorkingSet = 0;
+  std::size_t PhaseLength = 0;
 };
 // The two numbers standing last in the start order, searched in turn.
 struct Alternate {};

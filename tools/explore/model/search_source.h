@@ -11,9 +11,9 @@
 
 // How many searches a run makes, how many runs, and the seed they are drawn from.
 struct Sampling {
-  std::size_t Searches = 1000;
-  std::size_t Runs = 1000;
-  std::uint64_t Seed = 1;
+  std::size_t Searches = 0;
+  std::size_t Runs = 0;
+  std::uint64_t Seed = 0;
 };
 
 // Where a run's searches come from. Independent draws by fixed chances are the only

@@ -158,6 +158,17 @@ std::optional<std::string> FirstRefusal(const Options &Chosen, const GivenSettin
 
 } // namespace
 
+Options DefaultOptions() {
+  Options Chosen;
+  for (const SettingInfo &Info : AllSettings()) {
+    // A default the list's own parser refused would leave its zero, which the tests see.
+    if (const std::optional<SettingValue> Value = ParseValue(Info, Info.Default)) {
+      TakeValue(Chosen, Info.Id, *Value);
+    }
+  }
+  return Chosen;
+}
+
 std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSettings &Names,
                                        const Wording &Words) {
   if (std::optional<std::string> Why = FirstRefusal(Chosen, Names, Words)) {

@@ -18,25 +18,27 @@ inline constexpr const char *ProgramName = "transposition-explore";
 enum class ReportFile { Csv, Svg, Json };
 
 // The settings as given, each in its own type; PlanOf checks them together. The command
-// line keeps its reports' file names here; the page names none.
+// line keeps its reports' file names here; the page names none. DefaultOptions gives each
+// setting the list's default, which is kept nowhere else.
 struct Options {
-  PatternKind PatternChosen = PatternKind::Zipf;
-  Zipf ZipfLaw;
-  Geometric GeometricLaw;
-  PhasePattern Phases;
-  std::string ReplayFile; // "-" for standard input
-  std::size_t Size = 11;
-  std::size_t Searches = 1000;
-  std::size_t Runs = 10000;
-  std::uint64_t Seed = 20261215;
-  unsigned Threads = 1;
+  PatternKind PatternChosen{};
+  Zipf ZipfLaw{};
+  Geometric GeometricLaw{};
+  PhasePattern Phases{};
+  std::string ReplayFile{}; // "-" for standard input
+  std::size_t Size = 0;
+  std::size_t Searches = 0;
+  std::size_t Runs = 0;
+  std::uint64_t Seed = 0;
+  unsigned Threads = 1; // the page's; the command line's are as many as the cores
   std::size_t Trace = 0;
-  std::string CsvFile;
-  std::string SvgFile;
-  std::string JsonFile;
-  std::optional<Spacing> XAxis; // by the pattern where not given
+  std::string CsvFile{};
+  std::string SvgFile{};
+  std::string JsonFile{};
+  std::optional<Spacing> XAxis{}; // by the pattern where not given
   ChartWording ChartIn = ChartWording::Tool;
 };
+Options DefaultOptions();
 
 // Sets a value that ParseValue read for Id.
 void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value);
