@@ -6,6 +6,8 @@
 // the next prompt never waits for them; a search made while one is computed is counted in
 // the next.
 import { runInWorker } from './explore-run.js';
+import { rules } from './settings.js';
+import { listed } from './step-words.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
 /** @typedef {import('./findings-view.js').Findings} Findings */
@@ -13,9 +15,12 @@ import { runInWorker } from './explore-run.js';
 
 /**
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
- * @typedef {{ searches: number, costs: { transposition: number, moveToFront: number, frequencyCount: number },
- *   best: Best, size: number }} Figures
+ * @typedef {{ searches: number, costs: { name: string, cost: number }[], best: Best, size: number }} Figures
  */
+
+// The rules the line compares, those that learn the order as they go: the program's own,
+// transposition, first.
+const Compared = rules.filter(rule => rule.learns);
 
 /**
  * The figures, from the explorer's findings as data: its replay's searches, the cost row of
@@ -28,16 +33,15 @@ export function figuresFromFindings(findings) {
   const costs = findings?.rows?.find(row => row.kind === 'cost');
   const best = findings?.best_possible;
   if (!findings || !costs || !best) return null;
-  /** @param {string} key */
-  const cost = key => costs.cells[findings.rules.findIndex(rule => rule.key === key)]?.value;
-  const [transposition, moveToFront, frequencyCount] = ['transposition', 'move-to-front', 'frequency-count'].map(cost);
+  const compared = Compared.map(({ key, name }) => ({
+    name,
+    cost: costs.cells[findings.rules.findIndex(rule => rule.key === key)]?.value,
+  }));
   const bestFigures = bestFiguresOf(best);
-  if (transposition === undefined || moveToFront === undefined || frequencyCount === undefined || !bestFigures) {
-    return null;
-  }
+  if (compared.some(({ cost }) => cost === undefined) || !bestFigures) return null;
   return {
     searches: findings.settings.accesses,
-    costs: { transposition, moveToFront, frequencyCount },
+    costs: compared.map(({ name, cost }) => ({ name, cost: /** @type {number} */ (cost) })),
     best: bestFigures,
     size: findings.settings.size,
   };
@@ -65,11 +69,9 @@ export function costWords({ searches, costs, best }) {
     'exact' in best
       ? `the best possible is ${count(best.exact)}`
       : `the best possible lies between ${count(best.lower)} and ${count(best.upper)}`;
-  return (
-    `After ${made}, transposition's cost is ${count(costs.transposition)}; ` +
-    `move-to-front's would have been ${count(costs.moveToFront)} and frequency count's ` +
-    `${count(costs.frequencyCount)}, and ${possible}.`
-  );
+  const [own, ...others] = costs;
+  const would = others.map(({ name, cost }, at) => `${name}'s ${at ? '' : 'would have been '}${count(cost)}`);
+  return `After ${made}, ${own?.name}'s cost is ${count(own?.cost ?? 0)}; ` + `${listed(would)}, and ${possible}.`;
 }
 
 /**

@@ -16,7 +16,8 @@
  * A list in words: "11, 1 and 7".
  * @param {(string | number)[]} items
  */
-const listed = items => (items.length < 2 ? items.join('') : `${items.slice(0, -1).join(', ')} and ${items.at(-1)}`);
+export const listed = items =>
+  items.length < 2 ? items.join('') : `${items.slice(0, -1).join(', ')} and ${items.at(-1)}`;
 const comparisons = (/** @type {number} */ count) => `${count} comparison${count === 1 ? '' : 's'}`;
 // What a search that stopped at its match would have made, which this program does not.
 const stopping = (/** @type {number} */ position) =>

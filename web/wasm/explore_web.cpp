@@ -1,8 +1,8 @@
 // The explorer's computation for the web page: the settings come as "--name value" pairs,
-// read with the command line's table of settings and refused in the page's words; the table
+// read with the command line's list of settings and refused in the page's words; the results
 // goes to standard output, and the CSV, the SVG, progress ("done total") and the findings (or
 // the trace) as JSON each to the descriptor page_contract.h names for it. "--settings" alone
-// prints the table of settings as JSON instead.
+// prints the list of settings as JSON instead, and "--rules" alone the rules.
 //
 // A simulation may be shared out among workers: "--share FIRST STRIDE END" before the
 // settings runs only that share of the blocks of runs (First, First + Stride, and so on,
@@ -109,6 +109,10 @@ int main(int Count, char **Arguments) {
   std::vector<std::string> Given(Arguments + std::min(Count, 1), Arguments + Count);
   if (Given == std::vector<std::string>{"--settings"}) {
     std::cout << SettingsJson();
+    return std::cout.flush() ? 0 : 1;
+  }
+  if (Given == std::vector<std::string>{"--rules"}) {
+    std::cout << RulesJson();
     return std::cout.flush() ? 0 : 1;
   }
   // How the page shares a simulation out, ahead of its settings.

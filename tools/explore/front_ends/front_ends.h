@@ -37,3 +37,6 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
 // The list of settings as JSON, from which the page's build draws its form, and against
 // which its links are read.
 std::string SettingsJson();
+// The rules as JSON, in the reports' order: each one's key, name, and whether it learns the
+// order as it goes, for the page's scripts to name them as the reports do.
+std::string RulesJson();

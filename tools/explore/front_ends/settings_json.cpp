@@ -1,4 +1,5 @@
-// The list of settings as JSON, for the page's build to draw its form from.
+// The list of settings and the rules as JSON, for the page's build to draw its form from
+// and to name the rules by.
 #include "front_ends/front_ends.h"
 #include "reports/json.h"
 
@@ -42,4 +43,14 @@ std::string SettingsJson() {
   }
   Text << "\n]\n";
   return Text.str();
+}
+
+std::string RulesJson() {
+  std::string Text = "[";
+  for (const Rule Kind : AllRules) {
+    Text += std::string(Kind == AllRules.front() ? "\n" : ",\n") +
+            "{\"key\": " + JsonString(RuleKey(Kind)) + ", \"name\": " + JsonString(RuleName(Kind)) +
+            ", \"learns\": " + (LearnsAsItGoes(Kind) ? "true" : "false") + "}";
+  }
+  return Text + "\n]\n";
 }

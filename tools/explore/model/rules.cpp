@@ -42,21 +42,28 @@ std::size_t CountAndMove(RuleTable &Table, std::int32_t Number) {
 
 } // namespace
 
-std::string_view RuleName(Rule Kind) {
-  switch (Kind) {
-  case Rule::Transposition:
-    return "transposition";
-  case Rule::MoveToFront:
-    return "move-to-front";
-  case Rule::FrequencyCount:
-    return "frequency count";
-  case Rule::StartOrder:
-    return "start order";
-  case Rule::OptimalOrder:
-    return "optimal order";
-  }
-  return "?";
-}
+namespace {
+
+struct RuleWords {
+  std::string_view Name;
+  std::string_view Key;
+  bool Learns;
+};
+
+// In the order of AllRules.
+constexpr std::array<RuleWords, RuleCount> Words = {{
+    {"transposition", "transposition", true},
+    {"move-to-front", "move-to-front", true},
+    {"frequency count", "frequency-count", true},
+    {"start order", "start-order", false},
+    {"optimal order", "optimal-order", false},
+}};
+
+} // namespace
+
+std::string_view RuleName(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Name; }
+std::string_view RuleKey(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Key; }
+bool LearnsAsItGoes(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Learns; }
 
 std::vector<std::int32_t> StartOrder(std::size_t Size) {
   if (Size == TableSize) {

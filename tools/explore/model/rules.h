@@ -43,8 +43,12 @@ private:
   std::array<Value, RuleCount> Values{};
 };
 
-// The rule's name as the reports show it.
+// The rule's name as the reports show it ("frequency count"); its key in the JSON and the
+// page's scripts ("frequency-count"); and whether it learns the order from the searches as
+// they come, as the first three do, rather than keeping an order set beforehand.
 std::string_view RuleName(Rule Kind);
+std::string_view RuleKey(Rule Kind);
+bool LearnsAsItGoes(Rule Kind);
 
 // The order a table of Size numbers starts in: the program's own for 11 numbers, otherwise
 // 1 to Size shuffled by a fixed seed (the same for every run and every --seed).

@@ -95,13 +95,6 @@ private:
   }
 };
 
-// How the JSON names each rule: its name, with a hyphen for a blank.
-std::string RuleKey(Rule Kind) {
-  std::string Key(RuleName(Kind));
-  std::replace(Key.begin(), Key.end(), ' ', '-');
-  return Key;
-}
-
 // How the JSON names a row's kind, and why a cell has no figure.
 std::string_view RowKey(RowKind Kind) {
   switch (Kind) {
@@ -167,7 +160,7 @@ std::string_view WarningKey(WarningKind Kind) {
 // keys.
 std::string UpperByKey(const UpperBound &Upper) {
   if (const auto *Kind = std::get_if<Rule>(&Upper.By)) {
-    return RuleKey(*Kind);
+    return std::string(RuleKey(*Kind));
   }
   return "by-frequency";
 }
