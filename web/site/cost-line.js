@@ -36,7 +36,7 @@ export function figuresFromFindings(findings) {
     return null;
   }
   return {
-    searches: findings.settings.accesses,
+    searches: /** @type {number} */ (findings.settings.accesses),
     costs: { transposition, moveToFront, frequencyCount },
     best: bestFigures,
     size: findings.settings.size,
