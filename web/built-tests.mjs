@@ -17,14 +17,14 @@ const Built = [
     make: 'cmake --preset web && cmake --build --preset web',
   },
   {
-    what: 'the native explorer, whose figures and JSON the tests check',
+    what: "the native explorer (the page's figures and the JSON are tested against it)",
     file: path.join(Project, 'build/default/tools/explore/transposition-explore'),
     make: 'cmake --preset default -DTS_REQUIRE_EXPLORER=ON -DTS_WEB_PAGE=build/web/transposition-search.html && cmake --build --preset default',
   },
 ];
 const missing = Built.filter(({ file }) => !fs.existsSync(file));
 for (const { what, make } of missing)
-  console.error(`${what} is missing: build it first, from the top of the project: ${make}`);
+  console.error(`${what} is missing; build it first, from the top of the project: ${make}`);
 if (missing.length) process.exit(1);
 // Every test is expected to run: one that finds what it needs missing fails.
 const run = spawnSync(
