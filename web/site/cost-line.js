@@ -36,6 +36,7 @@ export function figuresFromFindings(findings) {
     return null;
   }
   return {
+    // A cost row is a table's, which always has its accesses, as a trace has not.
     searches: /** @type {number} */ (findings.settings.accesses),
     costs: { transposition, moveToFront, frequencyCount },
     best: bestFigures,

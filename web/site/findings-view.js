@@ -51,6 +51,7 @@ function titleOf(found) {
   if (found.trace) {
     return `Search by search: each rule's cost (where it found the number) and its cost so far; ${size}, ${found.searched}`;
   }
+  // A table, unlike a trace, always has its runs and accesses, which its type cannot tell.
   if (settings.runs === 1) {
     return `Where the searched number stood (0 = at the front) in one run of ${counted(/** @type {number} */ (settings.accesses))} searches; ${size}, ${found.searched}`;
   }
@@ -122,6 +123,7 @@ function bestWords(found) {
  * @returns {{ label: string, explained?: string }}
  */
 function rowWords(found, row) {
+  // Rows are a table's, which always has its accesses, as a trace has not.
   const oneRun = found.settings.runs === 1;
   const searches = counted(/** @type {number} */ (found.settings.accesses));
   switch (row.kind) {
