@@ -1,12 +1,13 @@
 // The linter's rules for the page's scripts, its Node entry, the one-file, guide and preloads
 // builds, the tests and the page's benchmark: the recommended rules, and nothing used before it is declared,
-// each file given the globals of where it runs. The web build copies this file beside the
-// packages it installs, and the test command runs that copy from the top of the project,
-// against which the files' patterns are read.
+// each file given the globals of where it runs. Run from the top of the project (npm run lint
+// in web), as the benchmark lies outside web, so the files' patterns are read from there.
 import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
+  // Written by npm run generate, from what is checked here.
+  { ignores: ['web/generated/'] },
   js.configs.recommended,
   {
     languageOptions: { ecmaVersion: 2023, sourceType: 'module' },
@@ -26,7 +27,7 @@ export default [
       'web/one-file/*.mjs',
       'web/guide/*.mjs',
       'web/preloads/*.mjs',
-      'web/settings.mjs',
+      'web/*.mjs',
       'web/tests/**/*.mjs',
       'bench/*.mjs',
       'web/eslint.config.js',

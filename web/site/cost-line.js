@@ -40,7 +40,8 @@ export function figuresFromFindings(findings) {
   const bestFigures = bestFiguresOf(best);
   if (compared.some(({ cost }) => cost === undefined) || !bestFigures) return null;
   return {
-    searches: findings.settings.accesses,
+    // A cost row is a table's, which always has its accesses, as a trace has not.
+    searches: /** @type {number} */ (findings.settings.accesses),
     costs: compared.map(({ name, cost }) => ({ name, cost: /** @type {number} */ (cost) })),
     best: bestFigures,
     size: findings.settings.size,

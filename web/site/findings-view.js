@@ -3,50 +3,14 @@
 // every row explained under it, the searches one by one, and what a replay skipped. The
 // command line keeps its own labels; these are the page's. Everything is set as text.
 
+// The findings' types, generated from the schema of the computation's JSON
+// (docs/findings.schema.json), which describes every field (npm run generate).
+/** @typedef {import('../generated/findings.js').FindingsCell} FindingsCell */
+/** @typedef {import('../generated/findings.js').FindingsRow} FindingsRow */
+/** @typedef {import('../generated/findings.js').BestPossible} BestPossible */
+/** @typedef {import('../generated/findings.js').Findings} Findings */
+
 /**
- * The keys the computation writes (tools/explore/reports/json.cpp):
- * what a row of the table is, why a cell has no figure, what the best possible is and how
- * it was found or why only its bounds were, and what a replay skipped.
- * @typedef {'checkpoint' | 'long-run' | 'phase-start' | 'phase-rest' | 'exact' | 'overwork' | 'settled'
- *   | 'cost' | 'ratio'} RowKind
- * @typedef {'not-computed' | 'not-independent' | 'starts-in-order' | 'not-measured'} NoFigure
- * @typedef {'exact' | 'bounds' | 'per-run-lower-bound' | 'per-run-exact'} BestKind
- * @typedef {'all-arrangements' | 'agreeing-pairs' | 'bounds-meet' | 'pairwise-lower-bound'} BestHow
- * @typedef {'not-sought' | 'bound-unreachable' | 'search-stopped'} BoundedWhy
- * @typedef {'skipped' | 'skipped-more'} WarningKind
- *
- * @typedef {object} FindingsCell
- * @property {string} text the cell as the command line's table shows it
- * @property {number} [value]
- * @property {number} [half_width]
- * @property {number} [low]
- * @property {number} [high]
- * @property {boolean} [limit]
- * @property {boolean} [at_most]
- * @property {boolean} [settled]
- * @property {NoFigure} [none]
- *
- * @typedef {{ kind: RowKind, label: string, search?: number, cells: FindingsCell[] }} FindingsRow
- * @typedef {{ rows: RowKind[], label: string, text: string }} FindingsNote
- * @typedef {{ kind: WarningKind, source: string, text: string, count?: number }} FindingsWarning
- * @typedef {{ kind: BestKind, value?: number, how?: BestHow, lower?: number, upper?: number,
- *   upper_by?: string, why?: BoundedWhy }} BestPossible
- * @typedef {{ position: number, total: number }} TraceStep
- * @typedef {{ search: number, number: number, rules: TraceStep[],
- *   best_possible?: TraceStep & { arrangement: number[] } }} TraceSearch
- * @typedef {object} Findings
- * @property {string} format
- * @property {number} version
- * @property {string} title
- * @property {string} searched what was searched, in a teacher's words
- * @property {Record<string, any>} settings
- * @property {{ key: string, name: string }[]} rules
- * @property {FindingsRow[]} [rows]
- * @property {FindingsNote[]} [notes]
- * @property {FindingsWarning[]} warnings
- * @property {BestPossible} best_possible
- * @property {TraceSearch[]} [trace]
- *
  * @typedef {{ text: string, span?: number, rows?: number }} HeaderCell
  * @typedef {{ header: string }} RowHead
  * @typedef {object} Drawn
@@ -87,10 +51,11 @@ function titleOf(found) {
   if (found.trace) {
     return `Search by search: each rule's cost (where it found the number) and its cost so far; ${size}, ${found.searched}`;
   }
+  // A table, unlike a trace, always has its runs and accesses, which its type cannot tell.
   if (settings.runs === 1) {
-    return `Where the searched number stood (0 = at the front) in one run of ${counted(settings.accesses)} searches; ${size}, ${found.searched}`;
+    return `Where the searched number stood (0 = at the front) in one run of ${counted(/** @type {number} */ (settings.accesses))} searches; ${size}, ${found.searched}`;
   }
-  return `Where the searched number stood on average (0 = at the front), over ${counted(settings.runs)} runs of ${counted(settings.accesses)} searches; ${size}, ${found.searched}`;
+  return `Where the searched number stood on average (0 = at the front), over ${counted(/** @type {number} */ (settings.runs))} runs of ${counted(/** @type {number} */ (settings.accesses))} searches; ${size}, ${found.searched}`;
 }
 
 /**
@@ -158,8 +123,9 @@ function bestWords(found) {
  * @returns {{ label: string, explained?: string }}
  */
 function rowWords(found, row) {
+  // Rows are a table's, which always has its accesses, as a trace has not.
   const oneRun = found.settings.runs === 1;
-  const searches = counted(found.settings.accesses);
+  const searches = counted(/** @type {number} */ (found.settings.accesses));
   switch (row.kind) {
     case 'checkpoint':
       // Kept on one line where the row labels wrap.

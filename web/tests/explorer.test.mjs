@@ -361,7 +361,8 @@ test('findings are drawn from their data, in words, and nothing else is', async 
     title: 'not shown',
     searched: 'what was searched, in words',
     settings: { pattern: 'zipf', exponent: 1.5, size: 20, accesses: 1000, runs: 200 },
-    rules: ['transposition', 'move-to-front'].map(name => ({ key: name, name })),
+    row_header: 'accesses',
+    rules: /** @type {const} */ (['transposition', 'move-to-front']).map(name => ({ key: name, name })),
     rows: [
       {
         kind: 'checkpoint',
@@ -465,7 +466,8 @@ test('the table and the trace name one measure, cost, and say what it is', RunTi
     title: 'not shown',
     searched: 'replaying the searches typed on this page (2 searches)',
     settings: { replay: { source: 'typed', numbers_read: 2, ended_at_zero: false }, size: 11, accesses: 2, runs: 1 },
-    rules: ['transposition', 'move-to-front'].map(name => ({ key: name, name })),
+    row_header: 'access',
+    rules: /** @type {const} */ (['transposition', 'move-to-front']).map(name => ({ key: name, name })),
     warnings: [],
     best_possible: { kind: 'exact', value: 2, how: 'agreeing-pairs' },
   };
