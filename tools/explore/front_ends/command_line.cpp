@@ -49,13 +49,9 @@ std::variant<CommandLineRun, FrontEndEnded> CommandLinePlan(std::span<const char
   Options Chosen = DefaultOptions();
   Chosen.Threads = Threads;
   DefineOptions(App, Chosen);
-  App.footer(
-      "JSON (--json FILE): one object with format, version, title, settings, row_header, "
-      "rules (key, name), rows (kind, label, search, cells: text as the table shows it, value, "
-      "half_width, low, high, limit, at_most, settled, none), notes (rows, label, text), "
-      "warnings (kind, source, text, count) and best_possible (kind, value or lower and upper, "
-      "how, upper_by, why); with --trace, trace (search, number, rules: position and total, "
-      "best_possible) in place of rows and notes. The manual describes each field.");
+  App.footer("JSON (--json FILE): the findings, with the same figures as the results and each "
+             "figure as a number beside its text; with --trace, the trace. The manual names its "
+             "fields; the JSON Schema docs/findings.schema.json in the sources describes each.");
   App.set_version_flag("--version", std::string(ProgramName) + " " + TS_VERSION);
   std::ostringstream Output;
   std::ostringstream Errors;
