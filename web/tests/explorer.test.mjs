@@ -318,7 +318,7 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
 test('a table of settings the form cannot be drawn from is refused', async () => {
   /** @param {string} file */
   const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
-  const { formFields } = /** @type {typeof import('../site/explorer.js')} */ (await fromSite('explorer.js'));
+  const { formFields } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
   const shipped = /** @type {Record<string, unknown>[]} */ ((await fromSite('settings.js')).default);
   assert.deepEqual(
     formFields(shipped)?.map(({ name }) => name),
@@ -766,8 +766,8 @@ test('settings changed in the panel say how long their run would take', RunTimeo
     assert.match(await shownText(page, 'explore-estimate'), said, runs);
   }
   assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'idle');
-  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = /** @type {typeof import('../site/explorer.js')} */ (
-    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer.js')).href)
+  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = /** @type {typeof import('../site/explorer-time.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer-time.js')).href)
   );
   // The default run, and five times as many runs, start by themselves.
   for (const small of /** @type {[string, string][][]} */ ([[], [['runs', '50000']]]))
