@@ -1,14 +1,15 @@
 // What makes the explorer's runs and shows their findings, fetched only once the page has
 // shown its first prompt, which waits for none of it, or when a run is asked for before then.
 
-// The workers' pool, the findings' drawing and the guess's verdict, as one set of parts.
+// The workers' pool, what the computation noted of a run, and the results' part, which draws
+// the findings and settles the guess.
 const runParts = async () => {
-  const [{ ExplorePool }, view, { raceVerdict }] = await Promise.all([
+  const [{ ExplorePool }, { warningLines }, { ExplorerResults }] = await Promise.all([
     import('./explore-pool.js'),
     import('./findings-view.js'),
-    import('./race-guess.js'),
+    import('./explorer-results.js'),
   ]);
-  return { ExplorePool, raceVerdict, ...view };
+  return { ExplorePool, warningLines, ExplorerResults };
 };
 /** @typedef {Awaited<ReturnType<typeof runParts>>} RunParts */
 /** @type {Promise<RunParts> | null} */

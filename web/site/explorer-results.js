@@ -1,12 +1,13 @@
 // The explorer's results: the findings drawn as tables, the chart, the files to keep, and
 // the verdict on the guess made before the run, all drawn from what the run brought back.
+// Fetched with what makes a run, as there are none to show before one.
 /** @typedef {import('./findings-view.js').Findings} Findings */
 /** @typedef {import('./explore-worker.js').Done} Done */
-/** @typedef {import('./explorer-parts.js').RunParts} RunParts */
 /** @typedef {import('./findings-view.js').Drawn} Drawn */
 import { byId } from './elements.js';
 import { onceLoaded } from './landing.js';
-import { fetchedParts } from './explorer-parts.js';
+import { drawnFindings, explanationsElement, tableElement } from './findings-view.js';
+import { raceVerdict } from './race-guess.js';
 
 // A box that slides sideways when what it holds is wider than it: then, and only then, it
 // is a named region that takes focus, so that the keyboard can slide it too.
@@ -45,7 +46,6 @@ const paragraph = words => {
  * @param {HTMLElement} box
  */
 function findingsElements(drawn, placeId, box) {
-  const { tableElement, explanationsElement } = /** @type {RunParts} */ (fetchedParts());
   // The title is the table's caption for a screen reader; on the screen it is a
   // paragraph, which wraps to the screen's width where a caption takes the table's.
   const title = paragraph(drawn.title);
@@ -102,8 +102,7 @@ export class ExplorerResults {
    */
   #showTable(place, findings, options = {}) {
     const { box, check } = /** @type {{ box: HTMLElement, check: () => void }} */ (this.#boxes.get(place));
-    const parts = fetchedParts();
-    const drawn = findings && parts ? parts.drawnFindings(findings, options) : null;
+    const drawn = findings ? drawnFindings(findings, options) : null;
     if (!drawn) {
       place.replaceChildren();
       return;
@@ -130,7 +129,6 @@ export class ExplorerResults {
     this.#links = [];
     this.#showTable(shown.table, findings, options);
     // The guess made before the run, settled by its figures.
-    const { drawnFindings, raceVerdict } = /** @type {RunParts} */ (fetchedParts());
     const guessed = drawnFindings(findings) ? raceVerdict(/** @type {Findings} */ (findings), this.guess.value) : null;
     this.guessVerdict.textContent = guessed ?? '';
     this.#showTable(shown.trace, null);

@@ -6,12 +6,13 @@
 import { byId } from './elements.js';
 import { whileUnmoved, onceLoaded } from './landing.js';
 import table from './settings.js';
-import { prepareRuns } from './explorer-parts.js';
+import { fetchedParts, prepareRuns } from './explorer-parts.js';
 import { UnreadableSettings, explorerForm } from './explorer-form.js';
 import { LinkRunsUnasked, aboutTime, estimatedSeconds } from './explorer-time.js';
 import { ExplorerRuns } from './explorer-runs.js';
-import { ExplorerResults } from './explorer-results.js';
 import { warmUpOnceSeen } from './explorer-warm-up.js';
+/** @typedef {import('./explorer-results.js').ExplorerResults} ExplorerResults */
+/** @typedef {import('./explorer-parts.js').RunParts} RunParts */
 
 export { prepareRuns };
 
@@ -25,7 +26,7 @@ const ReplayDone =
  * A replay of the searches `typed` on the page, and then their trace.
  * @param {string[]} typed
  * @param {ExplorerRuns} runs
- * @param {ExplorerResults} results
+ * @param {() => ExplorerResults} results the results' part, once a run is done
  */
 function replay(typed, runs, results) {
   const numbers = typed.join('\n');
@@ -41,14 +42,14 @@ function replay(typed, runs, results) {
     onDone: (result, findings) => {
       // A replay's searches are few: the trace below shows every one of them, as many as
       // the explorer's table of settings lets a trace show.
-      results.showResults(result, findings, { everySearchElsewhere: true });
+      results().showResults(result, findings, { everySearchElsewhere: true });
       const mostTraced = table.find(setting => setting.name === 'trace')?.max;
       runs.run(
         [
           ['replay', '-'],
           ['trace', String(mostTraced)],
         ],
-        { input: numbers, doneWords: ReplayDone, onDone: (_, trace) => results.showTrace(trace) },
+        { input: numbers, doneWords: ReplayDone, onDone: (_, trace) => results().showTrace(trace) },
       );
     },
   });
@@ -62,7 +63,13 @@ export function setUpExplorer({ typed }) {
   const form = byId('explorer', HTMLFormElement);
   const fields = explorerForm(form);
   const runs = new ExplorerRuns(form);
-  const results = new ExplorerResults();
+  // The results' part comes with what makes a run, and is set up as the first run is done.
+  /** @type {ExplorerResults | null} */
+  let shownResults = null;
+  const results = () => {
+    const { ExplorerResults } = /** @type {RunParts} */ (fetchedParts());
+    return (shownResults ??= new ExplorerResults());
+  };
   /**
    * A run of the settings; one a link asked for brings its results into sight, chart first,
    * unless the reader has moved on meanwhile.
@@ -70,12 +77,12 @@ export function setUpExplorer({ typed }) {
    * @param {{ fromLink?: boolean }} [options]
    */
   const runSettings = (settings, { fromLink = false } = {}) => {
-    results.hide();
+    shownResults?.hide();
     const unmoved = fromLink ? whileUnmoved() : () => false;
     runs.run(settings, {
       onDone: (done, findings) => {
-        results.showResults(done, findings);
-        if (fromLink) results.land(unmoved);
+        results().showResults(done, findings);
+        if (fromLink) results().land(unmoved);
       },
     });
     // Its progress in sight while it goes on, the page laid out in full.
