@@ -1,5 +1,6 @@
 // How long the explorer's runs take, as a teacher is told it: before a run, from its
 // settings, and during one, from how far it has got.
+import table from './settings.js';
 
 // How long a run of `settings` ([name, value] pairs) would take in the page, in seconds,
 // told before it starts: a link can ask for years of work, and a page a class opens should
@@ -18,10 +19,15 @@ const PageOverNative = 2.5;
  */
 export function estimatedSeconds(settings) {
   const given = new Map(settings);
-  /** @type {(name: string, otherwise: number) => number} */
-  const number = (name, otherwise) => (given.has(name) ? Number(given.get(name)) : otherwise);
-  const searches = number('runs', 1) * number('accesses', 1000);
-  return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * number('size', 11)) * PageOverNative;
+  // A setting left out is the explorer's default, as its table of settings gives it.
+  /** @type {(name: string) => string | undefined} */
+  const value = name => given.get(name) ?? table.find(setting => setting.name === name)?.default;
+  const pattern = value('pattern');
+  // A pattern that has no runs to average (the form hides the setting for it) makes one.
+  const runsFor = table.find(setting => setting.name === 'runs')?.patterns;
+  const runs = runsFor && !runsFor.includes(pattern ?? '') ? 1 : Number(value('runs'));
+  const searches = runs * Number(value('accesses'));
+  return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * Number(value('size'))) * PageOverNative;
 }
 
 // A run a link opens starts by itself only when it would take less than LinkRunsUnasked

@@ -772,6 +772,26 @@ test('settings changed in the panel say how long their run would take', RunTimeo
   // The default run, and five times as many runs, start by themselves.
   for (const small of /** @type {[string, string][][]} */ ([[], [['runs', '50000']]]))
     assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
+  // A setting left out is taken at the explorer's default; a pattern that has no runs to
+  // average makes one.
+  const shipped = /** @type {{ name: string, page: string, default: string }[]} */ (
+    (await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'settings.js')).href)).default
+  );
+  /** @type {[string, string][]} */
+  const defaults = shipped.filter(setting => setting.page === 'field').map(setting => [setting.name, setting.default]);
+  /** @type {[string, [string, string][], [string, string][]][]} */
+  const Alike = [
+    ['nothing set, and every field at its default', [], defaults],
+    [
+      'the alternate pattern, and it with one run',
+      [['pattern', 'alternate']],
+      [
+        ['pattern', 'alternate'],
+        ['runs', '1'],
+      ],
+    ],
+  ];
+  for (const [why, left, right] of Alike) assert.equal(estimatedSeconds(left), estimatedSeconds(right), why);
   /** @type {[number, string][]} */
   const Words = [
     [0.2, 'about 1 second'],
