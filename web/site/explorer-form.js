@@ -65,6 +65,8 @@ const ChoiceWords = {
   linear: 'every stretch of searches alike (linear)',
 };
 const LeftToTheExplorer = 'whichever suits the pattern';
+/** @param {string} word a menu's choice, as a link holds it */
+export const choiceWords = word => (word === '' ? LeftToTheExplorer : (ChoiceWords[word] ?? word));
 
 // The form's field for `setting`: its label around its control and its hint, which the
 // control names as its description (the hint is hidden from a screen reader, which hears it
@@ -79,9 +81,7 @@ function fieldElement(setting) {
     label.className = 'menu';
     control = document.createElement('select');
     const choices = [...(setting.default === '' ? [''] : []), ...setting.words];
-    control.append(
-      ...choices.map(word => new Option(word === '' ? LeftToTheExplorer : (ChoiceWords[word] ?? word), word)),
-    );
+    control.append(...choices.map(word => new Option(choiceWords(word), word)));
   } else {
     control = document.createElement('input');
     control.type = 'number';

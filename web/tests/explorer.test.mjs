@@ -343,6 +343,18 @@ test('a table of settings the form cannot be drawn from is refused', async () =>
   for (const [why, table] of unreadable) assert.equal(formFields(table), null, why);
 });
 
+// Every choice of the shipped table's menus, the patterns among them, is said in a
+// teacher's words: a word the computation gains or renames is not left to show as it is.
+test("every menu's choice is said in a teacher's words", RunTimeout, async () => {
+  /** @param {string} file */
+  const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
+  const { choiceWords } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
+  const shipped = /** @type {{ page: string, words: string[] }[]} */ ((await fromSite('settings.js')).default);
+  const menus = shipped.filter(({ page, words }) => page === 'field' && words.length);
+  assert.ok(menus.length, 'the table has no menus');
+  for (const word of menus.flatMap(({ words }) => words)) assert.notEqual(choiceWords(word), word, word);
+});
+
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
 // the findings it knows are drawn in a teacher's words, each row's figures from its data.
 test('findings are drawn from their data, in words, and nothing else is', async () => {
