@@ -25,6 +25,7 @@ import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
+import { TableSize } from './contract.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
@@ -34,6 +35,8 @@ const status = element('status');
 const again = byId('again', HTMLButtonElement);
 const announcer = new Announcer(element('spoken'));
 const table = new TableView({ cells: element('cells'), location: element('location') });
+// The numbers the page tells a student to type, the table's own.
+element('table-size').textContent = String(TableSize);
 
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
 /** @typedef {import('./exercise.js').Exercise & { answered: import('./exercise.js').Answered[] }} Exercise */
