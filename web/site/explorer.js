@@ -55,6 +55,37 @@ function replay(typed, runs, results) {
   });
 }
 
+// A shared link: its settings go to the computation as they stand, to be checked there
+// as the command line checks them; the form shows them where it can.
+/**
+ * @param {ReturnType<typeof explorerForm>} fields
+ * @param {ExplorerRuns} runs
+ * @param {(linked: [string, string][]) => void} runLinked
+ */
+function openLink(fields, runs, runLinked) {
+  const linked = [...new URLSearchParams(location.search)];
+  if (!linked.length) return;
+  const unknown = linked.find(([name]) => !fields.known.has(name));
+  if (unknown) {
+    runs.enter('refused', `The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`);
+    return;
+  }
+  // A long run waits for Run: the link may be a mistake, or meant for another computer.
+  // What the fields cannot hold, or hold out of range, goes to the computation at once,
+  // which refuses it in a moment with its words.
+  const readable = fields.showLinked(linked);
+  const seconds = estimatedSeconds(fields.formSettings());
+  if (readable && seconds >= LinkRunsUnasked) {
+    runs.enter(
+      'held',
+      `This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
+        'Press Run to start it anyway, or ask for fewer runs or searches.',
+    );
+    return;
+  }
+  runLinked(linked);
+}
+
 /**
  * @param {object} page
  * @param {() => string[]} page.typed the searches typed on the page, for a replay
@@ -112,27 +143,5 @@ export function setUpExplorer({ typed }) {
   }
   warmUpOnceSeen(form, runs);
   fields.showSettingsOf();
-  // A shared link: its settings go to the computation as they stand, to be checked there
-  // as the command line checks them; the form shows them where it can.
-  const linked = [...new URLSearchParams(location.search)];
-  if (!linked.length) return;
-  const unknown = linked.find(([name]) => !fields.known.has(name));
-  if (unknown) {
-    runs.enter('refused', `The link's setting "${unknown[0].slice(0, 40)}" is not one the explorer has.`);
-    return;
-  }
-  // A long run waits for Run: the link may be a mistake, or meant for another computer.
-  // What the fields cannot hold, or hold out of range, goes to the computation at once,
-  // which refuses it in a moment with its words.
-  const readable = fields.showLinked(linked);
-  const seconds = estimatedSeconds(fields.formSettings());
-  if (readable && seconds >= LinkRunsUnasked) {
-    runs.enter(
-      'held',
-      `This run is long: it would take ${aboutTime(seconds)} on a typical computer, so it has not been started. ` +
-        'Press Run to start it anyway, or ask for fewer runs or searches.',
-    );
-    return;
-  }
-  runSettings(linked, { fromLink: true });
+  openLink(fields, runs, linked => runSettings(linked, { fromLink: true }));
 }
