@@ -1296,7 +1296,9 @@ try {
   console.log(
     `The text view's scripts, with the log both views speak from and the remembered choices: ${kilobytes(textViewSum(bytes => bytes.length))} (gzip ${kilobytes(textViewSum(gzipped))})`,
   );
-  const explorerFiles = ['transposition-explore.wasm', 'explorer.js', 'explore-run.js', 'explore-worker.js'].map(file =>
+  // The panel is explorer.js and its parts, explorer-*.js.
+  const panelFiles = fs.readdirSync(site).filter(file => /^explorer(?:-[a-z-]+)?\.js$/.test(file));
+  const explorerFiles = ['transposition-explore.wasm', ...panelFiles, 'explore-run.js', 'explore-worker.js'].map(file =>
     fs.readFileSync(path.join(site, file)),
   );
   const sum = (/** @type {(bytes: Buffer) => number} */ measure) =>

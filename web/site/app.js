@@ -25,6 +25,7 @@ import { onceLoaded, whileUnmoved } from './landing.js';
 import { BadDescriptor, runCommand } from './wasi-host.js';
 import { explorerWorker, program as compiledProgram } from './resources.js';
 import { byId } from './elements.js';
+import { TableSize } from './contract.js';
 
 // Compiling runs beside the terminal's set-up.
 const compiling = compiledProgram('transposition-search.wasm');
@@ -34,6 +35,8 @@ const status = element('status');
 const again = byId('again', HTMLButtonElement);
 const announcer = new Announcer(element('spoken'));
 const table = new TableView({ cells: element('cells'), location: element('location') });
+// The numbers the page tells a student to type, the table's own.
+element('table-size').textContent = String(TableSize);
 
 /** @typedef {import('./dialogue-reader.js').Turn} Turn */
 /** @typedef {import('./exercise.js').Exercise & { answered: import('./exercise.js').Answered[] }} Exercise */
@@ -550,8 +553,9 @@ new ResizeObserver(keepInSightSoon).observe(element('cost'));
 new ResizeObserver(keepInSightSoon).observe(element('cost-meaning'));
 element('line').addEventListener('input', keepInSightSoon);
 
-/** @param {WebAssembly.Module} program */
-async function run(program) {
+// The page made ready for a fresh run of the program: every view emptied, the model's
+// turns and score begun again.
+function resetForRun() {
   terminal.reset();
   table.reset();
   steps.reset();
@@ -569,54 +573,52 @@ async function run(program) {
   predictView.showScore('');
   tableDue = false;
   again.hidden = true;
-  announce('running', 'Running.');
-  input = lastInput = new CookedInput({
-    echo: text => dialogue.add({ echo: text, line: '' }),
-    entered: (line, ending) => {
-      reader.entered(line + ending);
-      dialogue.add({ echo: '', line: line + (ending ? '\n' : '') });
-    },
-    // Told at each wait for keys, and at each pause in a long paste, with the reads since.
-    waiting: reads => {
-      const toGo = input?.linesToGo() ?? 0;
-      const turns = turnsNow();
-      show(() => {
-        const before = model.reads;
-        model.reads += reads;
-        if (reads) page.dataset.reads = String(model.reads);
-        drawTurns(turns);
-        // For measuring, in any browser: when the page was first ready for a student.
-        if (!before && reads) {
-          performance.mark('first prompt on screen');
-          // The cost line's computation made ready, so that the first search waits for no
-          // compiling, and what the explorer's runs need, so that a first Run waits for no fetch.
-          setTimeout(() => {
-            cost.prepare();
-            prepareRuns();
-          });
-        }
-        if (!steps.drawing) announcer.speak();
-        // The cost so far follows the reply, in a task of its own.
-        if (!toGo && reads) setTimeout(() => cost.searched());
-        if (!toGo) announce('waiting', closing() ? Waiting.closing : Waiting.number);
-        else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
-          // How far a long paste has got, in words that change no more than once a second,
-          // so that a screen reader is not kept busy with them.
-          pasteToldAt = performance.now();
-          const lines = toGo === 1 ? 'line is' : 'lines are';
-          announce(
-            'pasting',
-            `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`,
-          );
-        }
-      }, toGo > 0);
-    },
-  });
-  /** @type {number | null} */
-  let exitStatus;
+}
+
+// Told at each wait for keys, and at each pause in a long paste, with the reads since.
+/** @param {number} reads */
+function waitingFor(reads) {
+  const toGo = input?.linesToGo() ?? 0;
+  const turns = turnsNow();
+  show(() => {
+    const before = model.reads;
+    model.reads += reads;
+    if (reads) page.dataset.reads = String(model.reads);
+    drawTurns(turns);
+    // For measuring, in any browser: when the page was first ready for a student.
+    if (!before && reads) {
+      performance.mark('first prompt on screen');
+      // The cost line's computation made ready, so that the first search waits for no
+      // compiling, and what the explorer's runs need, so that a first Run waits for no fetch.
+      setTimeout(() => {
+        cost.prepare();
+        prepareRuns();
+      });
+    }
+    if (!steps.drawing) announcer.speak();
+    // The cost so far follows the reply, in a task of its own.
+    if (!toGo && reads) setTimeout(() => cost.searched());
+    if (!toGo) announce('waiting', closing() ? Waiting.closing : Waiting.number);
+    else if (model.state !== 'pasting' || performance.now() - pasteToldAt > 1000) {
+      // How far a long paste has got, in words that change no more than once a second,
+      // so that a screen reader is not kept busy with them.
+      pasteToldAt = performance.now();
+      const lines = toGo === 1 ? 'line is' : 'lines are';
+      announce('pasting', `Working through what you pasted: ${toGo.toLocaleString('en')} more ${lines} still to go.`);
+    }
+  }, toGo > 0);
+}
+
+// The program run on `toProgram`, its exit status told, or null where it stopped on an error.
+/**
+ * @param {WebAssembly.Module} program
+ * @param {CookedInput} toProgram
+ * @returns {Promise<number | null>}
+ */
+async function exitStatusOf(program, toProgram) {
   try {
-    exitStatus = await runCommand(program, {
-      input,
+    return await runCommand(program, {
+      input: toProgram,
       write(descriptor, bytes) {
         if (descriptor > 2) return BadDescriptor;
         const text = decoder.decode(bytes);
@@ -631,15 +633,19 @@ async function run(program) {
     const error = caught instanceof Error ? caught : new Error(String(caught));
     // A program that trapped, or could not start, is over all the same: the way on is to
     // start again, never a page that waits for ever.
-    exitStatus = null;
     console.error(`transposition-search stopped: ${error}`);
     reader.end();
     dialogue.add({
       echo: `\r\n\x1b[31mThe program stopped: ${error.message}\x1b[0m\r\n`,
       line: `\nThe program stopped: ${error.message}\n`,
     });
+    return null;
   }
-  input = null;
+}
+
+// The program's end shown: what it wrote last, its status in words, and the way on.
+/** @param {number | null} exitStatus */
+function showEnd(exitStatus) {
   // Whatever is left is shown as it stands: no more searches come to be played.
   reader.end();
   releasePredictions();
@@ -662,6 +668,24 @@ async function run(program) {
     // The input it was typed into is done with; the way on is to start again.
     if (hadInputFocus) again.focus();
   });
+}
+
+/** @param {WebAssembly.Module} program */
+async function run(program) {
+  resetForRun();
+  announce('running', 'Running.');
+  const toProgram = new CookedInput({
+    echo: text => dialogue.add({ echo: text, line: '' }),
+    entered: (line, ending) => {
+      reader.entered(line + ending);
+      dialogue.add({ echo: '', line: line + (ending ? '\n' : '') });
+    },
+    waiting: waitingFor,
+  });
+  input = lastInput = toProgram;
+  const exitStatus = await exitStatusOf(program, toProgram);
+  input = null;
+  showEnd(exitStatus);
 }
 
 // The view: a terminal where one fits, else plain text with a field; a student's own

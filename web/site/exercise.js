@@ -5,13 +5,13 @@
 // "#exercise=random.10.seed.4821"), so that any student's run can be had again.
 
 import { TableSize } from './contract.js';
+// An exercise holds as many searches as a link to searches holds.
+import { MostSearches } from './search-link.js';
 
 /** @typedef {import('./predict.js').Answer} Answer */
 /** @typedef {import('./predict.js').Verdict} Verdict */
 
 const Name = 'exercise=';
-// As many searches as a link to searches holds.
-export const MostSearches = 2000;
 // The numbers drawn: the table's own, and the one past them, which is not in it, now and then.
 const Drawn = TableSize + 1;
 const MostSeed = 99999;

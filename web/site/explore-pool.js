@@ -26,6 +26,117 @@ export const RoundBlocks = 32;
 export const workerCount = () =>
   Math.max(1, Math.min(MostWorkers, Math.floor(Number(navigator.hardwareConcurrency)) || 1));
 
+// One simulation shared out among `count` workers, in rounds, its reports written from the
+// blocks' sums once every block is in.
+class SharedRun {
+  /** @type {boolean | null} */
+  #going = null;
+  #over = false;
+  #memory = 0;
+  #runsBefore = 0; // the runs of the rounds done
+  /** @type {BlockTotal | null} */
+  #total = null;
+
+  /**
+   * @param {(at: number) => Worker} worker the pool's worker at `at`
+   * @param {number} count
+   * @param {Promise<WebAssembly.Module>} compiling
+   * @param {string[]} args
+   * @param {Replies} replies
+   */
+  constructor(worker, count, compiling, args, replies) {
+    this.worker = worker;
+    this.count = count;
+    this.compiling = compiling;
+    this.args = args;
+    this.replies = replies;
+    this.broken = replies.broken ?? replies.failed;
+  }
+
+  // The first of the shares to end the run (refused, failed or broken) speaks for all.
+  /** @param {() => void} tell */
+  #end(tell) {
+    if (this.#over) return;
+    this.#over = true;
+    tell();
+  }
+
+  // Once every block is in: the reports, from the blocks' sums added in order.
+  #report() {
+    const { replies } = this;
+    runInWorker(
+      this.worker(0),
+      this.compiling,
+      { args: ['--total', ...this.args], input: /** @type {BlockTotal} */ (this.#total).bytes() },
+      {
+        done: result => this.#end(() => replies.done({ ...result, memory: Math.max(this.#memory, result.memory) })),
+        failed: message => this.#end(() => replies.failed(message)),
+        broken: message => this.#end(() => this.broken(message)),
+      },
+    );
+  }
+
+  // The blocks from `first` to RoundBlocks a worker further, every count-th to a worker.
+  /** @param {number} first */
+  round(first) {
+    const { count } = this;
+    const last = first + RoundBlocks * count;
+    const round = { last, done: new Array(count).fill(0), finished: 0 };
+    for (let share = 0; share < count; share++) {
+      runInWorker(
+        this.worker(share),
+        this.compiling,
+        { args: ['--share', String(first + share), String(count), String(last), ...this.args] },
+        this.#shareReplies(share, round),
+      );
+    }
+  }
+
+  // What a share of a round tells: its progress, its blocks' sums as they come, and its end.
+  /**
+   * @param {number} share
+   * @param {{ last: number, done: number[], finished: number }} round
+   * @returns {Replies}
+   */
+  #shareReplies(share, round) {
+    const { replies, count } = this;
+    const runsDone = () => round.done.reduce((sum, runs) => sum + runs, 0);
+    // The share's output from its start: its counts, then its blocks.
+    const reader = new ShareReader();
+    return {
+      // Asked once, for all the shares, which are sent in order once compiled.
+      ready: () => (this.#going ??= replies.ready ? replies.ready() : true),
+      progress: ([doneHere, runs]) => {
+        round.done[share] = doneHere;
+        replies.progress?.([this.#runsBefore + runsDone(), runs]);
+      },
+      sums: bytes => {
+        for (const { index, sums } of reader.read(bytes)) {
+          const counts = /** @type {{ numbers: number, blocks: number }} */ (reader.counts);
+          this.#total ??= new BlockTotal(counts.numbers, counts.blocks);
+          this.#total.add(index, sums);
+        }
+      },
+      done: result => {
+        this.#memory = Math.max(this.#memory, result.memory);
+        // Settings the computation refuses, each share refuses alike.
+        if (result.status !== 0) this.#end(() => replies.done(result));
+        if (this.#over || ++round.finished < count) return;
+        const blocks = this.#total?.blocks ?? 0;
+        if (!this.#total || this.#total.added !== Math.min(round.last, blocks)) {
+          this.#end(() => replies.failed('a share of the runs brought back too few blocks'));
+          return;
+        }
+        this.#runsBefore += runsDone();
+        if (round.last < blocks) this.round(round.last);
+        else this.#report();
+      },
+      failed: message => this.#end(() => replies.failed(message)),
+      broken: message => this.#end(() => this.broken(message)),
+    };
+  }
+}
+
 export class ExplorePool {
   /** @type {Worker[]} */
   #workers = [];
@@ -48,85 +159,11 @@ export class ExplorePool {
    * @param {Replies} replies
    */
   run(compiling, { args, input }, replies) {
-    const count = this.count;
-    if (count === 1 || args.includes('--replay') || args.includes('--trace')) {
+    if (this.count === 1 || args.includes('--replay') || args.includes('--trace')) {
       runInWorker(this.#worker(0), compiling, { args, input }, replies);
       return;
     }
-    /** @type {boolean | null} */
-    let going = null;
-    let over = false;
-    let memory = 0;
-    let runsBefore = 0; // the runs of the rounds done
-    /** @type {BlockTotal | null} */
-    let total = null;
-    // The first of the shares to end the run (refused, failed or broken) speaks for all.
-    const end = (/** @type {() => void} */ tell) => {
-      if (over) return;
-      over = true;
-      tell();
-    };
-    const broken = replies.broken ?? replies.failed;
-    // Once every block is in: the reports, from the blocks' sums added in order.
-    const report = () =>
-      runInWorker(
-        this.#worker(0),
-        compiling,
-        { args: ['--total', ...args], input: /** @type {BlockTotal} */ (total).bytes() },
-        {
-          done: result => end(() => replies.done({ ...result, memory: Math.max(memory, result.memory) })),
-          failed: message => end(() => replies.failed(message)),
-          broken: message => end(() => broken(message)),
-        },
-      );
-    // The blocks from `first` to RoundBlocks a worker further, every count-th to a worker.
-    const round = (/** @type {number} */ first) => {
-      const last = first + RoundBlocks * count;
-      const done = new Array(count).fill(0);
-      let finished = 0;
-      // Each share's output from its start: its counts, then its blocks.
-      const readers = Array.from({ length: count }, () => new ShareReader());
-      for (let share = 0; share < count; share++) {
-        runInWorker(
-          this.#worker(share),
-          compiling,
-          { args: ['--share', String(first + share), String(count), String(last), ...args] },
-          {
-            // Asked once, for all the shares, which are sent in order once compiled.
-            ready: () => (going ??= replies.ready ? replies.ready() : true),
-            progress: ([doneHere, runs]) => {
-              done[share] = doneHere;
-              replies.progress?.([runsBefore + done.reduce((sum, runsDone) => sum + runsDone, 0), runs]);
-            },
-            sums: bytes => {
-              const reader = readers[share];
-              for (const { index, sums } of reader.read(bytes)) {
-                const counts = /** @type {{ numbers: number, blocks: number }} */ (reader.counts);
-                total ??= new BlockTotal(counts.numbers, counts.blocks);
-                total.add(index, sums);
-              }
-            },
-            done: result => {
-              memory = Math.max(memory, result.memory);
-              // Settings the computation refuses, each share refuses alike.
-              if (result.status !== 0) end(() => replies.done(result));
-              if (over || ++finished < count) return;
-              const blocks = total?.blocks ?? 0;
-              if (!total || total.added !== Math.min(last, blocks)) {
-                end(() => replies.failed('a share of the runs brought back too few blocks'));
-                return;
-              }
-              runsBefore += done.reduce((sum, runsDone) => sum + runsDone, 0);
-              if (last < blocks) round(last);
-              else report();
-            },
-            failed: message => end(() => replies.failed(message)),
-            broken: message => end(() => broken(message)),
-          },
-        );
-      }
-    };
-    round(0);
+    new SharedRun(at => this.#worker(at), this.count, compiling, args, replies).round(0);
   }
 
   // Every worker stopped where it stands.

@@ -8,7 +8,7 @@
 const Name = 'searches=';
 // The most searches a link holds: enough for a long prepared sequence, and an address of
 // at most a few tens of kilobytes, which every browser and chat program keeps whole.
-const MostSearches = 2000;
+export const MostSearches = 2000;
 // A number as the program reads one, sign and leading zeros included; no longer than any a
 // person types.
 const NumberPattern = /^[+-]?\d{1,40}$/;

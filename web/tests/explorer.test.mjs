@@ -318,7 +318,7 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
 test('a table of settings the form cannot be drawn from is refused', async () => {
   /** @param {string} file */
   const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
-  const { formFields } = /** @type {typeof import('../site/explorer.js')} */ (await fromSite('explorer.js'));
+  const { formFields } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
   const shipped = /** @type {Record<string, unknown>[]} */ ((await fromSite('settings.js')).default);
   assert.deepEqual(
     formFields(shipped)?.map(({ name }) => name),
@@ -341,6 +341,18 @@ test('a table of settings the form cannot be drawn from is refused', async () =>
     ['patterns that are not a list', [pattern, { ...size, patterns: 'zipf' }]],
   ];
   for (const [why, table] of unreadable) assert.equal(formFields(table), null, why);
+});
+
+// Every choice of the shipped table's menus, the patterns among them, is said in a
+// teacher's words: a word the computation gains or renames is not left to show as it is.
+test("every menu's choice is said in a teacher's words", RunTimeout, async () => {
+  /** @param {string} file */
+  const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
+  const { choiceWords } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
+  const shipped = /** @type {{ page: string, words: string[] }[]} */ ((await fromSite('settings.js')).default);
+  const menus = shipped.filter(({ page, words }) => page === 'field' && words.length);
+  assert.ok(menus.length, 'the table has no menus');
+  for (const word of menus.flatMap(({ words }) => words)) assert.notEqual(choiceWords(word), word, word);
 });
 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
@@ -768,12 +780,32 @@ test('settings changed in the panel say how long their run would take', RunTimeo
     assert.match(await shownText(page, 'explore-estimate'), said, runs);
   }
   assert.equal(await page.$eval('#explorer', form => /** @type {HTMLFormElement} */ (form).dataset.state), 'idle');
-  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = /** @type {typeof import('../site/explorer.js')} */ (
-    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer.js')).href)
+  const { aboutTime, estimatedSeconds, LinkRunsUnasked } = /** @type {typeof import('../site/explorer-time.js')} */ (
+    await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'explorer-time.js')).href)
   );
   // The default run, and five times as many runs, start by themselves.
   for (const small of /** @type {[string, string][][]} */ ([[], [['runs', '50000']]]))
     assert.ok(estimatedSeconds(small) < LinkRunsUnasked, String(small));
+  // A setting left out is taken at the explorer's default; a pattern that has no runs to
+  // average makes one.
+  const shipped = /** @type {{ name: string, page: string, default: string }[]} */ (
+    (await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'settings.js')).href)).default
+  );
+  /** @type {[string, string][]} */
+  const defaults = shipped.filter(setting => setting.page === 'field').map(setting => [setting.name, setting.default]);
+  /** @type {[string, [string, string][], [string, string][]][]} */
+  const Alike = [
+    ['nothing set, and every field at its default', [], defaults],
+    [
+      'the alternate pattern, and it with one run',
+      [['pattern', 'alternate']],
+      [
+        ['pattern', 'alternate'],
+        ['runs', '1'],
+      ],
+    ],
+  ];
+  for (const [why, left, right] of Alike) assert.equal(estimatedSeconds(left), estimatedSeconds(right), why);
   /** @type {[number, string][]} */
   const Words = [
     [0.2, 'about 1 second'],
