@@ -1,6 +1,6 @@
 // Writes the page's types for the JSON it reads, from the schemas that describe that JSON, so
 // that the layout is written down once: the explorer's findings (findings.d.ts, from the
-// schema beside the manual) and its table of settings (settings.d.ts, the type of the
+// schema beside the manual) and its list of settings (settings.d.ts, the type of the
 // settings.js the build ships, from the schema beside settings.mjs). Run by the type check:
 //   node schema-types.mjs FOLDER
 import fs from 'node:fs';

@@ -1,9 +1,9 @@
-// The explorer's form: its fields drawn from the explorer's table of settings, those the
+// The explorer's form: its fields drawn from the explorer's list of settings, those the
 // chosen pattern uses shown, and the settings read from it as they are to be sent.
-import table from './settings.js';
+import settingsList from './settings.js';
 
 /**
- * A setting the form shows, as the explorer's table of settings gives it: its name on the
+ * A setting the form shows, as the explorer's list of settings gives it: its name on the
  * command line, its label and hint, its default, a number field's range (whole numbers only
  * where `whole`), a menu's words, and the patterns it belongs to (all where there are none).
  * @typedef {object} FieldSetting
@@ -21,19 +21,19 @@ import table from './settings.js';
 /** @type {(value: unknown) => value is string[]} */
 const isWords = value => Array.isArray(value) && value.every(word => typeof word === 'string');
 
-// The settings the form shows, read from the explorer's table of settings (`table`, as its
-// computation prints it on --settings), or null where the table is not one the form can be
+// The settings the form shows, read from the explorer's list of settings (`settingsList`, as its
+// computation prints it on --settings), or null where the list is not one the form can be
 // drawn from: each field a menu of words or a number field with its range, the pattern a
 // menu among them.
 /**
- * @param {unknown} table
+ * @param {unknown} list
  * @returns {FieldSetting[] | null}
  */
-export function formFields(table) {
-  if (!Array.isArray(table)) return null;
+export function formFields(list) {
+  if (!Array.isArray(list)) return null;
   /** @type {FieldSetting[]} */
   const fields = [];
-  for (const entry of table) {
+  for (const entry of list) {
     if (typeof entry !== 'object' || entry === null) return null;
     /** @type {Record<string, unknown>} */
     const setting = entry;
@@ -114,11 +114,11 @@ function fieldHolds(field, value) {
   return /^-?(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][-+]?\d+)?$/.test(value) && Number.isFinite(Number(value));
 }
 
-// The form's fields drawn into `form` from the table of settings, none where it cannot be
+// The form's fields drawn into `form` from the list of settings, none where it cannot be
 // read, with what the panel asks of them.
 /** @param {HTMLFormElement} form */
 export function explorerForm(form) {
-  const fields = formFields(table) ?? [];
+  const fields = formFields(settingsList) ?? [];
   form.prepend(...fields.map(fieldElement));
   const known = new Set(fields.map(setting => setting.name));
   /** @param {string} name */

@@ -68,7 +68,7 @@ export class ExplorerResults {
   shown = {
     picture: byId('explore-picture', HTMLElement),
     chart: byId('explore-chart', HTMLImageElement),
-    table: byId('explore-table', HTMLElement),
+    results: byId('explore-table', HTMLElement),
     trace: byId('explore-trace', HTMLElement),
     csv: byId('explore-csv', HTMLAnchorElement),
     svg: byId('explore-svg', HTMLAnchorElement),
@@ -78,7 +78,7 @@ export class ExplorerResults {
   checkChart = slideWhenWide(/** @type {HTMLElement} */ (this.shown.picture.querySelector('.slides')));
   // Each table in a box that slides sideways on a narrow screen, its row labels kept in sight.
   #boxes = new Map(
-    [this.shown.table, this.shown.trace].map(place => {
+    [this.shown.results, this.shown.trace].map(place => {
       const box = document.createElement('div');
       box.className = 'slides';
       box.dataset.label = place.dataset.label;
@@ -127,7 +127,7 @@ export class ExplorerResults {
     const { shown } = this;
     this.#links.forEach(link => URL.revokeObjectURL(link));
     this.#links = [];
-    this.#showTable(shown.table, findings, options);
+    this.#showTable(shown.results, findings, options);
     // The guess made before the run, settled by its figures.
     const guessed = drawnFindings(findings) ? raceVerdict(/** @type {Findings} */ (findings), this.guess.value) : null;
     this.guessVerdict.textContent = guessed ?? '';
@@ -148,7 +148,7 @@ export class ExplorerResults {
   // The results of the run before put away, as a run starts.
   hide() {
     const { shown } = this;
-    this.#showTable(shown.table, null);
+    this.#showTable(shown.results, null);
     shown.chart.hidden = shown.picture.hidden = shown.csv.hidden = shown.svg.hidden = true;
   }
 

@@ -19,7 +19,7 @@ const PageOverNative = 2.5;
  */
 export function estimatedSeconds(settings) {
   const given = new Map(settings);
-  // A setting left out is the explorer's default, as its table of settings gives it.
+  // A setting left out is the explorer's default, as its list of settings gives it.
   /** @type {(name: string) => string | undefined} */
   const value = name => given.get(name) ?? table.find(setting => setting.name === name)?.default;
   const pattern = value('pattern');

@@ -5,7 +5,7 @@
 // makes a run and shows its findings is fetched apart, when first wanted.
 import { byId } from './elements.js';
 import { whileUnmoved, onceLoaded } from './landing.js';
-import table from './settings.js';
+import settingsList, { rules } from './settings.js';
 import { fetchedParts, prepareRuns } from './explorer-parts.js';
 import { UnreadableSettings, explorerForm } from './explorer-form.js';
 import { LinkRunsUnasked, aboutTime, estimatedSeconds } from './explorer-time.js';
@@ -41,9 +41,9 @@ function replay(typed, runs, results) {
     doneWords: ReplayDone,
     onDone: (result, findings) => {
       // A replay's searches are few: the trace below shows every one of them, as many as
-      // the explorer's table of settings lets a trace show.
+      // the explorer's list of settings lets a trace show.
       results().showResults(result, findings, { everySearchElsewhere: true });
-      const mostTraced = table.find(setting => setting.name === 'trace')?.max;
+      const mostTraced = settingsList.find(setting => setting.name === 'trace')?.max;
       runs.run(
         [
           ['replay', '-'],
@@ -92,6 +92,11 @@ function openLink(fields, runs, runLinked) {
  */
 export function setUpExplorer({ typed }) {
   const form = byId('explorer', HTMLFormElement);
+  // The race is between the rules that learn the order as they go, named as the reports
+  // name them.
+  byId('explore-guess', HTMLSelectElement).append(
+    ...rules.filter(rule => rule.learns).map(({ key, name }) => new Option(name, key)),
+  );
   const fields = explorerForm(form);
   const runs = new ExplorerRuns(form);
   // The results' part comes with what makes a run, and is set up as the first run is done.
@@ -134,7 +139,7 @@ export function setUpExplorer({ typed }) {
     runSettings(settings);
   });
   byId('explore-replay', HTMLButtonElement).addEventListener('click', () => replay(typed(), runs, results));
-  // A page whose table of settings cannot be read has no form to run: it says so and does
+  // A page whose list of settings cannot be read has no form to run: it says so and does
   // not offer Run, rather than send the computation settings it cannot show.
   if (!fields.fields.length) {
     /** @type {HTMLButtonElement} */ (form.querySelector('button[type=submit]')).disabled = true;

@@ -232,9 +232,9 @@ test("a refused link gets the page's words, and nothing is computed", RunTimeout
   }
 });
 
-// The form and the links hold to the explorer's own table of settings, which the
+// The form and the links hold to the explorer's own list of settings, which the
 // computation prints: the same settings, labels, ranges, defaults, words and patterns.
-test("the form and the links are the explorer's table of settings", RunTimeout, async () => {
+test("the form and the links are the explorer's list of settings", RunTimeout, async () => {
   const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (
     await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'wasi-host.js')).href)
   );
@@ -313,9 +313,9 @@ test("the form and the links are the explorer's table of settings", RunTimeout, 
   await page.close();
 });
 
-// A table of settings the form cannot be drawn from is refused whole, never drawn in part;
+// A list of settings the form cannot be drawn from is refused whole, never drawn in part;
 // the table the page ships with is drawn whole. The page then says so and offers no Run.
-test('a table of settings the form cannot be drawn from is refused', async () => {
+test('a list of settings the form cannot be drawn from is refused', RunTimeout, async () => {
   /** @param {string} file */
   const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
   const { formFields } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
@@ -357,7 +357,7 @@ test("every menu's choice is said in a teacher's words", RunTimeout, async () =>
 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
 // the findings it knows are drawn in a teacher's words, each row's figures from its data.
-test('findings are drawn from their data, in words, and nothing else is', async () => {
+test('findings are drawn from their data, in words, and nothing else is', RunTimeout, async () => {
   const { drawnFindings } = /** @type {typeof import('../site/findings-view.js')} */ (
     await import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), 'findings-view.js')).href)
   );

@@ -1,6 +1,6 @@
 // The explorer's JSON held to the schemas that describe it, and that the page's types are
 // generated from: the native tool's findings and traces, for settings that give every shape
-// of them, and the table of settings the site ships. A schema that allows less than the tool
+// of them, and the list of settings the site ships. A schema that allows less than the tool
 // writes fails, and so does one that allows more: a field it leaves optional must be seen
 // both written and left out, or it should have been required (or a setting added here that
 // leaves it out). Run: TS_NATIVE_EXPLORER=... TS_SITE=... TS_FINDINGS_SCHEMA=...
