@@ -1,6 +1,7 @@
 // The page: the program at a terminal or as plain text, the table beside it, and a fresh
 // start at its end.
 import { Terminal } from './xterm/xterm.mjs';
+import { SearchProgram, ExplorerProgram } from './program-files.js';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { CookedInput } from './cooked-input.js';
 import { DialogueReader } from './dialogue-reader.js';
@@ -28,7 +29,7 @@ import { byId } from './elements.js';
 import { TableSize } from './contract.js';
 
 // Compiling runs beside the terminal's set-up.
-const compiling = compiledProgram('transposition-search.wasm');
+const compiling = compiledProgram(SearchProgram);
 const page = document.body;
 const element = (/** @type {string} */ id) => byId(id, HTMLElement);
 const status = element('status');
@@ -141,7 +142,7 @@ const cost = new CostLine({
   searched: () =>
     model.read.slice(0, model.shown?.number ?? 0).flatMap(read => (read.kind === 'number' ? [String(read.value)] : [])),
   worker: explorerWorker,
-  program: () => compiledProgram('transposition-explore.wasm'),
+  program: () => compiledProgram(ExplorerProgram),
 });
 const textView = new TextView({
   transcript: element('transcript'),

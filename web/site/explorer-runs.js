@@ -8,6 +8,7 @@
 /** @typedef {import('./explore-worker.js').Done} Done */
 /** @typedef {import('./explorer-parts.js').RunParts} RunParts */
 import { program } from './resources.js';
+import { ExplorerProgram } from './program-files.js';
 import { byId } from './elements.js';
 import { fetchParts, fetchedParts } from './explorer-parts.js';
 import { SaidFrom, aboutTime, timeLeft } from './explorer-time.js';
@@ -164,7 +165,7 @@ export class ExplorerRuns {
     this.shown.warnings.hidden = true;
     this.enter('preparing', 'Running…');
     runner.run(
-      program('transposition-explore.wasm'),
+      program(ExplorerProgram),
       { args: settings.flatMap(([name, value]) => [`--${name}`, value]), input: then.input },
       this.#replies(parts, runner, then),
     );

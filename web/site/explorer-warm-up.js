@@ -2,6 +2,7 @@
 // as quick as the runs after it.
 /** @typedef {import('./explorer-runs.js').ExplorerRuns} ExplorerRuns */
 import { program } from './resources.js';
+import { ExplorerProgram } from './program-files.js';
 import { fetchParts } from './explorer-parts.js';
 
 // An engine runs a fresh program's code unoptimised at first, and optimises what runs
@@ -35,7 +36,7 @@ function warmUp(runs) {
         const workers = new ExplorePool();
         panel.workers = workers;
         workers.run(
-          program('transposition-explore.wasm'),
+          program(ExplorerProgram),
           { args: ['--runs', '2000'] },
           { done: ({ status }) => end(status === 0 ? 'done' : 'failed'), failed: () => end('failed') },
         );
