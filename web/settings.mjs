@@ -8,7 +8,7 @@ import { pathToFileURL } from 'node:url';
 
 const [site, output] = process.argv.slice(2);
 if (!site || !output) throw new Error('usage: node settings.mjs SITE OUTPUT');
-const { runCommand } = /** @type {typeof import('./site/wasi-host.js')} */ (
+const { givenInput, runCommand } = /** @type {typeof import('./site/wasi-host.js')} */ (
   await import(pathToFileURL(path.resolve(site, 'wasi-host.js')).href)
 );
 const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-explore.wasm')));
@@ -24,7 +24,7 @@ async function printed(flag) {
   const errors = [];
   const status = await runCommand(module, {
     args: [flag],
-    input: { ready: () => true, read: () => new Uint8Array(0), waitUntilReady: async () => {} },
+    input: givenInput(''),
     write(descriptor, bytes) {
       (descriptor === 1 ? out : errors).push(Buffer.from(bytes));
       return 0;

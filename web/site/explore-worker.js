@@ -2,7 +2,7 @@
 // Takes a Request, its module the compiled computation (the page compiles it, so that the
 // worker fetches nothing), and answers with WorkerMessages: progress now and then, and at
 // the end the run done (its table, CSV, SVG and findings as JSON) or failed.
-import { BadDescriptor, runCommand } from './wasi-host.js';
+import { BadDescriptor, givenInput, runCommand } from './wasi-host.js';
 // The descriptors the computation writes: the table, errors, CSV, SVG, progress, and JSON.
 import {
   TableDescriptor as Table,
@@ -50,24 +50,6 @@ const ReportEvery = 100;
 
 /** @param {WorkerMessage} message @param {Transferable[]} [moved] */
 const report = (message, moved = []) => self.postMessage(message, { transfer: moved });
-
-/**
- * Standard input that is all there from the start.
- * @param {string | Uint8Array} given
- * @returns {import('./wasi-host.js').Input}
- */
-function givenInput(given) {
-  let left = typeof given === 'string' ? new TextEncoder().encode(given) : given;
-  return {
-    ready: () => true,
-    read(limit) {
-      const part = left.subarray(0, limit);
-      left = left.subarray(part.length);
-      return part;
-    },
-    waitUntilReady: async () => {},
-  };
-}
 
 // Whatever goes wrong in a run (a trap, memory refused) ends it with a message, so the page
 // is never left waiting for a result that will not come.

@@ -331,6 +331,24 @@ function ioVector(view, iovecs, index) {
   return [view.getUint32(at, true), view.getUint32(at + 4, true)];
 }
 
+/**
+ * Standard input that is all there from the start: `given`, then its end.
+ * @param {string | Uint8Array} given
+ * @returns {Input}
+ */
+export function givenInput(given) {
+  let left = typeof given === 'string' ? new TextEncoder().encode(given) : given;
+  return {
+    ready: () => true,
+    read(limit) {
+      const part = left.subarray(0, limit);
+      left = left.subarray(part.length);
+      return part;
+    },
+    waitUntilReady: async () => {},
+  };
+}
+
 // Compiles the program at `url`; a server that does not label WebAssembly as such costs a
 // copy, not a failure.
 /**

@@ -8,7 +8,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { runCommand } from '../site/wasi-host.js';
+import { givenInput, runCommand } from '../site/wasi-host.js';
 import { BlockTotal, ShareReader } from '../site/explore-share.js';
 import { BlocksDescriptor } from '../site/contract.js';
 
@@ -28,18 +28,9 @@ const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transp
 async function computed(args, input = new Uint8Array(0)) {
   /** @type {Record<number, Buffer[]>} */
   const written = { 1: [], 2: [], 3: [], 4: [], 6: [], [BlocksDescriptor]: [] };
-  let left = input;
   const status = await runCommand(module, {
     args,
-    input: {
-      ready: () => true,
-      read(limit) {
-        const part = left.subarray(0, limit);
-        left = left.subarray(part.length);
-        return part;
-      },
-      waitUntilReady: async () => {},
-    },
+    input: givenInput(input),
     write: (descriptor, bytes) => (written[descriptor]?.push(Buffer.from(bytes)) ? 0 : 8),
     isTerminal: () => false,
     name: 'transposition-explore',

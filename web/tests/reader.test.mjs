@@ -16,7 +16,9 @@ const fromSite = file => import(pathToFileURL(path.join(site, file)).href);
 const { DialogueReader } = /** @type {typeof import('../site/dialogue-reader.js')} */ (
   await fromSite('dialogue-reader.js')
 );
-const { runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (await fromSite('wasi-host.js'));
+const { givenInput, runCommand } = /** @type {typeof import('../site/wasi-host.js')} */ (
+  await fromSite('wasi-host.js')
+);
 const program = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-search.wasm')));
 
 /** @typedef {import('../site/dialogue-reader.js').Turn} Turn */
@@ -27,19 +29,10 @@ const Start = [11, 1, 7, 5, 8, 2, 9, 4, 6, 3, 10];
 // What the program writes for `input`, all of which is there from the start.
 /** @param {string} input */
 async function dialogue(input) {
-  let rest = new TextEncoder().encode(input);
   /** @type {Uint8Array[]} */
   const written = [];
   const status = await runCommand(program, {
-    input: {
-      ready: () => true,
-      read(limit) {
-        const part = rest.subarray(0, limit);
-        rest = rest.subarray(part.length);
-        return part;
-      },
-      waitUntilReady: async () => {},
-    },
+    input: givenInput(input),
     write(descriptor, bytes) {
       if (descriptor === 1) written.push(bytes.slice());
       return 0;

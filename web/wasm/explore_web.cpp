@@ -103,76 +103,98 @@ std::optional<std::size_t> Count(const std::string &Text) {
   return std::stoul(Text);
 }
 
+// The page's sinks: the results and the errors to standard output and standard error, each
+// report to its own descriptor, progress in thousandths (a long run's first report, from
+// which the page tells the time left, comes within a thousandth of the run, not a
+// hundredth), and a replay from standard input, since the page has no files.
+ReportSinks PageSinks() {
+  return {.Text = std::cout,
+          .Errors = std::cerr,
+          .Replay = [](const std::string & /*File*/) { return StandardInput(); },
+          .File =
+              [](ReportFile Kind, const std::function<void(std::ostream &)> &Write) {
+                std::ostringstream Document;
+                Write(Document);
+                return WriteAll(DescriptorOf(Kind), Document.str());
+              },
+          .Progress =
+              [Shown = -1](std::size_t Done, std::size_t Total) mutable {
+                const auto PerMille = static_cast<int>(Done * 1000 / Total);
+                if (PerMille != Shown) {
+                  Shown = PerMille;
+                  WriteAll(ProgressDescriptor,
+                           std::to_string(Done) + ' ' + std::to_string(Total) + '\n');
+                }
+              }};
+}
+
+// How the page asks for its runs, ahead of their settings: a share of them, their total, or
+// (neither) a whole run here.
+struct Sharing {
+  std::optional<RunShare> Share{};
+  bool FromTotal = false;
+};
+
+// The way of sharing that Given begins with, taken off it; none, having said why, for a
+// share that cannot be read.
+std::optional<Sharing> TakeSharing(std::vector<std::string> &Given) {
+  if (Given.size() >= 4 && Given[0] == "--share") {
+    const std::optional<std::size_t> First = Count(Given[1]);
+    const std::optional<std::size_t> Stride = Count(Given[2]);
+    const std::optional<std::size_t> End = Count(Given[3]);
+    if (!First || !Stride || !End || *Stride == 0) {
+      std::cerr << ProgramName << ": --share FIRST STRIDE END, STRIDE at least 1\n";
+      return std::nullopt;
+    }
+    Given.erase(Given.begin(), Given.begin() + 4);
+    return Sharing{.Share = RunShare{.First = *First, .Stride = *Stride, .End = *End}};
+  }
+  if (!Given.empty() && Given[0] == "--total") {
+    Given.erase(Given.begin());
+    return Sharing{.FromTotal = true};
+  }
+  return Sharing{};
+}
+
+// The reports of a run from every block's sums, read from standard input.
+int ExploreFromTotal(const Plan &Planned, const ReportSinks &Sinks) {
+  const std::vector<double> Total = TotalRead();
+  return Explore(Planned, Sinks,
+                 [&](const SimulationSettings &Settings,
+                     const std::function<void(std::size_t, std::size_t)> & /*Progress*/) {
+                   std::optional<SimulationResult> Result = SimulationFromSums(Settings, Total);
+                   if (!Result) {
+                     std::cerr << ProgramName
+                               << ": the sums given are not those of these settings\n";
+                   }
+                   return Result;
+                 });
+}
+
 } // namespace
 
 int main(int Count, char **Arguments) {
   std::vector<std::string> Given(Arguments + std::min(Count, 1), Arguments + Count);
-  if (Given == std::vector<std::string>{"--settings"}) {
-    std::cout << SettingsJson();
+  if (Given == std::vector<std::string>{"--settings"} ||
+      Given == std::vector<std::string>{"--rules"}) {
+    std::cout << (Given[0] == "--settings" ? SettingsJson() : RulesJson());
     return std::cout.flush() ? 0 : 1;
   }
-  if (Given == std::vector<std::string>{"--rules"}) {
-    std::cout << RulesJson();
-    return std::cout.flush() ? 0 : 1;
-  }
-  // How the page shares a simulation out, ahead of its settings.
-  std::optional<RunShare> Share;
-  bool FromTotal = false;
-  if (Given.size() >= 4 && Given[0] == "--share") {
-    const std::optional<std::size_t> First = ::Count(Given[1]);
-    const std::optional<std::size_t> Stride = ::Count(Given[2]);
-    const std::optional<std::size_t> End = ::Count(Given[3]);
-    if (!First || !Stride || !End || *Stride == 0) {
-      std::cerr << ProgramName << ": --share FIRST STRIDE END, STRIDE at least 1\n";
-      return 2;
-    }
-    Share = RunShare{.First = *First, .Stride = *Stride, .End = *End};
-    Given.erase(Given.begin(), Given.begin() + 4);
-  } else if (!Given.empty() && Given[0] == "--total") {
-    FromTotal = true;
-    Given.erase(Given.begin());
+  const std::optional<Sharing> Shared = TakeSharing(Given);
+  if (!Shared) {
+    return 2;
   }
   std::variant<Plan, FrontEndEnded> Read = PagePlan(Given);
   if (const auto *Ended = std::get_if<FrontEndEnded>(&Read)) {
     std::cerr << Ended->Errors;
     return Ended->Status;
   }
-  const auto File = [](ReportFile Kind, const std::function<void(std::ostream &)> &Write) {
-    std::ostringstream Document;
-    Write(Document);
-    return WriteAll(DescriptorOf(Kind), Document.str());
-  };
-  // In thousandths: a long run's first report, from which the page tells the time left,
-  // comes within a thousandth of the run, not a hundredth.
-  int Shown = -1;
-  const auto Progress = [&Shown](std::size_t Done, std::size_t Total) {
-    const auto PerMille = static_cast<int>(Done * 1000 / Total);
-    if (PerMille != Shown) {
-      Shown = PerMille;
-      WriteAll(ProgressDescriptor, std::to_string(Done) + ' ' + std::to_string(Total) + '\n');
-    }
-  };
-  // The page has no files: PagePlan takes a replay only of standard input.
-  const ReportSinks Sinks{.Text = std::cout,
-                          .Errors = std::cerr,
-                          .Replay = [](const std::string & /*File*/) { return StandardInput(); },
-                          .File = File,
-                          .Progress = Progress};
-  if (Share) {
-    return RunTheShare(std::get<Plan>(Read), *Share, Sinks);
+  const ReportSinks Sinks = PageSinks();
+  if (Shared->Share) {
+    return RunTheShare(std::get<Plan>(Read), *Shared->Share, Sinks);
   }
-  if (FromTotal) {
-    const std::vector<double> Total = TotalRead();
-    return Explore(std::get<Plan>(Read), Sinks,
-                   [&](const SimulationSettings &Settings,
-                       const std::function<void(std::size_t, std::size_t)> & /*Progress*/) {
-                     std::optional<SimulationResult> Result = SimulationFromSums(Settings, Total);
-                     if (!Result) {
-                       std::cerr << ProgramName
-                                 << ": the sums given are not those of these settings\n";
-                     }
-                     return Result;
-                   });
+  if (Shared->FromTotal) {
+    return ExploreFromTotal(std::get<Plan>(Read), Sinks);
   }
   return Explore(std::get<Plan>(Read), Sinks);
 }
