@@ -9,24 +9,24 @@
 
 namespace {
 
-// One access under one rule, numbers drawn under Zipf's law; the table size is the argument.
-void AccessUnderRule(benchmark::State &State, Rule Kind) {
+// One search under one rule, numbers drawn under Zipf's law; the table size is the argument.
+void SearchUnderRule(benchmark::State &State, Rule Kind) {
   const auto Size = static_cast<std::size_t>(State.range(0));
   const Probabilities Chances = ZipfProbabilities(Size, 1.0);
   const NumberSampler Sampler(Chances);
   RuleTable Table = MakeRuleTable(Kind, StartOrder(Size), Chances);
   RandomSource Random{1};
   for (auto _ : State) {
-    benchmark::DoNotOptimize(Access(Table, Sampler.Draw(Random)));
+    benchmark::DoNotOptimize(SearchUnder(Table, Sampler.Draw(Random)));
   }
   State.SetItemsProcessed(State.iterations());
 }
 
-BENCHMARK_CAPTURE(AccessUnderRule, Transposition, Rule::Transposition)->Arg(11)->Arg(1000);
-BENCHMARK_CAPTURE(AccessUnderRule, MoveToFront, Rule::MoveToFront)->Arg(11)->Arg(1000);
-BENCHMARK_CAPTURE(AccessUnderRule, FrequencyCount, Rule::FrequencyCount)->Arg(11)->Arg(1000);
-BENCHMARK_CAPTURE(AccessUnderRule, StartOrder, Rule::StartOrder)->Arg(11)->Arg(1000);
-BENCHMARK_CAPTURE(AccessUnderRule, OptimalOrder, Rule::OptimalOrder)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, Transposition, Rule::Transposition)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, MoveToFront, Rule::MoveToFront)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, FrequencyCount, Rule::FrequencyCount)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, StartOrder, Rule::StartOrder)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, OptimalOrder, Rule::OptimalOrder)->Arg(11)->Arg(1000);
 
 // Drawing the numbers alone, for scale.
 void DrawNumber(benchmark::State &State) {

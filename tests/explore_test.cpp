@@ -42,7 +42,7 @@ struct ArrangementChain {
       Next.emplace_back();
       for (std::size_t Number = 1; Number <= Size; ++Number) {
         RuleTable Table{Kind, State, {}};
-        Access(Table, static_cast<std::int32_t>(Number));
+        SearchUnder(Table, static_cast<std::int32_t>(Number));
         Next.back().push_back(IndexOf.at(Table.Order));
       }
     }
@@ -507,7 +507,7 @@ TEST_P(RuleSteps, ReportWhereTheNumberStoodAndReorganise) {
   RuleTable Table = MakeRuleTable(Case.Kind, Case.Start, UniformProbabilities(Case.Start.size()));
   std::vector<std::size_t> Positions;
   for (const std::int32_t Number : Case.Searches) {
-    Positions.push_back(Access(Table, Number));
+    Positions.push_back(SearchUnder(Table, Number));
   }
   EXPECT_EQ(Positions, Case.Positions);
   EXPECT_EQ(Table.Order, Case.After);

@@ -62,7 +62,7 @@ std::uint64_t MoveToFrontCost(const Arrangement &Start, const Searches &Searched
   RuleTable Table = MakeRuleTable(Rule::MoveToFront, Start, {});
   std::uint64_t Cost = 0;
   for (const std::int32_t Number : Searched) {
-    Cost += Access(Table, Number);
+    Cost += SearchUnder(Table, Number);
   }
   return Cost;
 }

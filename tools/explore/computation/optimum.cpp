@@ -72,7 +72,7 @@ UpperBound CheapestKnownStrategy(const Arrangement &Start, std::span<const std::
     RuleTable Table = MakeRuleTable(Kind, Start, {});
     std::uint64_t Cost = 0;
     for (const std::int32_t Number : Searches) {
-      Cost += Access(Table, Number);
+      Cost += SearchUnder(Table, Number);
     }
     if (Cost <= Best.Cost) {
       Best = {Cost, Kind};

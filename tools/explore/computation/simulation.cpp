@@ -279,7 +279,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
     for (const Rule Kind : AllRules) {
       RunTotals &Total = Totals[Kind];
       const double Expected = Total.Expected;
-      const std::uint64_t Position = Access(Tables[Kind], Number);
+      const std::uint64_t Position = SearchUnder(Tables[Kind], Number);
       if (Independent) {
         Total.Expected += CostChange(Tables[Kind], Context.Chances, Number, Position);
       }

@@ -106,7 +106,7 @@ PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
   return Tables;
 }
 
-std::size_t Access(RuleTable &Table, std::int32_t Number) {
+std::size_t SearchUnder(RuleTable &Table, std::int32_t Number) {
   switch (Table.Kind) {
   case Rule::Transposition:
     return SearchByTransposition(Table.Order, Number);
@@ -128,7 +128,7 @@ PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t>
   PerRule<std::vector<std::size_t>> Positions;
   for (const std::int32_t Number : Searches) {
     for (const Rule Kind : AllRules) {
-      Positions[Kind].push_back(Access(Tables[Kind], Number));
+      Positions[Kind].push_back(SearchUnder(Tables[Kind], Number));
     }
   }
   return Positions;

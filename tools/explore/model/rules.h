@@ -76,7 +76,7 @@ PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
 // Searches Number (which the table holds), lets the rule reorganise the table, and
 // returns the 0-based position the number stood at. Performance-critical: the simulation
 // calls it for every search under every rule; benchmark any change (bench/).
-std::size_t Access(RuleTable &Table, std::int32_t Number);
+std::size_t SearchUnder(RuleTable &Table, std::int32_t Number);
 
 // One sequence of searches under every rule: per search, where each rule found the number.
 PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
