@@ -10,14 +10,14 @@
 
 int main() {
   std::array<std::int32_t, TableSize> ArrayofIntegers = InitialTable;
-  const auto WriteResults = [&] {
+  const auto WriteTable = [&] {
     for (const std::int32_t Value : ArrayofIntegers) {
       std::cout << "-" << Value << "-";
     }
   };
   std::cout << "The Numbers In The Array Are:"
             << "\n";
-  WriteResults();
+  WriteTable();
   std::int32_t InputValue = 0;
   do {
     std::cout << "\n"
@@ -26,7 +26,7 @@ int main() {
     TranspositionSearch(ArrayofIntegers, InputValue, [](std::size_t Position) {
       std::cout << "The Location of The Number In The Array Is: " << Position << "\n" << std::flush;
     });
-    WriteResults();
+    WriteTable();
   } while (InputValue != 0);
   std::cout << "\n"
             << "Press <Enter> To Exit" << std::flush;

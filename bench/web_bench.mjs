@@ -384,7 +384,7 @@ async function startOptimumWorker() {
 /**
  * @param {string[]} args
  * @param {string} input
- * @returns {Promise<{ milliseconds: number, status: number, table: string, errors: string }>}
+ * @returns {Promise<{ milliseconds: number, status: number, results: string, errors: string }>}
  */
 function timedOptimumRun(args, input) {
   const { module, worker } = window.benchOptimum;
@@ -398,7 +398,7 @@ function timedOptimumRun(args, input) {
       resolve({
         milliseconds,
         status: data.done.status,
-        table: data.done.table,
+        results: data.done.results,
         errors: data.done.errors,
       });
     };
@@ -441,9 +441,9 @@ async function optimumRuns(engine, url, input, file) {
     await tab.evaluate(startOptimumWorker);
     for (let run = 0; run <= OptimumRuns; run++) {
       const result = await tab.evaluate(timedOptimumRun, OptimumArgs, input);
-      if (result.status !== 0 || !foundExactly(result.table)) {
+      if (result.status !== 0 || !foundExactly(result.results)) {
         throw new Error(
-          `${engine}: the exact best possible did not run (status ${result.status}): ${result.errors}\n${result.table}`,
+          `${engine}: the exact best possible did not run (status ${result.status}): ${result.errors}\n${result.results}`,
         );
       }
       if (run === 0) {

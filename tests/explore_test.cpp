@@ -482,7 +482,7 @@ TEST(CurveSteps, LinearTakesEveryStepOrSpreadsTheMostItTakesEvenly) {
 
 TEST(Checkpoints, OneTwoFiveUpToTheLastSearch) {
   EXPECT_EQ(Checkpoints(1), (std::vector<std::size_t>{1}));
-  // The table always ends with the run's last access.
+  // The checkpoints always end with the run's last search.
   EXPECT_EQ(Checkpoints(7), (std::vector<std::size_t>{1, 2, 5, 7}));
   EXPECT_EQ(Checkpoints(300), (std::vector<std::size_t>{1, 2, 5, 10, 20, 50, 100, 200, 300}));
   EXPECT_EQ(Checkpoints(1000),
@@ -550,9 +550,9 @@ TEST(NumberSampler, DrawsEachNumberAsOftenAsItsChance) {
   const NumberSampler Sampler(Chances);
   RandomSource Random{3};
   std::vector<double> Seen(Chances.size(), 0.0);
-  constexpr int Sampled = 200000;
-  for (int Draw = 0; Draw < Sampled; ++Draw) {
-    Seen[static_cast<std::size_t>(Sampler.Draw(Random)) - 1] += 1.0 / Sampled;
+  constexpr int Samples = 200000;
+  for (int Draw = 0; Draw < Samples; ++Draw) {
+    Seen[static_cast<std::size_t>(Sampler.Draw(Random)) - 1] += 1.0 / Samples;
   }
   for (std::size_t Index = 0; Index < Chances.size(); ++Index) {
     EXPECT_NEAR(Seen[Index], Chances[Index], 0.005) << "number " << Index + 1;

@@ -1,6 +1,6 @@
 // The explorer's settings: the command line and the page read every value with the one
-// table and the one parser, so that they accept and refuse the same settings; the help and
-// the manual list the table's options.
+// list and the one parser, so that they accept and refuse the same settings; the help and
+// the manual name every setting of the list.
 #include "exploration/exploration.h"
 #include "front_ends/front_ends.h"
 
@@ -231,7 +231,7 @@ TEST(Settings, APatternAndAnAxisAreNamedByTheWordsTheyWereReadFrom) {
   }
 }
 
-TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
+TEST(Settings, TheListsDefaultsAreTheToolsOwn) {
   for (const SettingInfo &Info : AllSettings()) {
     if (Info.Default.empty()) {
       continue;
@@ -253,7 +253,7 @@ TEST(Settings, TheTablesDefaultsAreTheToolsOwn) {
 }
 
 // The help lists every setting with its value, default and meaning, and nothing else.
-TEST(Settings, TheHelpIsTheTable) {
+TEST(Settings, TheHelpIsTheList) {
   const char *const Help[] = {"transposition-explore", "--help"};
   const auto Ended = std::get<FrontEndEnded>(CommandLinePlan(Help, 1));
   ASSERT_EQ(Ended.Status, 0);
@@ -281,7 +281,7 @@ TEST(Settings, TheHelpIsTheTable) {
 }
 
 // The manual's OPTIONS list every setting as the help does, and nothing else.
-TEST(Settings, TheManualListsTheTable) {
+TEST(Settings, TheManualNamesEverySetting) {
   std::ifstream File(TS_EXPLORE_MANUAL);
   ASSERT_TRUE(File) << TS_EXPLORE_MANUAL;
   std::vector<std::string> Listed;

@@ -28,7 +28,7 @@ const Parts = [
     header: 'web/wasm/page_contract.h',
     comment: 'What the page and the programs compiled for it agree on.',
     names: [
-      'TableDescriptor',
+      'ResultsDescriptor',
       'ErrorsDescriptor',
       'CsvDescriptor',
       'SvgDescriptor',

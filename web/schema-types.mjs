@@ -15,7 +15,7 @@ const Written = [
   {
     file: 'settings.d.ts',
     schema: path.join(Web, 'settings.schema.json'),
-    after: 'declare const table: SettingsTable;\nexport default table;\nexport declare const rules: Rule[];\n',
+    after: 'declare const list: SettingsList;\nexport default list;\nexport declare const rules: Rule[];\n',
   },
 ];
 

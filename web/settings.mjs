@@ -11,7 +11,10 @@ if (!site || !output) throw new Error('usage: node settings.mjs SITE OUTPUT');
 const { givenInput, runCommand } = /** @type {typeof import('./site/wasi-host.js')} */ (
   await import(pathToFileURL(path.resolve(site, 'wasi-host.js')).href)
 );
-const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-explore.wasm')));
+const { ExplorerProgram } = /** @type {typeof import('./site/program-files.js')} */ (
+  await import(pathToFileURL(path.resolve(site, 'program-files.js')).href)
+);
+const module = await WebAssembly.compile(fs.readFileSync(path.join(site, ExplorerProgram)));
 /**
  * What the computation prints on `flag`, parsed: it is written again below, so that what the
  * page imports is known to be data.

@@ -15,6 +15,10 @@ import esbuild from 'esbuild';
 
 const [site, output, zopfli] = process.argv.slice(2).map(argument => path.resolve(argument));
 const here = path.dirname(new URL(import.meta.url).pathname);
+// The programs' files, by the names the page asks for them by.
+const { SearchProgram, ExplorerProgram } = /** @type {typeof import('../site/program-files.js')} */ (
+  await import(new URL(`file://${path.join(site, 'program-files.js')}`).href)
+);
 const read = (/** @type {string} */ file) => fs.readFileSync(path.join(site, file), 'utf8');
 
 // The site's resources.js, wherever it is imported from, is this folder's.
@@ -86,8 +90,7 @@ let html = read('index.html')
   .replace('<script type="module" src="app.js"></script>', () => `<script type="module">${app}</script>`)
   .replace('</body>', () =>
     [
-      block('transposition-search.wasm', 'application/octet-stream', packed('transposition-search.wasm')),
-      block('transposition-explore.wasm', 'application/octet-stream', packed('transposition-explore.wasm')),
+      ...[SearchProgram, ExplorerProgram].map(name => block(name, 'application/octet-stream', packed(name))),
       `<script type="text/plain" id="explore-worker.js">${worker}</script>`,
       '</body>',
     ].join('\n'),

@@ -6,7 +6,7 @@
 // the next prompt never waits for them; a search made while one is computed is counted in
 // the next.
 import { runInWorker } from './explore-run.js';
-import { rules } from './settings.js';
+import { LearningRules } from './learning-rules.js';
 import { listed } from './step-words.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
@@ -17,10 +17,6 @@ import { listed } from './step-words.js';
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
  * @typedef {{ searches: number, costs: { name: string, cost: number }[], best: Best, size: number }} Figures
  */
-
-// The rules the line compares, those that learn the order as they go: the program's own,
-// transposition, first.
-const Compared = rules.filter(rule => rule.learns);
 
 /**
  * The figures, from the explorer's findings as data: its replay's searches, the cost row of
@@ -33,12 +29,12 @@ export function figuresFromFindings(findings) {
   const costs = findings?.rows?.find(row => row.kind === 'cost');
   const best = findings?.best_possible;
   if (!findings || !costs || !best) return null;
-  const compared = Compared.map(({ key, name }) => ({
+  const compared = LearningRules.map(({ key, name }) => ({
     name,
     cost: costs.cells[findings.rules.findIndex(rule => rule.key === key)]?.value,
   }));
   const bestFigures = bestFiguresOf(best);
-  if (compared.some(({ cost }) => cost === undefined) || !bestFigures) return null;
+  if (!compared.length || compared.some(({ cost }) => cost === undefined) || !bestFigures) return null;
   return {
     // A cost row is a table's, which always has its accesses, as a trace has not.
     searches: /** @type {number} */ (findings.settings.accesses),

@@ -1,11 +1,11 @@
 // Runs the explorer's computation off the page's thread, so that the page never freezes.
 // Takes a Request, its module the compiled computation (the page compiles it, so that the
 // worker fetches nothing), and answers with WorkerMessages: progress now and then, and at
-// the end the run done (its table, CSV, SVG and findings as JSON) or failed.
+// the end the run done (its results, CSV, SVG and findings as JSON) or failed.
 import { BadDescriptor, givenInput, runCommand } from './wasi-host.js';
-// The descriptors the computation writes: the table, errors, CSV, SVG, progress, and JSON.
+// The descriptors the computation writes: the results, errors, CSV, SVG, progress, and JSON.
 import {
-  TableDescriptor as Table,
+  ResultsDescriptor as Results,
   ErrorsDescriptor as Errors,
   CsvDescriptor as Csv,
   SvgDescriptor as Svg,
@@ -29,7 +29,7 @@ const ReportEvery = 100;
  * What the computation gave at its end.
  * @typedef {object} Done
  * @property {number} status
- * @property {string} table
+ * @property {string} results the results, or the trace, as text
  * @property {string} csv
  * @property {string} svg
  * @property {string} json the findings, or the trace, as data
@@ -63,7 +63,7 @@ self.onmessage = async (/** @type {MessageEvent<Request>} */ { data }) => {
 
 /** @param {Request} request */
 async function explore({ module, args, input }) {
-  const decoders = new Map([Table, Errors, Csv, Svg, Progress, Json].map(fd => [fd, new TextDecoder()]));
+  const decoders = new Map([Results, Errors, Csv, Svg, Progress, Json].map(fd => [fd, new TextDecoder()]));
   const texts = new Map([...decoders.keys()].map(fd => [fd, '']));
   let reportedAt = -Infinity;
   /** @type {(descriptor: number, bytes: Uint8Array) => number} */
@@ -107,7 +107,7 @@ async function explore({ module, args, input }) {
     kind: 'done',
     done: {
       status,
-      table: written(Table),
+      results: written(Results),
       csv: written(Csv),
       svg: written(Svg),
       json: written(Json),

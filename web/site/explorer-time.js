@@ -1,6 +1,6 @@
 // How long the explorer's runs take, as a teacher is told it: before a run, from its
 // settings, and during one, from how far it has got.
-import table from './settings.js';
+import settingsList from './settings.js';
 
 // How long a run of `settings` ([name, value] pairs) would take in the page, in seconds,
 // told before it starts: a link can ask for years of work, and a page a class opens should
@@ -21,10 +21,10 @@ export function estimatedSeconds(settings) {
   const given = new Map(settings);
   // A setting left out is the explorer's default, as its list of settings gives it.
   /** @type {(name: string) => string | undefined} */
-  const value = name => given.get(name) ?? table.find(setting => setting.name === name)?.default;
+  const value = name => given.get(name) ?? settingsList.find(setting => setting.name === name)?.default;
   const pattern = value('pattern');
   // A pattern that has no runs to average (the form hides the setting for it) makes one.
-  const runsFor = table.find(setting => setting.name === 'runs')?.patterns;
+  const runsFor = settingsList.find(setting => setting.name === 'runs')?.patterns;
   const runs = runsFor && !runsFor.includes(pattern ?? '') ? 1 : Number(value('runs'));
   const searches = runs * Number(value('accesses'));
   return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * Number(value('size'))) * PageOverNative;

@@ -5,7 +5,8 @@
 // makes a run and shows its findings is fetched apart, when first wanted.
 import { byId } from './elements.js';
 import { whileUnmoved, onceLoaded } from './landing.js';
-import settingsList, { rules } from './settings.js';
+import settingsList from './settings.js';
+import { LearningRules } from './learning-rules.js';
 import { fetchedParts, prepareRuns } from './explorer-parts.js';
 import { UnreadableSettings, explorerForm } from './explorer-form.js';
 import { LinkRunsUnasked, aboutTime, estimatedSeconds } from './explorer-time.js';
@@ -94,9 +95,7 @@ export function setUpExplorer({ typed }) {
   const form = byId('explorer', HTMLFormElement);
   // The race is between the rules that learn the order as they go, named as the reports
   // name them.
-  byId('explore-guess', HTMLSelectElement).append(
-    ...rules.filter(rule => rule.learns).map(({ key, name }) => new Option(name, key)),
-  );
+  byId('explore-guess', HTMLSelectElement).append(...LearningRules.map(({ key, name }) => new Option(name, key)));
   const fields = explorerForm(form);
   const runs = new ExplorerRuns(form);
   // The results' part comes with what makes a run, and is set up as the first run is done.

@@ -1,12 +1,12 @@
 // Predict the race: before a run, a student may guess which rule will have the lowest total
 // cost; the results say whether it did, from the run's own figures.
 
-import { rules } from './settings.js';
+import { LearningRules } from './learning-rules.js';
 
 /** @typedef {import('./findings-view.js').Findings} Findings */
 
 // The rules a guess is between: those that learn the order as they go.
-export const Guessed = rules.filter(rule => rule.learns).map(rule => rule.key);
+export const Guessed = LearningRules.map(rule => rule.key);
 
 const counted = (/** @type {number} */ value) => value.toLocaleString('en', { maximumFractionDigits: 0 });
 

@@ -40,7 +40,7 @@ test('the computation writes each report to the descriptor the contract names', 
   assert.equal(status, 0, written.get(contract.ErrorsDescriptor));
   /** @type {[number, RegExp][]} */
   const expected = [
-    [contract.TableDescriptor, /^Mean position of the searched number \(0 = front\); zipf s=1, 11 numbers, 20 runs/],
+    [contract.ResultsDescriptor, /^Mean position of the searched number \(0 = front\); zipf s=1, 11 numbers, 20 runs/],
     [contract.CsvDescriptor, /^series,accesses,rule,mean,ci_low,ci_high\n/],
     [contract.SvgDescriptor, /^<svg [^]*<\/svg>\n$/],
     [contract.ProgressDescriptor, /^(\d+ 20\n)*20 20\n$/],

@@ -256,7 +256,7 @@ test("the form and the links are the explorer's list of settings", RunTimeout, a
   assert.equal(status, 0);
   /** @type {{ name: string, page: string, patterns?: string[], label: string, hint: string, default: string, min: number, max: number, whole: boolean, words: string[] }[]} */
   const settings = JSON.parse(Buffer.concat(printed).toString());
-  const table = settings.filter(setting => setting.page === 'field');
+  const onPage = settings.filter(setting => setting.page === 'field');
   /** @type {<T extends { name: string }>(list: T[]) => T[]} */
   const byName = list => [...list].sort((one, other) => one.name.localeCompare(other.name));
 
@@ -278,7 +278,7 @@ test("the form and the links are the explorer's list of settings", RunTimeout, a
   );
   assert.deepEqual(
     byName(fields),
-    byName(table).map(setting => ({
+    byName(onPage).map(setting => ({
       name: setting.name,
       label: setting.label,
       hint: setting.hint,
@@ -288,13 +288,13 @@ test("the form and the links are the explorer's list of settings", RunTimeout, a
       words: setting.words,
     })),
   );
-  // Each pattern shows the settings the table gives it, and those of every pattern.
-  for (const pattern of table.find(setting => setting.name === 'pattern')?.words ?? []) {
+  // Each pattern shows the settings the list gives it, and those of every pattern.
+  for (const pattern of onPage.find(setting => setting.name === 'pattern')?.words ?? []) {
     await page.select('#explorer select[name=pattern]', pattern);
     const names = await page.$$eval('#explorer label:not([hidden]) :is(input, select)', controls =>
       controls.map(control => /** @type {HTMLInputElement} */ (control).name).sort(),
     );
-    const belonging = table.filter(({ patterns }) => !patterns || patterns.includes(pattern));
+    const belonging = onPage.filter(({ patterns }) => !patterns || patterns.includes(pattern));
     assert.deepEqual(names, belonging.map(({ name }) => name).sort(), pattern);
   }
   // A link may hold the time axis, which the form has.
@@ -314,7 +314,7 @@ test("the form and the links are the explorer's list of settings", RunTimeout, a
 });
 
 // A list of settings the form cannot be drawn from is refused whole, never drawn in part;
-// the table the page ships with is drawn whole. The page then says so and offers no Run.
+// the list the page ships with is drawn whole. The page then says so and offers no Run.
 test('a list of settings the form cannot be drawn from is refused', RunTimeout, async () => {
   /** @param {string} file */
   const fromSite = file => import(pathToFileURL(path.resolve(fromEnvironment('TS_SITE'), file)).href);
@@ -340,10 +340,10 @@ test('a list of settings the form cannot be drawn from is refused', RunTimeout, 
     ['a range upside down', [pattern, { ...size, min: 1000, max: 2 }]],
     ['patterns that are not a list', [pattern, { ...size, patterns: 'zipf' }]],
   ];
-  for (const [why, table] of unreadable) assert.equal(formFields(table), null, why);
+  for (const [why, list] of unreadable) assert.equal(formFields(list), null, why);
 });
 
-// Every choice of the shipped table's menus, the patterns among them, is said in a
+// Every choice of the shipped list's menus, the patterns among them, is said in a
 // teacher's words: a word the computation gains or renames is not left to show as it is.
 test("every menu's choice is said in a teacher's words", RunTimeout, async () => {
   /** @param {string} file */
@@ -351,7 +351,7 @@ test("every menu's choice is said in a teacher's words", RunTimeout, async () =>
   const { choiceWords } = /** @type {typeof import('../site/explorer-form.js')} */ (await fromSite('explorer-form.js'));
   const shipped = /** @type {{ page: string, words: string[] }[]} */ ((await fromSite('settings.js')).default);
   const menus = shipped.filter(({ page, words }) => page === 'field' && words.length);
-  assert.ok(menus.length, 'the table has no menus');
+  assert.ok(menus.length, 'the list has no menus');
   for (const word of menus.flatMap(({ words }) => words)) assert.notEqual(choiceWords(word), word, word);
 });
 

@@ -161,8 +161,8 @@ test(
   async () => {
     const valid = ajv.compile(settingsSchema);
     const shipped = path.join(fromEnvironment('TS_SITE'), 'settings.js');
-    const { default: table, rules } = await import(pathToFileURL(shipped).href);
-    assert.ok(valid(table), ajv.errorsText(valid.errors, { separator: '\n' }));
+    const { default: list, rules } = await import(pathToFileURL(shipped).href);
+    assert.ok(valid(list), ajv.errorsText(valid.errors, { separator: '\n' }));
     const validRules = ajv.compile({ $defs: settingsSchema.$defs, type: 'array', items: { $ref: '#/$defs/Rule' } });
     assert.ok(
       validRules(rules) && Array.isArray(rules) && rules.length > 0,
@@ -170,7 +170,7 @@ test(
     );
     /** @type {Seen} */
     const seen = new Map();
-    noteFields(settingsSchema, settingsSchema, table, '#', seen);
+    noteFields(settingsSchema, settingsSchema, list, '#', seen);
     assert.deepEqual(neverBoth(seen), []);
   },
 );

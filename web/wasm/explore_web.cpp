@@ -1,6 +1,6 @@
 // The explorer's computation for the web page: the settings come as "--name value" pairs,
 // read with the command line's list of settings and refused in the page's words; the results
-// goes to standard output, and the CSV, the SVG, progress ("done total") and the findings (or
+// go to standard output, and the CSV, the SVG, progress ("done total") and the findings (or
 // the trace) as JSON each to the descriptor page_contract.h names for it. "--settings" alone
 // prints the list of settings as JSON instead, and "--rules" alone the rules.
 //
@@ -27,8 +27,8 @@
 
 namespace {
 
-static_assert(TableDescriptor == STDOUT_FILENO && ErrorsDescriptor == STDERR_FILENO,
-              "the table and the errors go to standard output and standard error");
+static_assert(ResultsDescriptor == STDOUT_FILENO && ErrorsDescriptor == STDERR_FILENO,
+              "the results and the errors go to standard output and standard error");
 
 int DescriptorOf(ReportFile Kind) {
   switch (Kind) {
@@ -65,7 +65,7 @@ bool WriteNumbers(std::span<const double> Numbers) {
 int RunTheShare(const Plan &Planned, RunShare Share, const ReportSinks &Sinks) {
   const std::optional<SimulationSettings> Settings = SimulationOf(Planned, Sinks);
   if (!Settings) {
-    std::cerr << ProgramName << ": only a simulation's runs are shared out\n";
+    Sinks.Errors << ProgramName << ": only a simulation's runs are shared out\n";
     return 2;
   }
   const std::vector<double> Counts = {static_cast<double>(SumsNumbers(*Settings)),
@@ -164,8 +164,8 @@ int ExploreFromTotal(const Plan &Planned, const ReportSinks &Sinks) {
                      const std::function<void(std::size_t, std::size_t)> & /*Progress*/) {
                    std::optional<SimulationResult> Result = SimulationFromSums(Settings, Total);
                    if (!Result) {
-                     std::cerr << ProgramName
-                               << ": the sums given are not those of these settings\n";
+                     Sinks.Errors << ProgramName
+                                  << ": the sums given are not those of these settings\n";
                    }
                    return Result;
                  });

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 
-// The descriptors the explorer's computation writes: the table (standard output), errors
+// The descriptors the explorer's computation writes: the results (standard output), errors
 // (standard error), the CSV, the SVG, its progress as "done total" lines, and the findings
 // (or the trace) as JSON.
-inline constexpr int TableDescriptor = 1;
+inline constexpr int ResultsDescriptor = 1;
 inline constexpr int ErrorsDescriptor = 2;
 inline constexpr int CsvDescriptor = 3;
 inline constexpr int SvgDescriptor = 4;

@@ -48,7 +48,7 @@ std::variant<Plan, FrontEndEnded> PagePlan(std::span<const std::string> Argument
     Chosen.ChartIn = ChartWording::Plain;
     Given.insert({Setting::Csv, Setting::Svg});
   }
-  // The page draws its tables, notes and warnings from the findings as data.
+  // The page draws its results, notes and warnings from the findings as data.
   Given.insert(Setting::Json);
   std::variant<Plan, std::string> Planned = PlanOf(Chosen, Given, PageWording());
   if (auto *Why = std::get_if<std::string>(&Planned)) {

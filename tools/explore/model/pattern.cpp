@@ -1,4 +1,4 @@
-// Access probabilities, the alias sampler, and the reading of replay files.
+// Search probabilities, the alias sampler, and the reading of replay files.
 #include "model/pattern.h"
 
 #include "model/settings.h"

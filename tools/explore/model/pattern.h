@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-// Access probabilities of the numbers 1 to n: Probabilities[k - 1] is number k's.
+// Search probabilities of the numbers 1 to n: Probabilities[k - 1] is number k's.
 using Probabilities = std::vector<double>;
 
 // Number k with probability proportional to 1 / k^Exponent.

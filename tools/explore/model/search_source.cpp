@@ -25,8 +25,8 @@ std::size_t RunsOf(const SearchSource &Source) {
 }
 
 Probabilities OverallChances(const SearchSource &Source, std::size_t Size) {
-  if (const auto *Sampled = std::get_if<IndependentDraws>(&Source)) {
-    return Sampled->Chances;
+  if (const auto *Independent = std::get_if<IndependentDraws>(&Source)) {
+    return Independent->Chances;
   }
   if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
     return ObservedProbabilities(Size, Fixed->Numbers);
@@ -35,8 +35,8 @@ Probabilities OverallChances(const SearchSource &Source, std::size_t Size) {
 }
 
 std::uint64_t SeedOf(const SearchSource &Source) {
-  if (const auto *Sampled = std::get_if<IndependentDraws>(&Source)) {
-    return Sampled->Sampled.Seed;
+  if (const auto *Independent = std::get_if<IndependentDraws>(&Source)) {
+    return Independent->Sampled.Seed;
   }
   if (const auto *Phases = std::get_if<PhaseDraws>(&Source)) {
     return Phases->Sampled.Seed;
@@ -46,13 +46,13 @@ std::uint64_t SeedOf(const SearchSource &Source) {
 
 const PerRule<std::optional<double>> &LongRunValuesOf(const SearchSource &Source) {
   static const PerRule<std::optional<double>> None;
-  const auto *Sampled = std::get_if<IndependentDraws>(&Source);
-  return Sampled != nullptr ? Sampled->LongRunValues : None;
+  const auto *Independent = std::get_if<IndependentDraws>(&Source);
+  return Independent != nullptr ? Independent->LongRunValues : None;
 }
 
 const PhasePattern *PhasesOf(const SearchSource &Source) {
-  const auto *Sampled = std::get_if<PhaseDraws>(&Source);
-  return Sampled != nullptr ? &Sampled->Phases : nullptr;
+  const auto *Drawn = std::get_if<PhaseDraws>(&Source);
+  return Drawn != nullptr ? &Drawn->Phases : nullptr;
 }
 
 std::size_t PhaseStartLength(const PhasePattern &Phases) {
@@ -66,9 +66,9 @@ std::vector<std::int32_t> OneRunsSearches(const SearchSource &Source, std::size_
     Searches.assign(Fixed->Numbers.begin(),
                     Fixed->Numbers.begin() +
                         static_cast<std::ptrdiff_t>(std::min(Count, Fixed->Numbers.size())));
-  } else if (const auto *Sampled = std::get_if<IndependentDraws>(&Source)) {
-    const NumberSampler Sampler(Sampled->Chances);
-    RandomSource Random = RunSource(Sampled->Sampled.Seed, 0);
+  } else if (const auto *Independent = std::get_if<IndependentDraws>(&Source)) {
+    const NumberSampler Sampler(Independent->Chances);
+    RandomSource Random = RunSource(Independent->Sampled.Seed, 0);
     std::generate_n(std::back_inserter(Searches), Count, [&] { return Sampler.Draw(Random); });
   } else {
     const auto &Phases = std::get<PhaseDraws>(Source);

@@ -24,5 +24,5 @@ std::string JsonNumber(double Value);
 
 void WriteFindingsJson(std::ostream &Output, const Findings &Found);
 
-// The trace as JSON, from what WriteTrace writes as a table.
+// The trace as JSON, from what WriteTrace writes as text.
 void WriteTraceJson(std::ostream &Output, const TraceFindings &Traced);

@@ -59,7 +59,7 @@ constexpr ChartTexts ToolTexts{.Title = "Where the searched number stands, acces
                                .MeansOverRuns = "means over runs",
                                .MeansAtMost = "means over runs, at most"};
 
-// For a class: the page's words, which its table and notes use too.
+// For a class: the page's words, which its results and notes use too.
 constexpr ChartTexts PlainTexts{
     .Title = "Where the searched number stands, search by search",
     .TimeAxis = "searches so far",
@@ -262,7 +262,7 @@ void WritePoints(std::ostream &Output, const Frame &Chart, const std::vector<std
 }
 
 // The measured means as a curve, over a band of their confidence intervals where bands
-// are drawn, dots at the table's checkpoints, and the exact value as a line across.
+// are drawn, dots at the results' checkpoints, and the exact value as a line across.
 void WriteRule(std::ostream &Output, const Frame &Chart, const Findings &Found,
                const ChartContents &Contents, Rule Kind) {
   const SimulationResult &Measured = Found.Measured;
@@ -419,7 +419,7 @@ double WriteLegend(std::ostream &Output, const ChartContents &Contents, const Ch
 }
 
 // A ratio as the chart's narrow margin holds it: the mean alone, the interval being in the
-// table and the CSV.
+// results and the CSV.
 std::string ShortRatio(const Findings &Found, Rule Kind, const ChartTexts &Words) {
   if (Found.Best) {
     return RatioCell(Found, Kind);

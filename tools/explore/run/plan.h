@@ -19,7 +19,9 @@ enum class ReportFile { Csv, Svg, Json };
 
 // The settings as given, each in its own type; PlanOf checks them together. The command
 // line keeps its reports' file names here; the page names none. DefaultOptions gives each
-// setting the list's default, which is kept nowhere else.
+// setting the list's default, which is kept nowhere else; the two the list shows none for
+// start at the page's: one thread (the command line gives as many as the cores), and the
+// chart in the tool's words, its first choice.
 struct Options {
   PatternKind PatternChosen{};
   Zipf ZipfLaw{};
