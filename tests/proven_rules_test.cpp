@@ -1,5 +1,6 @@
 // BIT and TIMESTAMP on searches worked out by hand, and BIT's expected cost, summed over the
 // pairs of numbers, against the mean over every choice of first bits.
+#include "model/adversary.h"
 #include "model/proven_rules.h"
 #include "model/random.h"
 
@@ -85,6 +86,22 @@ TEST(Bit, ExpectedCostIsTheMeanOverEveryChoiceOfFirstBits) {
         << Size << " numbers";
   }
   EXPECT_EQ(BitExpectedCost({1, 2, 3}, {}), 0.0);
+}
+
+// The adversary searches the number at the back of the rule's table, every time. From
+// 1 2 3 4, move-to-front brings each to the front, so the back goes round: 4 3 2 1 4 3 ...;
+// transposition swaps the last two back and forth: the alternate pattern, 4 3 4 3 ...;
+// frequency count takes 4 to the front, then 3 and 2 behind it, whose counts tie with its,
+// until 1, its count tied with all, stays at the back and is searched again. TIMESTAMP leaves a
+// number where it is on its first search, so its back is searched twice: 4 4, and then 4 moves in
+// front of 1 and 3 is at the back.
+TEST(Adversary, SearchesTheNumberAtTheBackOfTheRulesTable) {
+  const Numbers Start = {1, 2, 3, 4};
+  EXPECT_EQ(SearchesAtTheBack(Rule::MoveToFront, Start, 9), (Numbers{4, 3, 2, 1, 4, 3, 2, 1, 4}));
+  EXPECT_EQ(SearchesAtTheBack(Rule::Transposition, Start, 6), (Numbers{4, 3, 4, 3, 4, 3}));
+  EXPECT_EQ(SearchesAtTheBack(Rule::FrequencyCount, Start, 6), (Numbers{4, 3, 2, 1, 1, 2}));
+  EXPECT_EQ(SearchesAtTheBack(Rule::StartOrder, Start, 3), (Numbers{4, 4, 4}));
+  EXPECT_EQ(SearchesAtTheBackOfTimestamp(Start, 4), (Numbers{4, 4, 3, 3}));
 }
 
 } // namespace
