@@ -124,14 +124,22 @@ export function forTheseTests(engine, options = {}) {
   let browser;
   /** @type {{ url: string, close(): void } | undefined} */
   let site;
-  before(async () => {
-    site = await pageUnderTest();
-    browser = await launch(engine, options);
-  });
-  after(async () => {
-    await browser?.close();
-    site?.close();
-  });
+  // Each bounded: a browser slow to start fails here, and one whose page crashed, which may
+  // never answer its close, is left to the run's end rather than held for the whole bound.
+  before(
+    async () => {
+      site = await pageUnderTest();
+      browser = await launch(engine, options);
+    },
+    { timeout: 60_000 },
+  );
+  after(
+    async () => {
+      site?.close();
+      await browser?.close();
+    },
+    { timeout: 30_000 },
+  );
   return {
     get browser() {
       if (!browser) throw new Error('the browser is launched before the tests');
