@@ -5,7 +5,6 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
@@ -15,6 +14,7 @@ import { forTheseTests, fromEnvironment, open, waitForRead } from './page.mjs';
 /** @typedef {import('../site/findings-view.js').FindingsCell} FindingsCell */
 /** @typedef {import('../site/findings-view.js').Findings} Findings */
 import { figuresOf, finished, nativeRun, OtherNamesOfCost, shownFigures } from './panel.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 const RunTimeout = { timeout: 30_000 };
 // The tests that hold the page to the native tool's figures need it built; the others run
@@ -33,7 +33,7 @@ const under = forTheseTests('chromium');
 // Downloads the CSV as a user would, by its link, and reads the file.
 /** @param {Page} page */
 async function pageCsv(page) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-download-'));
+  const folder = scratchFolder('ts-download-');
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click('#explore-csv');
@@ -888,7 +888,7 @@ test('every word of the chart lies inside the picture', NeedsNative, async () =>
     { length: 1_000_000 },
     (_, step) => `${((step * step + Math.floor(step / 7)) % 11) + 1}\n`,
   ).join('');
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-chart-'));
+  const folder = scratchFolder('ts-chart-');
   /** @type {[string[], string][]} */
   const Charts = [
     [['--replay', '-'], searches],

@@ -4,9 +4,9 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { runCommand } from '../site/wasi-host.js';
+import { scratchFolder } from './scratch.mjs';
 
 const [site, native] = process.argv.slice(2);
 if (!fs.existsSync(native)) {
@@ -25,7 +25,7 @@ const Cases = [
 ];
 
 const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-explore.wasm')));
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-figures-'));
+const folder = scratchFolder('ts-figures-');
 for (const settings of Cases) {
   const args = [...settings, '--runs', '300', '--accesses', '500'];
   /** @type {Record<number, Buffer[] | undefined>} */

@@ -6,11 +6,11 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { givenInput, runCommand } from '../site/wasi-host.js';
 import { BlockTotal, ShareReader } from '../site/explore-share.js';
 import { BlocksDescriptor } from '../site/contract.js';
+import { scratchFolder } from './scratch.mjs';
 
 const [site, native] = process.argv.slice(2);
 if (!fs.existsSync(native)) {
@@ -44,7 +44,7 @@ const Cases = [
   ['--runs', '1000', '--accesses', '400'], // 4 blocks, the last one short
   ['--pattern', 'phases', '--working-set', '3', '--phase-length', '40', '--runs', '2600', '--accesses', '300'],
 ];
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-shares-'));
+const folder = scratchFolder('ts-shares-');
 for (const settings of Cases) {
   const [csv, svg, json] = ['figures.csv', 'chart.svg', 'findings.json'].map(name => path.join(folder, name));
   const reports = ['--csv', csv, '--svg', svg, '--chart-words', 'plain', '--json', json];

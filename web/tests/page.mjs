@@ -2,12 +2,12 @@
 // Debian's packages (nothing is downloaded), and the page read as a user sees it.
 import fs from 'node:fs';
 import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import * as webkit from './webdriver.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 /** @typedef {import('puppeteer-core').Browser} Browser */
 /** @typedef {import('puppeteer-core').Page} Page */
@@ -86,7 +86,7 @@ export async function pageUnderTest() {
 export async function launch(engine, { onDisplay = false } = {}) {
   if (engine === 'webkit')
     return /** @type {Browser} */ (/** @type {unknown} */ (await webkit.launch({ errorsIn: 'pageErrors' })));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `ts-${engine}-`));
+  const profile = scratchFolder(`ts-${engine}-`);
   if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',

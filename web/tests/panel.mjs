@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fromEnvironment } from './page.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 /** @typedef {import('../site/findings-view.js').Findings} Findings */
 
@@ -14,7 +14,7 @@ import { fromEnvironment } from './page.mjs';
  * @param {string[]} args
  */
 export function nativeRun(args, input = '') {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-native-'));
+  const folder = scratchFolder('ts-native-');
   const [csv, json] = ['figures.csv', 'findings.json'].map(name => path.join(folder, name));
   const wantsCsv = !args.includes('--trace');
   const run = spawnSync(

@@ -5,18 +5,17 @@
 // or the one file TS_PAGE from disk; the PDFs are left in TS_PRINTS where it is set.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { answerEachAsAsked, forTheseTests, open, waitForRead } from './page.mjs';
 import { finished } from './panel.mjs';
 import { costMeaning } from '../site/cost-line.js';
+import { scratchFolder } from './scratch.mjs';
 
 /** @typedef {import('./page.mjs').Page} Page */
 
 const TestTimeout = { timeout: 90_000 };
-const folder = process.env.TS_PRINTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 'ts-print-'));
+const folder = process.env.TS_PRINTS ?? scratchFolder('ts-print-');
 
 // What is only for working the page, none of which belongs on paper.
 const Controls = [

@@ -8,12 +8,12 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import Ajv2020 from 'ajv/dist/2020.js';
 import { fromEnvironment } from './page.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 const native = fromEnvironment('TS_NATIVE_EXPLORER');
 if (!fs.existsSync(native)) {
@@ -139,7 +139,7 @@ test(
   { timeout: 60_000 },
   () => {
     const valid = /** @type {import('ajv').ValidateFunction<Findings>} */ (ajv.compile(findingsSchema));
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-schema-'));
+    const folder = scratchFolder('ts-schema-');
     /** @type {Seen} */
     const seen = new Map();
     for (const { shape, args, input, shows } of Cases) {

@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fromEnvironment, launch, serve } from './page.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 const engine = process.env.TS_BROWSER ?? 'chromium';
 const TestTimeout = { timeout: 60_000 };
@@ -32,7 +32,7 @@ const platformPage = launched => `<!doctype html>
 `;
 
 test('the package launched by a SCORM run-time reports an exercise’s score and completion', TestTimeout, async () => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ts-scorm-'));
+  const folder = scratchFolder('ts-scorm-');
   const unpacked = spawnSync('python3', ['-m', 'zipfile', '-e', fromEnvironment('TS_SCORM'), folder]);
   assert.equal(unpacked.status, 0, String(unpacked.stderr));
   const manifest = fs.readFileSync(path.join(folder, 'imsmanifest.xml'), 'utf8');

@@ -7,7 +7,6 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import jsQR from 'jsqr';
@@ -24,6 +23,7 @@ import {
   Viewports,
   waitForRead,
 } from './page.mjs';
+import { scratchFolder } from './scratch.mjs';
 
 /** @typedef {import('./page.mjs').Page} Page */
 /** @typedef {import('./page.mjs').Viewport} Viewport */
@@ -862,7 +862,7 @@ const CostCases = [
 function nativeReplay(lines) {
   const native = fromEnvironment('TS_NATIVE_EXPLORER');
   assert.ok(fs.existsSync(native), `no native explorer at ${native} to compare with`);
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ts-cost-')), 'findings.json');
+  const file = path.join(scratchFolder('ts-cost-'), 'findings.json');
   const run = spawnSync(native, ['--replay', '-', '--json', file], { input: `${lines.join('\n')}\n`, timeout: 20_000 });
   assert.equal(run.status, 0, run.stderr?.toString());
   return JSON.parse(fs.readFileSync(file, 'utf8'));
