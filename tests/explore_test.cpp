@@ -203,6 +203,7 @@ protected:
                                     .Sampled = {.Searches = 2000, .Runs = 2000, .Seed = 42},
                                     .LongRunValues = {}},
          .Start = StartOrder(11),
+         .Rules = RulesOf(RulesCompared::All),
          .Threads = 2}));
   }
   static void TearDownTestSuite() { delete Result; }
@@ -212,8 +213,9 @@ protected:
 SimulationResult *LongSimulation::Result = nullptr;
 
 TEST_F(LongSimulation, LandsWithinItsConfidenceIntervalOfTheExactValues) {
-  // The reported half-width is the 95% one; four rules checked at 95% would miss one in
-  // five seeds by chance alone, so the check widens it to 99.9% (z = 3.29 for 1.96).
+  // The reported half-width is the 95% one; seven rules checked at 95% would miss one in
+  // three seeds by chance alone, so the check widens it to 99.9% (z = 3.29 for 1.96). BIT's
+  // and COMB's runs each draw their own first bits, and COMB its choice.
   constexpr double To999 = 3.29 / 1.96;
   for (const Rule Kind : AllRules) {
     if (Kind == Rule::FrequencyCount) {
@@ -296,18 +298,33 @@ TEST(Simulate, AlternateSettlesWhereEachRuleMustAfterAFewSearches) {
   const std::vector<std::int32_t> Searches = AlternateSearches(Start, 1000);
   ASSERT_EQ((std::vector<std::int32_t>(Searches.begin(), Searches.begin() + 3)),
             (std::vector<std::int32_t>{10, 3, 10}));
-  const SimulationResult Result =
-      Simulate({.Source = FixedSearches{Searches}, .Start = Start, .Threads = 1});
-  std::vector<double> LongRun;
-  for (const Rule Kind : AllRules) {
-    LongRun.push_back(Result.LongRun[Kind].Mean);
-    EXPECT_FALSE(Result.LongRun[Kind].HalfWidth) << "one run has no interval";
-  }
+  const SimulationResult Result = Simulate({.Source = FixedSearches{Searches},
+                                            .Start = Start,
+                                            .Rules = RulesOf(RulesCompared::All),
+                                            .Threads = 1});
   // Transposition exchanges the two at the back for ever; move-to-front finds each one
   // place behind the front; frequency count keeps the first searched in front and the
-  // other behind it, their counts tied; the start order has them at 10 and 9; the
+  // other behind it, their counts tied. BIT moves each to the front on every other search
+  // of it: whichever of the four ways their bits fall, three searches in four find the
+  // other ahead. TIMESTAMP moves each past the other, searched once since: as move-to-front.
+  // COMB is 0.8 of BIT and 0.2 of TIMESTAMP. The start order has them at 10 and 9; the
   // optimal order for these searches puts them first and second.
-  EXPECT_EQ(LongRun, (std::vector<double>{10.0, 1.0, 0.5, 9.5, 0.5}));
+  const PerRule<double> Expected = [] {
+    PerRule<double> Each;
+    Each[Rule::Transposition] = 10;
+    Each[Rule::MoveToFront] = 1;
+    Each[Rule::FrequencyCount] = 0.5;
+    Each[Rule::Bit] = 0.75;
+    Each[Rule::Timestamp] = 1;
+    Each[Rule::Comb] = 0.8 * 0.75 + 0.2 * 1;
+    Each[Rule::StartOrder] = 9.5;
+    Each[Rule::OptimalOrder] = 0.5;
+    return Each;
+  }();
+  for (const Rule Kind : AllRules) {
+    EXPECT_NEAR(Result.LongRun[Kind].Mean, Expected[Kind], 1e-12) << RuleName(Kind);
+    EXPECT_FALSE(Result.LongRun[Kind].HalfWidth) << "one run has no interval";
+  }
 }
 
 TEST(PhaseStream, DrawsItsNumbersFromAWorkingSetDrawnAfresh) {
@@ -347,6 +364,7 @@ class SeededSimulation : public testing::TestWithParam<SeededCase> {};
 
 TEST_P(SeededSimulation, IsReproducibleBySeedAndIndependentOfTheThreads) {
   SimulationSettings Settings = GetParam().Settings;
+  Settings.Rules = RulesOf(RulesCompared::All); // BIT's and COMB's choices too
   const SimulationResult One = Simulate(Settings);
   Settings.Threads = 3;
   const SimulationResult Three = Simulate(Settings);

@@ -58,6 +58,33 @@ void ExpectWithinCeilings(const Numbers &Start, const Numbers &Searches, const s
   }
 }
 
+// What the reports and the page say is proven: the ceilings above, and none for the rules
+// searches can make pay ever more.
+TEST(ProvenBounds, TheRulesStateWhatIsProvenOfThem) {
+  const struct {
+    Rule Kind;
+    ProofKind Proof;
+    double Ceiling;
+  } Cases[] = {
+      {Rule::Transposition, ProofKind::NoCeiling, 0},
+      {Rule::MoveToFront, ProofKind::Ceiling, MoveToFrontCeiling},
+      {Rule::FrequencyCount, ProofKind::NoCeiling, 0},
+      {Rule::Bit, ProofKind::Ceiling, BitCeiling},
+      {Rule::Timestamp, ProofKind::Ceiling, TimestampCeiling},
+      {Rule::Comb, ProofKind::Ceiling, CombCeiling},
+      {Rule::StartOrder, ProofKind::NoCeiling, 0},
+      {Rule::OptimalOrder, ProofKind::NotCompared, 0},
+  };
+  for (const auto &Case : Cases) {
+    const ProvenBound &Proven = ProvenBoundOf(Case.Kind);
+    EXPECT_EQ(Proven.Kind, Case.Proof) << RuleName(Case.Kind);
+    EXPECT_EQ(Proven.Ceiling, Case.Ceiling) << RuleName(Case.Kind);
+    EXPECT_EQ(Proven.Kind == ProofKind::Ceiling,
+              Proven.Words.find("proven never above") != std::string_view::npos)
+        << Proven.Words;
+  }
+}
+
 TEST(ProvenBounds, NoRatioExceedsItsCeilingOnRandomSearches) {
   RandomSource Random{2027};
   for (int Case = 0; Case < 300; ++Case) {
@@ -80,13 +107,12 @@ TEST(ProvenBounds, NoRatioExceedsItsCeilingOnRandomSearches) {
 TEST(ProvenBounds, NoRatioExceedsItsCeilingAgainstEachRulesAdversary) {
   const Numbers Start = {1, 2, 3, 4, 5};
   for (const std::size_t Count : {1U, 5U, 30U, 200U}) {
-    for (const Rule Followed : {Rule::Transposition, Rule::MoveToFront, Rule::FrequencyCount}) {
+    for (const Rule Followed :
+         {Rule::Transposition, Rule::MoveToFront, Rule::FrequencyCount, Rule::Timestamp}) {
       ExpectWithinCeilings(Start, SearchesAtTheBack(Followed, Start, Count),
                            std::string(RuleName(Followed)) + "'s adversary, " +
                                std::to_string(Count));
     }
-    ExpectWithinCeilings(Start, SearchesAtTheBackOfTimestamp(Start, Count),
-                         "TIMESTAMP's adversary, " + std::to_string(Count));
   }
 }
 

@@ -16,12 +16,12 @@ namespace {
 
 using Numbers = std::vector<std::int32_t>;
 
-// Each search's position under one rule's table, searched in turn.
-template <typename Table, typename Search>
-std::vector<std::size_t> Positions(Table &Searched, const Numbers &Searches, Search By) {
+// Each search's position under BIT from Order with Bits, searched in turn.
+std::vector<std::size_t> BitPositions(Numbers &Order, std::vector<bool> Bits,
+                                      const Numbers &Searches) {
   std::vector<std::size_t> Found;
   for (const std::int32_t Number : Searches) {
-    Found.push_back(By(Searched, Number));
+    Found.push_back(SearchByBit(Order, Bits, Number));
   }
   return Found;
 }
@@ -32,12 +32,14 @@ std::vector<std::size_t> Positions(Table &Searched, const Numbers &Searches, Sea
 // bit 1, the first search of each only clears its bit: only 4's second search moves it.
 TEST(Bit, MovesANumberToTheFrontEachTimeItsBitBecomesOne) {
   const Numbers Searches = {4, 4, 3, 4, 1};
-  BitTable Zeros{.Order = {1, 2, 3, 4}, .Bits = std::vector<bool>(4, false)};
-  EXPECT_EQ(Positions(Zeros, Searches, SearchByBit), (std::vector<std::size_t>{3, 0, 3, 1, 2}));
-  EXPECT_EQ(Zeros.Order, (Numbers{1, 4, 3, 2}));
-  BitTable Ones{.Order = {1, 2, 3, 4}, .Bits = std::vector<bool>(4, true)};
-  EXPECT_EQ(Positions(Ones, Searches, SearchByBit), (std::vector<std::size_t>{3, 3, 3, 0, 1}));
-  EXPECT_EQ(Ones.Order, (Numbers{4, 1, 2, 3}));
+  Numbers Zeros = {1, 2, 3, 4};
+  EXPECT_EQ(BitPositions(Zeros, std::vector<bool>(4, false), Searches),
+            (std::vector<std::size_t>{3, 0, 3, 1, 2}));
+  EXPECT_EQ(Zeros, (Numbers{1, 4, 3, 2}));
+  Numbers Ones = {1, 2, 3, 4};
+  EXPECT_EQ(BitPositions(Ones, std::vector<bool>(4, true), Searches),
+            (std::vector<std::size_t>{3, 3, 3, 0, 1}));
+  EXPECT_EQ(Ones, (Numbers{4, 1, 2, 3}));
   EXPECT_EQ(BitCost({1, 2, 3, 4}, Searches, std::vector<bool>(4, false)), 9U);
 }
 
@@ -48,9 +50,12 @@ TEST(Bit, MovesANumberToTheFrontEachTimeItsBitBecomesOne) {
 // passes 5, searched twice since, and stops in front of 3, searched once: 5 4 3 1 2.
 TEST(Timestamp, MovesInFrontOfTheFirstNumberSearchedAtMostOnceSince) {
   const Numbers Searches = {5, 3, 5, 5, 2, 3, 4, 5, 5, 3, 4};
-  TimestampTable Table = MakeTimestampTable({1, 2, 3, 4, 5});
-  EXPECT_EQ(Positions(Table, Searches, SearchByTimestamp),
-            (std::vector<std::size_t>{4, 2, 4, 0, 2, 3, 4, 0, 0, 1, 4}));
+  RuleTable Table = MakeRuleTable(Rule::Timestamp, {1, 2, 3, 4, 5}, {});
+  std::vector<std::size_t> Found;
+  for (const std::int32_t Number : Searches) {
+    Found.push_back(SearchUnder(Table, Number));
+  }
+  EXPECT_EQ(Found, (std::vector<std::size_t>{4, 2, 4, 0, 2, 3, 4, 0, 0, 1, 4}));
   EXPECT_EQ(Table.Order, (Numbers{5, 4, 3, 1, 2}));
   EXPECT_EQ(TimestampCost({1, 2, 3, 4, 5}, Searches), 24U);
 }
@@ -101,7 +106,7 @@ TEST(Adversary, SearchesTheNumberAtTheBackOfTheRulesTable) {
   EXPECT_EQ(SearchesAtTheBack(Rule::Transposition, Start, 6), (Numbers{4, 3, 4, 3, 4, 3}));
   EXPECT_EQ(SearchesAtTheBack(Rule::FrequencyCount, Start, 6), (Numbers{4, 3, 2, 1, 1, 2}));
   EXPECT_EQ(SearchesAtTheBack(Rule::StartOrder, Start, 3), (Numbers{4, 4, 4}));
-  EXPECT_EQ(SearchesAtTheBackOfTimestamp(Start, 4), (Numbers{4, 4, 3, 3}));
+  EXPECT_EQ(SearchesAtTheBack(Rule::Timestamp, Start, 4), (Numbers{4, 4, 3, 3}));
 }
 
 } // namespace

@@ -163,8 +163,9 @@ TEST(Settings, RefusalsSayWhatTheSettingTakes) {
   EXPECT_EQ(std::get<FrontEndEnded>(ReadByCommandLine({"--seed", "-1"})).Errors,
             "transposition-explore: --seed: a whole number from 0 to 18446744073709551615, not "
             "\"-1\" (try --help)\n");
-  EXPECT_EQ(std::get<FrontEndEnded>(PagePlan(Arguments{"--pattern", "<b>\n"})).Errors,
-            "Pattern: zipf, uniform, geometric, phases or alternate, not \"<b>\\x0a\"\n");
+  EXPECT_EQ(
+      std::get<FrontEndEnded>(PagePlan(Arguments{"--pattern", "<b>\n"})).Errors,
+      "Pattern: zipf, uniform, geometric, phases, alternate or adversary, not \"<b>\\x0a\"\n");
   // The page has no files, and no setting for threads or the reports' files.
   EXPECT_EQ(std::get<FrontEndEnded>(PagePlan(Arguments{"--replay", "notes.txt"})).Errors,
             "Replay my searches: the name of a file, not \"notes.txt\"\n");

@@ -44,7 +44,7 @@ def console_example_replay_is_the_golden_file(program, cases):
     with open(GOLDEN, "rb") as file:
         golden = file.read()
     expect(written == golden, f"the JSON differs from {GOLDEN}:\n{written.decode()}")
-    expect(json.loads(golden.decode("utf-8"))["rows"][-1]["kind"] == "ratio",
+    expect(json.loads(golden.decode("utf-8"))["rows"][-1]["kind"] == "proven",
            "the golden file reads as JSON")
 
 
@@ -61,6 +61,10 @@ SETTINGS = [
     (["--replay", "-", "--size", "30"],
      "".join(f"{(step * step + step // 7) % 30 + 1}\n" for step in range(3000)).encode()),
     (["--replay", "-"], b"3 zero 12 x 4.5 99 -1 7\n5 5\n"),
+    (["--runs", "200", "--accesses", "50", "--compare", "all"], None),
+    (["--pattern", "adversary", "--against", "timestamp", "--accesses", "40", "--compare", "all"],
+     None),
+    (["--replay", "-", "--compare", "all"], b"3 4 5 3 3 9 1\n"),
 ]
 
 
@@ -70,7 +74,7 @@ def figure(text, places=3):
 
 def check_cell(cell, text, where):
     expect(cell["text"] == text, f"{where}: {cell['text']!r}, the table shows {text!r}")
-    shown = text.removeprefix("≤ ").removesuffix(" (limit)")
+    shown = text.removeprefix("≤ ").removeprefix("never above ").removesuffix(" (limit)")
     if "value" in cell:
         mean = shown.split(" ± ")[0]
         places = len(mean.partition(".")[2])
@@ -83,7 +87,7 @@ def check_cell(cell, text, where):
     expect(cell.get("limit", False) == text.endswith(" (limit)"), f"{where}: {cell}")
     if "settled" in cell:
         expect(text == ("yes" if cell["settled"] else "not yet"), f"{where}: {cell}")
-    expect(("none" in cell) == (text in ("none", "not computed")), f"{where}: {cell}")
+    expect(("none" in cell) == (text in ("none", "not computed", "no ceiling")), f"{where}: {cell}")
 
 
 def figures_equal_the_tables_cells(program, _cases):
@@ -103,7 +107,9 @@ def figures_equal_the_tables_cells(program, _cases):
             expect((row["kind"] == "checkpoint") == label.isdigit(), f"{arguments}: {row}")
             expect(row.get("search", int(label) if label.isdigit() else None) ==
                    (int(label) if label.isdigit() else None), f"{arguments}: {row}")
-            expect(len(row["cells"]) == len(shown) == 5, f"{arguments}: {line}")
+            compared = 8 if "--compare" in arguments else 5
+            expect(len(row["cells"]) == len(shown) == len(found["rules"]) == compared,
+                   f"{arguments}: {line}")
             for cell, text in zip(row["cells"], shown):
                 check_cell(cell, text, f"{arguments} {label}")
         # The notes under the table are the JSON's, in order, each its label and its text:

@@ -107,6 +107,18 @@ const Cases = [
   },
   { shape: 'alternate, with no seed', args: ['--pattern', 'alternate'], shows: found => !('seed' in found.settings) },
   {
+    shape: 'the adversary of TIMESTAMP, every rule compared',
+    args: ['--pattern', 'adversary', '--against', 'timestamp', '--compare', 'all', '--accesses', '50'],
+    shows: found => found.settings.against === 'timestamp' && found.rules.length === 8,
+  },
+  {
+    shape: 'a trace of every rule, with BIT’s and COMB’s average positions',
+    args: ['--replay', '-', '--trace', '4', '--compare', 'all'],
+    input: '3 5 3 5',
+    shows: found =>
+      found.trace?.some(search => search.rules.some(({ position }) => !Number.isInteger(position))) === true,
+  },
+  {
     shape: 'a replay with tokens skipped, ended at 0',
     args: ['--replay', '-'],
     input: `${'x '.repeat(30)}3 4 5 0 7`,

@@ -29,6 +29,35 @@ double MoveToFrontExpectedPosition(const Probabilities &Chances) {
   return Expected;
 }
 
+namespace {
+
+// The sum over ordered pairs i != j of p_i (1 - Ahead(p_i / (p_i + p_j))).
+template <typename AheadChance>
+double PairwiseExpectedPosition(const Probabilities &Chances, AheadChance Ahead) {
+  double Expected = 0;
+  for (std::size_t I = 0; I < Chances.size(); ++I) {
+    for (std::size_t J = 0; J < Chances.size(); ++J) {
+      if (I != J && Chances[I] > 0) {
+        Expected += Chances[I] * (1 - Ahead(Chances[I] / (Chances[I] + Chances[J])));
+      }
+    }
+  }
+  return Expected;
+}
+
+} // namespace
+
+double BitExpectedPosition(const Probabilities &Chances) {
+  return PairwiseExpectedPosition(Chances, [](double Share) {
+    return (3 * Share + 3 * Share * Share - 2 * Share * Share * Share) / 4;
+  });
+}
+
+double TimestampExpectedPosition(const Probabilities &Chances) {
+  return PairwiseExpectedPosition(Chances,
+                                  [](double Share) { return Share * Share * (3 - 2 * Share); });
+}
+
 std::optional<double> TranspositionExpectedPosition(const Probabilities &AllChances) {
   // Numbers never searched drift behind all the others and stay there, costing nothing:
   // the chain that matters is the one on the numbers that are searched.
@@ -85,6 +114,13 @@ std::optional<double> ExactExpectedPosition(Rule Kind, const Probabilities &Chan
     return TranspositionExpectedPosition(Chances);
   case Rule::MoveToFront:
     return MoveToFrontExpectedPosition(Chances);
+  case Rule::Bit:
+    return BitExpectedPosition(Chances);
+  case Rule::Timestamp:
+    return TimestampExpectedPosition(Chances);
+  case Rule::Comb:
+    return CombBitChance * BitExpectedPosition(Chances) +
+           (1 - CombBitChance) * TimestampExpectedPosition(Chances);
   case Rule::FrequencyCount:
   case Rule::OptimalOrder:
     return StaticExpectedPosition(Chances, OptimalOrder(Chances));

@@ -114,6 +114,6 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
   return Bounds;
 }
 
-double RatioTo(std::uint64_t Cost, std::uint64_t Best) {
-  return Best == 0 ? 1.0 : static_cast<double>(Cost) / static_cast<double>(Best);
+double RatioTo(double Cost, std::uint64_t Best) {
+  return Best == 0 ? 1.0 : Cost / static_cast<double>(Best);
 }

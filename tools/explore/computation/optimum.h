@@ -154,4 +154,4 @@ BestPossible BestPossibleCost(const Arrangement &Start, std::span<const std::int
                               bool WithStrategy = false);
 
 // A cost over the best possible: 1 where both are 0 (nothing could be cheaper).
-double RatioTo(std::uint64_t Cost, std::uint64_t Best);
+double RatioTo(double Cost, std::uint64_t Best);

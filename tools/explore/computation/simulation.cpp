@@ -47,10 +47,12 @@ void RuleSums::Add(const RuleSums &Other) {
 
 // Sums over some runs: per rule and measured step, the position there; per rule, the rest.
 struct Sums {
+  std::vector<Rule> Rules;     // those compared
   std::vector<RunSums> AtStep; // [rule * steps + step]
   PerRule<RuleSums> Figures;
 
-  explicit Sums(std::size_t Steps) : AtStep(RuleCount * Steps) {}
+  Sums(std::size_t Steps, std::vector<Rule> Compared)
+      : Rules(std::move(Compared)), AtStep(RuleCount * Steps) {}
 
   // Back to no runs, keeping the memory.
   void Clear() {
@@ -62,18 +64,21 @@ struct Sums {
     for (std::size_t Index = 0; Index < AtStep.size(); ++Index) {
       AtStep[Index].Add(Other.AtStep[Index]);
     }
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Rules) {
       Figures[Kind].Add(Other.Figures[Kind]);
     }
   }
 
-  // Every sum of runs' figures, in the order they are written out as numbers: the steps',
-  // then each rule's figures.
+  // Every sum of runs' figures of the rules compared, in the order they are written out as
+  // numbers: the steps', then each rule's figures.
   template <typename Visit> void ForEach(const Visit &Each) {
-    for (RunSums &Figure : AtStep) {
-      Each(Figure);
+    const std::size_t Steps = AtStep.size() / RuleCount;
+    for (const Rule Kind : Rules) {
+      for (std::size_t Step = 0; Step < Steps; ++Step) {
+        Each(AtStep[static_cast<std::size_t>(Kind) * Steps + Step]);
+      }
     }
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Rules) {
       for (RunSums RuleSums::*Figure : RuleFigures) {
         Each(Figures[Kind].*Figure);
       }
@@ -81,7 +86,7 @@ struct Sums {
   }
 
   [[nodiscard]] std::size_t NumberCount() const {
-    return (AtStep.size() + RuleCount * RuleFigures.size()) * RunSumsNumbers;
+    return Rules.size() * (AtStep.size() / RuleCount + RuleFigures.size()) * RunSumsNumbers;
   }
 
   void WriteNumbers(std::vector<double> &Out) {
@@ -112,6 +117,7 @@ struct Sums {
 struct RunContext {
   const SimulationSettings &Settings;
   const SearchSource &Source;
+  const std::vector<Rule> &Rules;
   std::size_t Searches;
   Probabilities Chances; // what the optimal order follows, and independent draws draw by
   NumberSampler Sampler; // by Chances; only independent draws draw from it
@@ -120,13 +126,24 @@ struct RunContext {
   std::vector<std::size_t> Steps; // the steps measured, rising
   // Each drawn run's best possible is sought over every arrangement where this is there.
   std::optional<ArrangementGraph> Graph;
+  // Under fixed searches, the rules that draw on chance are followed by their expected
+  // positions over every choice, exact, rather than by one choice.
+  PerRule<std::vector<double>> ExpectedPositions;
 
   explicit RunContext(const SimulationSettings &Settings)
-      : Settings(Settings), Source(Settings.Source), Searches(SearchesOf(Source)),
-        Chances(OverallChances(Source, Settings.Start.size())), Sampler(Chances),
-        LongRunValues(LongRunValuesOf(Source)), Seed(SeedOf(Source)) {
+      : Settings(Settings), Source(Settings.Source), Rules(Settings.Rules),
+        Searches(SearchesOf(Source)), Chances(OverallChances(Source, Settings.Start.size())),
+        Sampler(Chances), LongRunValues(LongRunValuesOf(Source)), Seed(SeedOf(Source)) {
     if (SeeksBest() && Settings.Start.size() <= MostNumbersWithExactBestInRuns) {
       Graph.emplace(Settings.Start.size());
+    }
+    if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
+      for (const Rule Kind : Rules) {
+        if (Randomised(Kind)) {
+          ExpectedPositions[Kind] =
+              ::ExpectedPositions(Kind, Fixed->Numbers, Settings.Start, Chances);
+        }
+      }
     }
   }
 
@@ -188,12 +205,14 @@ double CostChange(const RuleTable &Table, const Probabilities &Chances, std::int
 // What one run adds up for one rule as it goes.
 struct RunTotals {
   double Expected = 0; // the expected position given the arrangement, independent draws only
-  std::uint64_t SecondHalf = 0;
+  // Sums of positions, whole numbers but for the expectations under fixed searches: a double
+  // holds them exactly far beyond any run's length.
+  double SecondHalf = 0;
   double Overwork = 0;
   double LastTenth = 0;
-  std::uint64_t PhaseStart = 0;
-  std::uint64_t PhaseRest = 0;
-  std::uint64_t Cost = 0;
+  double PhaseStart = 0;
+  double PhaseRest = 0;
+  double Cost = 0;
 };
 
 // The steps of a run that each figure covers.
@@ -224,7 +243,7 @@ void AddRunFigures(const RunContext &Context, const RunShape &Shape,
   const std::size_t Left = Shape.PhaseLength > 0 ? Searches % Shape.PhaseLength : 0;
   const std::size_t StartSearches =
       Phases * Shape.PhaseStartSteps + std::min(Left, Shape.PhaseStartSteps);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Context.Rules) {
     const RunTotals &Total = Totals[Kind];
     RuleSums &Figures = Into.Figures[Kind];
     Figures.SecondHalfMean.Add(Share(Total.SecondHalf, Searches - Shape.SecondHalfFrom + 1));
@@ -236,7 +255,7 @@ void AddRunFigures(const RunContext &Context, const RunShape &Shape,
     if (StartSearches < Searches) {
       Figures.PhaseRestMean.Add(Share(Total.PhaseRest, Searches - StartSearches));
     }
-    Figures.Cost.Add(static_cast<double>(Total.Cost));
+    Figures.Cost.Add(Total.Cost);
     if (Best && Kind != Rule::OptimalOrder) {
       Figures.RatioToBest.Add(RatioTo(Total.Cost, Best->Cost()));
     }
@@ -254,7 +273,13 @@ void AddRunFigures(const RunContext &Context, const RunShape &Shape,
 
 void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   const std::vector<std::size_t> &Steps = Context.Steps;
-  PerRule<RuleTable> Tables = MakeRuleTables(Context.Settings.Start, Context.Chances);
+  // BIT's bits and COMB's choice come from a source of their own, so that the searches drawn
+  // are those of the other rules' runs.
+  RandomSource Choices{RunSource(Context.Seed, Run).Next()};
+  PerRule<RuleTable> Tables;
+  for (const Rule Kind : Context.Rules) {
+    Tables[Kind] = MakeRuleTable(Kind, Context.Settings.Start, Context.Chances, &Choices);
+  }
   RunSearches Searches(Context, Run);
   const bool Independent = Context.Independent();
   const RunShape Shape = ShapeOf(Context);
@@ -263,7 +288,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
   if (Context.SeeksBest()) {
     Best.emplace(Context.Settings.Start, Context.Graph ? &*Context.Graph : nullptr);
   }
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Context.Rules) {
     Totals[Kind].Expected =
         Independent ? StaticExpectedPosition(Context.Chances, Tables[Kind].Order) : 0;
   }
@@ -276,12 +301,15 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
     const bool Measured = NextStep < Steps.size() && Steps[NextStep] == Step;
     const bool PhaseStart =
         Shape.PhaseLength > 0 && (Step - 1) % Shape.PhaseLength < Shape.PhaseStartSteps;
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Context.Rules) {
       RunTotals &Total = Totals[Kind];
       const double Expected = Total.Expected;
-      const std::uint64_t Position = SearchUnder(Tables[Kind], Number);
+      const std::vector<double> &Exact = Context.ExpectedPositions[Kind];
+      const double Position =
+          Exact.empty() ? static_cast<double>(SearchUnder(Tables[Kind], Number)) : Exact[Step - 1];
       if (Independent) {
-        Total.Expected += CostChange(Tables[Kind], Context.Chances, Number, Position);
+        Total.Expected +=
+            CostChange(Tables[Kind], Context.Chances, Number, static_cast<std::size_t>(Position));
       }
       if (const std::optional<double> &Value = Context.LongRunValues[Kind]) {
         Total.Overwork += Expected - *Value;
@@ -289,7 +317,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
       }
       if (Measured) {
         Into.AtStep[static_cast<std::size_t>(Kind) * Steps.size() + NextStep].Add(
-            Independent ? Expected : static_cast<double>(Position));
+            Independent ? Expected : Position);
       }
       Total.SecondHalf += Step >= Shape.SecondHalfFrom ? Position : 0;
       (PhaseStart ? Total.PhaseStart : Total.PhaseRest) += Position;
@@ -305,7 +333,7 @@ PerRule<std::vector<Estimate>> EstimatesAt(const std::vector<std::size_t> &Wante
                                            const std::vector<std::size_t> &Steps, const Sums &Total,
                                            std::size_t Runs) {
   PerRule<std::vector<Estimate>> Estimates;
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Total.Rules) {
     for (const std::size_t Step : Wanted) {
       const auto Column = static_cast<std::size_t>(
           std::lower_bound(Steps.begin(), Steps.end(), Step) - Steps.begin());
@@ -321,8 +349,8 @@ Sums SimulateRuns(const RunContext &Context, std::size_t Runs, unsigned Threads,
   const std::size_t Blocks = (Runs + BlockRuns - 1) / BlockRuns;
   // A few blocks a thread, so that a thread seldom waits for a slow one to hand on its block.
   std::vector<Sums> Slots(std::min<std::size_t>(Blocks, BlocksPerThread * Threads),
-                          Sums(Context.Steps.size()));
-  Sums Total(Context.Steps.size());
+                          Sums(Context.Steps.size(), Context.Rules));
+  Sums Total(Context.Steps.size(), Context.Rules);
   std::atomic<std::size_t> Done = 0;
   RunInOrder(
       Threads, Blocks, Slots.size(),
@@ -378,7 +406,7 @@ SimulationResult ResultOf(const RunContext &Context, SimulationResult Result, co
 
   Result.AtCheckpoint = EstimatesAt(Result.Checkpoints, Context.Steps, Total, Runs);
   Result.AtCurveStep = EstimatesAt(Result.CurveSteps, Context.Steps, Total, Runs);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Context.Rules) {
     const RuleSums &Figures = Total.Figures[Kind];
     Result.LongRun[Kind] = FromSums(Figures.SecondHalfMean, Runs);
     if (Context.LongRunValues[Kind]) {
@@ -418,7 +446,7 @@ std::size_t SumsNumbers(const SimulationSettings &Settings) {
   RunContext Context(Settings);
   SimulationResult Steps;
   MeasureSteps(Context, Steps);
-  return Sums(Context.Steps.size()).NumberCount();
+  return Sums(Context.Steps.size(), Context.Rules).NumberCount();
 }
 
 void SimulateShare(const SimulationSettings &Settings, RunShare Share,
@@ -428,7 +456,7 @@ void SimulateShare(const SimulationSettings &Settings, RunShare Share,
   SimulationResult Steps;
   MeasureSteps(Context, Steps);
   const std::size_t Runs = RunsOf(Settings.Source);
-  Sums Into(Context.Steps.size());
+  Sums Into(Context.Steps.size(), Context.Rules);
   std::vector<double> Numbers;
   std::size_t Done = 0;
   for (std::size_t Index = Share.First; Index < std::min(Share.End, BlocksOf(Settings));
@@ -451,7 +479,7 @@ std::optional<SimulationResult> SimulationFromSums(const SimulationSettings &Set
   RunContext Context(Settings);
   SimulationResult Result;
   MeasureSteps(Context, Result);
-  Sums Added(Context.Steps.size());
+  Sums Added(Context.Steps.size(), Context.Rules);
   if (Total.size() != Added.NumberCount()) {
     return std::nullopt;
   }

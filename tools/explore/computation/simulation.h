@@ -12,11 +12,14 @@
 #include <span>
 #include <vector>
 
-// What a simulation runs: its searches, the order every rule starts from, the threads it
-// may use and how its curve is spaced.
+// What a simulation runs: its searches, the order every rule starts from, the rules it
+// compares, the threads it may use and how its curve is spaced. Under fixed searches, BIT's
+// and COMB's figures are their expectations over their choices, computed exactly; under
+// drawn ones, each run draws their choices afresh, so that they are measured with the rest.
 struct SimulationSettings {
   SearchSource Source;
   std::vector<std::int32_t> Start;
+  std::vector<Rule> Rules = RulesOf(RulesCompared::Usual);
   unsigned Threads = 1;
   Spacing Curve = Spacing::Logarithmic;
 };

@@ -3,6 +3,7 @@
 #include "exploration/exploration.h"
 
 #include "computation/exact.h"
+#include "model/adversary.h"
 #include "reports/json.h"
 #include "reports/report.h"
 #include "run/findings.h"
@@ -102,6 +103,8 @@ std::optional<Exploration> ExplorationOf(const Plan &Planned, const Arrangement 
                     .Description = DescribePattern(Drawn)};
   if (std::holds_alternative<Alternate>(Drawn)) {
     Found.Source = FixedSearches{AlternateSearches(Start, Sampled.Searches)};
+  } else if (const auto *Against = std::get_if<Adversary>(&Drawn)) {
+    Found.Source = FixedSearches{SearchesAtTheBack(Against->Followed, Start, Sampled.Searches)};
   } else if (const auto *Phases = std::get_if<PhasePattern>(&Drawn)) {
     Found.Source = PhaseDraws{*Phases, Sampled};
   } else {
@@ -132,12 +135,14 @@ int Trace(const TracePlan &Traced, Exploration &&Found, const Arrangement &Start
           const ReportSinks &Sinks) {
   const Plan &Planned = Found.What.Planned;
   std::vector<std::int32_t> Searches = OneRunsSearches(Found.Source, Planned.Size, Traced.Searches);
-  PerRule<std::vector<std::size_t>> Positions =
+  PerRule<std::vector<double>> Positions =
       TracePositions(Searches, Start, OverallChances(Found.Source, Planned.Size));
   BestPossible Best = BestPossibleCost(Start, Searches, true);
+  std::vector<Rule> Rules = Planned.Rules; // before the plan moves with what was searched
   const TraceFindings Reported{.What = std::move(Found.What),
                                .Start = Start,
                                .Searches = std::move(Searches),
+                               .Rules = std::move(Rules),
                                .Positions = std::move(Positions),
                                .Best = std::move(Best)};
   WriteTrace(Sinks.Text, Reported);
@@ -171,6 +176,7 @@ std::optional<SimulationSettings> SimulationOf(const Plan &Planned, const Report
   }
   return SimulationSettings{.Source = std::move(Found->Source),
                             .Start = std::move(Start),
+                            .Rules = Planned.Rules,
                             .Threads = 1,
                             .Curve = Simulation->Axis};
 }
@@ -187,6 +193,7 @@ int Explore(const Plan &Planned, const ReportSinks &Sinks, const Simulator &Simu
   const auto &Simulation = std::get<SimulationPlan>(Planned.Work);
   SimulationSettings Settings{.Source = std::move(Found->Source),
                               .Start = Start,
+                              .Rules = Planned.Rules,
                               .Threads = Simulation.Threads,
                               .Curve = Simulation.Axis};
   std::optional<SimulationResult> Measured = Simulating(Settings, Sinks.Progress);

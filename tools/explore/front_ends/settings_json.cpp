@@ -3,6 +3,7 @@
 #include "front_ends/front_ends.h"
 #include "reports/json.h"
 
+#include <algorithm>
 #include <sstream>
 
 std::string SettingsJson() {
@@ -48,9 +49,19 @@ std::string SettingsJson() {
 std::string RulesJson() {
   std::string Text = "[";
   for (const Rule Kind : AllRules) {
+    const ProvenBound &Proven = ProvenBoundOf(Kind);
+    const bool Usual = std::find(UsualRules.begin(), UsualRules.end(), Kind) != UsualRules.end();
     Text += std::string(Kind == AllRules.front() ? "\n" : ",\n") +
             "{\"key\": " + JsonString(RuleKey(Kind)) + ", \"name\": " + JsonString(RuleName(Kind)) +
-            ", \"learns\": " + (LearnsAsItGoes(Kind) ? "true" : "false") + "}";
+            ", \"learns\": " + (LearnsAsItGoes(Kind) ? "true" : "false") +
+            ", \"usual\": " + (Usual ? "true" : "false") +
+            ", \"randomised\": " + (Randomised(Kind) ? "true" : "false") + ", \"ceiling\": " +
+            (Proven.Kind == ProofKind::Ceiling ? JsonNumber(Proven.Ceiling) : "null") +
+            ", \"proven\": " + JsonString(Proven.Words);
+    if (!Proven.Source.empty()) {
+      Text += ", \"source\": " + JsonString(Proven.Source);
+    }
+    Text += "}";
   }
   return Text + "\n]\n";
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 // Count searches, each for the number last in the followed rule's table, from Start: a rule
-// that learns the order as it goes (transposition, move-to-front, frequency count), or
-// TIMESTAMP. The static orders never change, so their adversary searches one number only.
+// that decides without chance (transposition, move-to-front, frequency count, TIMESTAMP). The
+// static orders never change, so their adversary searches one number only. A rule that draws
+// on chance has no table to follow before its choices are made, which the proofs' adversary
+// cannot see.
 std::vector<std::int32_t> SearchesAtTheBack(Rule Followed, const std::vector<std::int32_t> &Start,
                                             std::size_t Count);
-std::vector<std::int32_t> SearchesAtTheBackOfTimestamp(const std::vector<std::int32_t> &Start,
-                                                       std::size_t Count);

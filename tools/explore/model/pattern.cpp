@@ -1,6 +1,7 @@
 // Search probabilities, the alias sampler, and the reading of replay files.
 #include "model/pattern.h"
 
+#include "model/rules.h"
 #include "model/settings.h"
 #include "number_reading.h"
 
@@ -68,6 +69,9 @@ std::string DescribePattern(const Pattern &Chosen) {
   } else if (const auto *Phases = std::get_if<PhasePattern>(&Chosen)) {
     Text << "phases of " << Phases->WorkingSet << " numbers, " << Phases->PhaseLength
          << " searches each";
+  } else if (const auto *Against = std::get_if<Adversary>(&Chosen)) {
+    Text << "adversary: each search for the number last in " << RuleName(Against->Followed)
+         << "'s table, deterministic";
   } else {
     Text << "alternate: the last two numbers of the start order in turn, deterministic";
   }
@@ -82,6 +86,7 @@ std::string_view PatternWord(const Pattern &Chosen) {
     PatternKind operator()(const Geometric & /*Law*/) const { return PatternKind::Geometric; }
     PatternKind operator()(const PhasePattern & /*Phases*/) const { return PatternKind::Phases; }
     PatternKind operator()(const Alternate & /*Turns*/) const { return PatternKind::Alternate; }
+    PatternKind operator()(const Adversary & /*Against*/) const { return PatternKind::Adversary; }
   };
   return PatternWords[static_cast<std::size_t>(std::visit(KindOf{}, Chosen))];
 }

@@ -23,7 +23,7 @@ Probabilities GeometricProbabilities(std::size_t Size, double Ratio);
 Probabilities ObservedProbabilities(std::size_t Size, const std::vector<std::int32_t> &Numbers);
 
 // The patterns, each with its own settings. The first three are independent draws by fixed
-// chances; phases have memory; alternate is one fixed sequence.
+// chances; phases have memory; alternate and the adversary are one fixed sequence each.
 struct Zipf {
   double Exponent = 0;
 };
@@ -40,7 +40,12 @@ struct PhasePattern {
 };
 // The two numbers standing last in the start order, searched in turn.
 struct Alternate {};
-using Pattern = std::variant<Zipf, Uniform, Geometric, PhasePattern, Alternate>;
+// Each search for the number standing last in the followed rule's table, as it stands then.
+enum class Rule;
+struct Adversary {
+  Rule Followed;
+};
+using Pattern = std::variant<Zipf, Uniform, Geometric, PhasePattern, Alternate, Adversary>;
 
 // The chances of a pattern of independent draws over Size numbers; none for the others.
 std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size);

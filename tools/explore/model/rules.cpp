@@ -48,22 +48,98 @@ struct RuleWords {
   std::string_view Name;
   std::string_view Key;
   bool Learns;
+  bool Randomised;
+  ProvenBound Proven;
 };
+
+constexpr std::string_view SleatorTarjan = "Sleator and Tarjan, Communications of the ACM 28, 1985";
+// Searches for the last two numbers in turn make transposition exchange them for ever, and
+// frequency count can be led to keep a number at the back that is searched ever more often:
+// either pays about as many times the best possible as the table has numbers.
+constexpr ProvenBound NoCeilingForLongerTables{
+    .Kind = ProofKind::NoCeiling,
+    .Words = "no ceiling: searches can make it pay more times the best possible, the longer the "
+             "table",
+    .Source = SleatorTarjan};
 
 // In the order of AllRules.
 constexpr std::array<RuleWords, RuleCount> Words = {{
-    {"transposition", "transposition", true},
-    {"move-to-front", "move-to-front", true},
-    {"frequency count", "frequency-count", true},
-    {"start order", "start-order", false},
-    {"optimal order", "optimal-order", false},
+    {"transposition", "transposition", true, false, NoCeilingForLongerTables},
+    {"move-to-front",
+     "move-to-front",
+     true,
+     false,
+     {.Kind = ProofKind::Ceiling,
+      .Ceiling = 2,
+      .Words = "proven never above 2",
+      .Source = SleatorTarjan}},
+    {"frequency count", "frequency-count", true, false, NoCeilingForLongerTables},
+    {"BIT",
+     "bit",
+     true,
+     true,
+     {.Kind = ProofKind::Ceiling,
+      .Ceiling = 1.75,
+      .Words = "proven never above 1.75 on average over its random bits",
+      .Source = "Reingold, Westbrook and Sleator, Algorithmica 11, 1994"}},
+    {"TIMESTAMP",
+     "timestamp",
+     true,
+     false,
+     {.Kind = ProofKind::Ceiling,
+      .Ceiling = 2,
+      .Words = "proven never above 2",
+      .Source = "Albers, SIAM Journal on Computing 27, 1998"}},
+    {"COMB",
+     "comb",
+     true,
+     true,
+     {.Kind = ProofKind::Ceiling,
+      .Ceiling = 1.6,
+      .Words = "proven never above 1.6 on average over its random choice",
+      .Source = "Albers, von Stengel and Werchner, Information Processing Letters 56, 1995"}},
+    // Searching its last number again and again costs it the most every time, where the best
+    // possible brings the number to the front once.
+    {"start order",
+     "start-order",
+     false,
+     false,
+     {.Kind = ProofKind::NoCeiling,
+      .Words = "no ceiling: searching its last number again and again makes it pay more times "
+               "the best possible with every search"}},
+    {"optimal order",
+     "optimal-order",
+     false,
+     false,
+     {.Kind = ProofKind::NotCompared,
+      .Words = "none: it starts in its order without paying to get there"}},
 }};
+
+const RuleWords &WordsOf(Rule Kind) { return Words[static_cast<std::size_t>(Kind)]; }
+
+// BIT's first bits, one per number of Start, each 1 with chance one half.
+std::vector<bool> FirstBits(const std::vector<std::int32_t> &Start, RandomSource &Choices) {
+  std::vector<bool> Bits(Start.size());
+  for (std::size_t Index = 0; Index < Bits.size(); ++Index) {
+    Bits[Index] = (Choices.Next() >> 63U) != 0;
+  }
+  return Bits;
+}
 
 } // namespace
 
-std::string_view RuleName(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Name; }
-std::string_view RuleKey(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Key; }
-bool LearnsAsItGoes(Rule Kind) { return Words[static_cast<std::size_t>(Kind)].Learns; }
+std::vector<Rule> RulesOf(RulesCompared Compared) {
+  if (Compared == RulesCompared::All) {
+    return {AllRules.begin(), AllRules.end()};
+  }
+  return {UsualRules.begin(), UsualRules.end()};
+}
+
+std::string_view RuleName(Rule Kind) { return WordsOf(Kind).Name; }
+std::string_view RuleKey(Rule Kind) { return WordsOf(Kind).Key; }
+bool LearnsAsItGoes(Rule Kind) { return WordsOf(Kind).Learns; }
+bool Randomised(Rule Kind) { return WordsOf(Kind).Randomised; }
+const ProvenBound &ProvenBoundOf(Rule Kind) { return WordsOf(Kind).Proven; }
 
 std::vector<std::int32_t> StartOrder(std::size_t Size) {
   if (Size == TableSize) {
@@ -89,19 +165,29 @@ std::vector<std::int32_t> OptimalOrder(const Probabilities &Chances) {
 }
 
 RuleTable MakeRuleTable(Rule Kind, const std::vector<std::int32_t> &Start,
-                        const Probabilities &Chances) {
-  RuleTable Table{Kind, Kind == Rule::OptimalOrder ? OptimalOrder(Chances) : Start, {}};
+                        const Probabilities &Chances, RandomSource *Choices) {
+  RuleTable Table;
+  Table.Kind = Kind;
+  Table.Order = Kind == Rule::OptimalOrder ? OptimalOrder(Chances) : Start;
   if (Kind == Rule::FrequencyCount) {
     Table.Counts.assign(Table.Order.size(), 0);
+  }
+  if (Kind == Rule::Comb && Choices != nullptr) {
+    Table.CombByBit = Choices->NextUnit() < CombBitChance;
+  }
+  if (Kind == Rule::Bit || (Kind == Rule::Comb && Table.CombByBit)) {
+    Table.Bits = Choices != nullptr ? FirstBits(Start, *Choices) : std::vector<bool>(Start.size());
+  } else if (Kind == Rule::Timestamp || Kind == Rule::Comb) {
+    Table.Times = NoSearchesYet(Start);
   }
   return Table;
 }
 
 PerRule<RuleTable> MakeRuleTables(const std::vector<std::int32_t> &Start,
-                                  const Probabilities &Chances) {
+                                  const Probabilities &Chances, RandomSource *Choices) {
   PerRule<RuleTable> Tables;
   for (const Rule Kind : AllRules) {
-    Tables[Kind] = MakeRuleTable(Kind, Start, Chances);
+    Tables[Kind] = MakeRuleTable(Kind, Start, Chances, Choices);
   }
   return Tables;
 }
@@ -114,6 +200,13 @@ std::size_t SearchUnder(RuleTable &Table, std::int32_t Number) {
     return MoveToFront(Table.Order, Number);
   case Rule::FrequencyCount:
     return CountAndMove(Table, Number);
+  case Rule::Bit:
+    return SearchByBit(Table.Order, Table.Bits, Number);
+  case Rule::Timestamp:
+    return SearchByTimestamp(Table.Order, Table.Times, Number);
+  case Rule::Comb:
+    return Table.CombByBit ? SearchByBit(Table.Order, Table.Bits, Number)
+                           : SearchByTimestamp(Table.Order, Table.Times, Number);
   case Rule::StartOrder:
   case Rule::OptimalOrder:
     return PositionOf(Table.Order, Number);
@@ -121,15 +214,30 @@ std::size_t SearchUnder(RuleTable &Table, std::int32_t Number) {
   return 0;
 }
 
-PerRule<std::vector<std::size_t>> TracePositions(const std::vector<std::int32_t> &Searches,
-                                                 const std::vector<std::int32_t> &Start,
-                                                 const Probabilities &Chances) {
-  PerRule<RuleTable> Tables = MakeRuleTables(Start, Chances);
-  PerRule<std::vector<std::size_t>> Positions;
+std::vector<double> ExpectedPositions(Rule Kind, const std::vector<std::int32_t> &Searches,
+                                      const std::vector<std::int32_t> &Start,
+                                      const Probabilities &Chances) {
+  if (Kind == Rule::Bit) {
+    return BitExpectedPositions(Start, Searches);
+  }
+  if (Kind == Rule::Comb) {
+    return CombExpectedPositions(Start, Searches);
+  }
+  RuleTable Table = MakeRuleTable(Kind, Start, Chances);
+  std::vector<double> Positions;
+  Positions.reserve(Searches.size());
   for (const std::int32_t Number : Searches) {
-    for (const Rule Kind : AllRules) {
-      Positions[Kind].push_back(SearchUnder(Tables[Kind], Number));
-    }
+    Positions.push_back(static_cast<double>(SearchUnder(Table, Number)));
+  }
+  return Positions;
+}
+
+PerRule<std::vector<double>> TracePositions(const std::vector<std::int32_t> &Searches,
+                                            const std::vector<std::int32_t> &Start,
+                                            const Probabilities &Chances) {
+  PerRule<std::vector<double>> Positions;
+  for (const Rule Kind : AllRules) {
+    Positions[Kind] = ExpectedPositions(Kind, Searches, Start, Chances);
   }
   return Positions;
 }

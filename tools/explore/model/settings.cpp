@@ -14,8 +14,9 @@ namespace {
 constexpr PatternKind ZipfOnly[] = {PatternKind::Zipf};
 constexpr PatternKind GeometricOnly[] = {PatternKind::Geometric};
 constexpr PatternKind PhasesOnly[] = {PatternKind::Phases};
-// The patterns that draw their searches, with runs to average and a seed; alternate is one
-// deterministic run, with neither.
+constexpr PatternKind AdversaryOnly[] = {PatternKind::Adversary};
+// The patterns that draw their searches, with runs to average and a seed; alternate and the
+// adversary are one deterministic run each, with neither.
 constexpr PatternKind SeededPatterns[] = {PatternKind::Zipf, PatternKind::Uniform,
                                           PatternKind::Geometric, PatternKind::Phases};
 
@@ -26,7 +27,7 @@ constexpr SettingInfo Settings[] = {
     {.Id = Setting::Pattern,
      .Kind = ValueKind::Word,
      .Name = "pattern",
-     .Placeholder = "zipf|uniform|geometric|phases|alternate",
+     .Placeholder = "zipf|uniform|geometric|phases|alternate|adversary",
      .Meaning = "How numbers are searched",
      .Label = "Pattern",
      .Hint = "How each run chooses the numbers it searches for.",
@@ -84,6 +85,30 @@ constexpr SettingInfo Settings[] = {
      .Most = 100000000,
      .Patterns = PhasesOnly,
      .Default = "100",
+     .Page = OnPage::Field},
+    {.Id = Setting::Against,
+     .Kind = ValueKind::Word,
+     .Name = "against",
+     .Placeholder = "RULE",
+     .Meaning = "adversary: the rule whose last number each search is for, as its table stands: "
+                "transposition, move-to-front, frequency-count or timestamp",
+     .Label = "The rule to make pay",
+     .Hint = "Each search is for the number this rule has put last, so that it pays the most it "
+             "can every time.",
+     .Words = FollowedWords,
+     .Patterns = AdversaryOnly,
+     .Default = "move-to-front",
+     .Page = OnPage::Field},
+    {.Id = Setting::Compare,
+     .Kind = ValueKind::Word,
+     .Name = "compare",
+     .Placeholder = "usual|all",
+     .Meaning = "The rules compared: the usual five, or all eight, with BIT, TIMESTAMP and COMB",
+     .Label = "Rules compared",
+     .Hint = "all adds three rules whose worst is proven: BIT and COMB, which toss coins, and "
+             "TIMESTAMP.",
+     .Words = ComparedWords,
+     .Default = "usual",
      .Page = OnPage::Field},
     {.Id = Setting::Replay,
      .Kind = ValueKind::File,

@@ -17,6 +17,8 @@ enum class Setting {
   Ratio,
   WorkingSet,
   PhaseLength,
+  Against,
+  Compare,
   Replay,
   Size,
   Searches,
@@ -32,7 +34,7 @@ enum class Setting {
 };
 
 // The patterns, by the words --pattern takes, in the order of PatternWords.
-enum class PatternKind { Zipf, Uniform, Geometric, Phases, Alternate };
+enum class PatternKind { Zipf, Uniform, Geometric, Phases, Alternate, Adversary };
 
 // The chart's words, by the words --chart-words takes, in the order of ChartWordings: the
 // tool's own terms, or plain words for a class, as the page draws it.
@@ -64,8 +66,13 @@ struct SettingInfo {
   OnPage Page = OnPage::No;
 };
 
-inline constexpr std::string_view PatternWords[] = {"zipf", "uniform", "geometric", "phases",
-                                                    "alternate"};
+inline constexpr std::string_view PatternWords[] = {"zipf",   "uniform",   "geometric",
+                                                    "phases", "alternate", "adversary"};
+// The rules the adversary can follow, by their keys, in the order of FollowedRules.
+inline constexpr std::string_view FollowedWords[] = {"transposition", "move-to-front",
+                                                     "frequency-count", "timestamp"};
+// The rules compared, in the order of RulesCompared: the usual five, or all eight.
+inline constexpr std::string_view ComparedWords[] = {"usual", "all"};
 inline constexpr std::string_view AxisWords[] = {"log", "linear"};
 inline constexpr std::string_view ChartWordings[] = {"tool", "plain"};
 

@@ -69,7 +69,7 @@ std::string RatioCell(const Findings &Found, Rule Kind) {
     return "none";
   }
   if (Found.Best) {
-    const auto Cost = static_cast<std::uint64_t>(Found.Measured.Cost[Kind].Mean);
+    const double Cost = Found.Measured.Cost[Kind].Mean;
     if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {
       return Fixed(RatioTo(Cost, Exact->Cost), 3);
     }

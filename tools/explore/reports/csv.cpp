@@ -33,7 +33,7 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
       }
       return;
     }
-    const auto Cost = static_cast<std::uint64_t>(Measured.Cost[Kind].Mean);
+    const double Cost = Measured.Cost[Kind].Mean;
     if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {
       Line("ratio-to-the-best-possible", Last, Kind, {RatioTo(Cost, Exact->Cost), std::nullopt});
       return;
@@ -45,7 +45,7 @@ void WriteCsv(std::ostream &Output, const Findings &Found) {
            << AtMost << ',' << AtLeast << ',' << AtMost << '\n';
   };
   const PerRule<std::optional<double>> &Exact = ExactValues(Found);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     Series("checkpoint", Measured.Checkpoints, Measured.AtCheckpoint[Kind], Kind);
     Series("curve", Measured.CurveSteps, Measured.AtCurveStep[Kind], Kind);
     Line("long-run", "", Kind, Measured.LongRun[Kind]);

@@ -21,3 +21,14 @@ std::size_t ShownWidth(const std::string &Text) {
     return (static_cast<unsigned char>(Byte) & 0xC0U) != 0x80U;
   }));
 }
+
+std::string Shortest(double Value, int Decimals) {
+  std::string Text = Fixed(Value, Decimals);
+  if (Text.find('.') != std::string::npos) {
+    Text.erase(Text.find_last_not_of('0') + 1);
+    if (Text.back() == '.') {
+      Text.pop_back();
+    }
+  }
+  return Text;
+}

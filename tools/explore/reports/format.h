@@ -8,6 +8,9 @@
 // Value with Decimals digits after the point.
 std::string Fixed(double Value, int Decimals);
 
+// Value to at most Decimals digits after the point, without trailing zeros: "2", "1.75".
+std::string Shortest(double Value, int Decimals = 2);
+
 // A mean with its 95% confidence interval, or alone where every run gave it: "2.939 ± 0.004".
 std::string WithInterval(const Estimate &Value);
 

@@ -116,6 +116,8 @@ std::string_view RowKey(RowKind Kind) {
     return "cost";
   case RowKind::Ratio:
     return "ratio";
+  case RowKind::Proven:
+    return "proven";
   }
   return "";
 }
@@ -130,6 +132,8 @@ std::string_view NoFigureKey(NoFigure Why) {
     return "starts-in-order";
   case NoFigure::NotMeasured:
     return "not-measured";
+  case NoFigure::NoCeiling:
+    return "no-ceiling";
   }
   return "";
 }
@@ -214,9 +218,10 @@ void WriteHead(JsonWriter &Json, std::string_view Title, const Searched &What) {
 
 void WriteSettings(JsonWriter &Json, const Searched &What, std::size_t Searches, std::size_t Runs) {
   const Plan &Planned = What.Planned;
-  // A replay and the alternate pattern draw nothing, so have no seed.
+  // A replay, the alternate pattern and the adversary draw nothing, so have no seed.
   const auto *Drawn = std::get_if<Pattern>(&Planned.Searched);
-  const bool DrawnAtRandom = Drawn != nullptr && !std::holds_alternative<Alternate>(*Drawn);
+  const bool DrawnAtRandom = Drawn != nullptr && !std::holds_alternative<Alternate>(*Drawn) &&
+                             !std::holds_alternative<Adversary>(*Drawn);
   Json.Key("settings").Open('{', true);
   if (Drawn != nullptr) {
     Json.Key("pattern").Text(PatternWord(*Drawn));
@@ -227,6 +232,8 @@ void WriteSettings(JsonWriter &Json, const Searched &What, std::size_t Searches,
     } else if (const auto *Phases = std::get_if<PhasePattern>(Drawn)) {
       Json.Key("working-set").Whole(Phases->WorkingSet);
       Json.Key("phase-length").Whole(Phases->PhaseLength);
+    } else if (const auto *Against = std::get_if<Adversary>(Drawn)) {
+      Json.Key("against").Text(RuleKey(Against->Followed));
     }
   } else {
     const auto &Replayed = std::get<ReplayOf>(Planned.Searched);
@@ -250,13 +257,17 @@ void WriteSettings(JsonWriter &Json, const Searched &What, std::size_t Searches,
   if (const auto *Simulation = std::get_if<SimulationPlan>(&Planned.Work)) {
     Json.Key("x-axis").Text(AxisWord(Simulation->Axis));
   }
+  // Given where it is not the usual rules, as the command line leaves it out.
+  if (Planned.Rules != RulesOf(RulesCompared::Usual)) {
+    Json.Key("compare").Text(ComparedWords[static_cast<std::size_t>(RulesCompared::All)]);
+  }
   Json.Close();
 }
 
-void WriteColumns(JsonWriter &Json, std::string_view Header) {
+void WriteColumns(JsonWriter &Json, std::string_view Header, const std::vector<Rule> &Rules) {
   Json.Key("row_header").Text(Header);
   Json.Key("rules").Open('[', true);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Rules) {
     Json.Open('{');
     Json.Key("key").Text(RuleKey(Kind));
     Json.Key("name").Text(RuleName(Kind));
@@ -403,7 +414,7 @@ void WriteFindingsJson(std::ostream &Output, const Findings &Found) {
   JsonWriter Json(Output);
   WriteHead(Json, ResultsTitle(Found), Found.What);
   WriteSettings(Json, Found.What, SearchesOf(Found.Settings.Source), RunsOf(Found.Settings.Source));
-  WriteColumns(Json, RowHeader(Found));
+  WriteColumns(Json, RowHeader(Found), Found.Settings.Rules);
   WriteRows(Json, Found);
   WriteNotes(Json, Found);
   WriteWarnings(Json, Found.What.Warnings);
@@ -419,7 +430,7 @@ void WriteTraceJson(std::ostream &Output, const TraceFindings &Traced) {
   JsonWriter Json(Output);
   WriteHead(Json, TraceTitle(), Traced.What);
   WriteSettings(Json, Traced.What, Traced.Searches.size(), 1);
-  WriteColumns(Json, "search");
+  WriteColumns(Json, "search", Traced.Rules);
   WriteWarnings(Json, Traced.What.Warnings);
   WriteBest(Json, Traced.Best);
   Json.Key("trace").Open('[');
@@ -430,10 +441,18 @@ void WriteTraceJson(std::ostream &Output, const TraceFindings &Traced) {
     Json.Key("search").Whole(Step + 1);
     Json.Key("number").Whole(static_cast<std::uint64_t>(Row.Number));
     Json.Key("rules").Open('[');
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Traced.Rules) {
+      // BIT's and COMB's are averages; every other rule's are whole.
+      const auto Place = [&](std::string_view Name, double Value) {
+        if (Randomised(Kind)) {
+          Json.Key(Name).Number(Value);
+        } else {
+          Json.Key(Name).Whole(static_cast<std::uint64_t>(Value));
+        }
+      };
       Json.Open('{');
-      Json.Key("position").Whole(Row.Rules[Kind].Position);
-      Json.Key("total").Whole(Row.Rules[Kind].Total);
+      Place("position", Row.Rules[Kind].Position);
+      Place("total", Row.Rules[Kind].Total);
       Json.Close();
     }
     Json.Close();

@@ -49,9 +49,10 @@ Cell MissingCell(const char *Text, NoFigure Why) { return {.Text = Text, .None =
 
 // A row of one figure per rule, or where a rule has none, why.
 template <typename Figure>
-ResultRow RowOf(RowKind Kind, std::string Label, const PerRule<Figure> &Figures) {
+ResultRow RowOf(const std::vector<Rule> &Rules, RowKind Kind, std::string Label,
+                const PerRule<Figure> &Figures) {
   ResultRow Line{.Kind = Kind, .Label = std::move(Label)};
-  for (const Rule Each : AllRules) {
+  for (const Rule Each : Rules) {
     if constexpr (std::is_same_v<Figure, Estimate>) {
       Line.Cells.push_back(EstimateCell(Figures[Each]));
     } else {
@@ -82,7 +83,7 @@ Cell RatioFigures(const Findings &Found, Rule Kind) {
   if (Kind == Rule::OptimalOrder) {
     Ratio.None = NoFigure::StartsInOrder;
   } else if (Found.Best) {
-    const auto Cost = static_cast<std::uint64_t>(Found.Measured.Cost[Kind].Mean);
+    const double Cost = Found.Measured.Cost[Kind].Mean;
     if (const auto *Exact = std::get_if<ExactBest>(&*Found.Best)) {
       Ratio.Value = RatioTo(Cost, Exact->Cost);
     } else {
@@ -98,6 +99,62 @@ Cell RatioFigures(const Findings &Found, Rule Kind) {
     Ratio.None = NoFigure::NotMeasured;
   }
   return Ratio;
+}
+
+// What is proven of the rule's ratio on any searches, as a cell holds it.
+Cell ProvenCell(Rule Kind) {
+  const ProvenBound &Proven = ProvenBoundOf(Kind);
+  switch (Proven.Kind) {
+  case ProofKind::Ceiling:
+    return {.Text = "never above " + Shortest(Proven.Ceiling), .Value = Proven.Ceiling};
+  case ProofKind::NoCeiling:
+    return MissingCell("no ceiling", NoFigure::NoCeiling);
+  case ProofKind::NotCompared:
+    break;
+  }
+  return MissingCell("none", NoFigure::StartsInOrder);
+}
+
+// Who proved what of the rules compared, each fact once with the rules it holds for, and
+// what no rule can do better than.
+std::string ProvenNote(const std::vector<Rule> &Rules) {
+  std::string Text = "what is proven of each rule's ratio on any searches from any start, in "
+                     "the cost model above; a ratio measured over a lower bound of the best "
+                     "possible may exceed it by the bound's shortfall alone.";
+  const auto Same = [](const ProvenBound &One, const ProvenBound &Other) {
+    return One.Words == Other.Words && One.Source == Other.Source;
+  };
+  for (std::size_t At = 0; At < Rules.size(); ++At) {
+    const ProvenBound &Proven = ProvenBoundOf(Rules[At]);
+    if (Proven.Kind == ProofKind::NotCompared ||
+        std::any_of(Rules.begin(), Rules.begin() + static_cast<std::ptrdiff_t>(At),
+                    [&](Rule Before) { return Same(ProvenBoundOf(Before), Proven); })) {
+      continue;
+    }
+    std::vector<std::string_view> Alike;
+    for (const Rule Other : Rules) {
+      if (Same(ProvenBoundOf(Other), Proven)) {
+        Alike.push_back(RuleName(Other));
+      }
+    }
+    Text += ' ';
+    for (std::size_t At = 0; At < Alike.size(); ++At) {
+      Text += At == 0 ? "" : At + 1 == Alike.size() ? " and " : ", ";
+      Text += Alike[At];
+    }
+    Text += ": ";
+    Text += Proven.Words;
+    if (!Proven.Source.empty()) {
+      Text += " (";
+      Text += Proven.Source;
+      Text += ')';
+    }
+    Text += '.';
+  }
+  return Text + " No rule that decides without chance can be held below about 2 on a long "
+                "table, as the adversary pattern shows (Karp and Raghavan, in Irani, "
+                "Information Processing Letters 38, 1991), nor one that draws on chance below "
+                "1.5 (Teia, Information Processing Letters 47, 1993).";
 }
 
 // A note at the margin, or indented where it Continues the one before, its body's lines
@@ -145,30 +202,31 @@ std::string RowHeader(const Findings &Found) { return OneRun(Found) ? "access" :
 
 std::vector<ResultRow> ResultRows(const Findings &Found) {
   const SimulationResult &Measured = Found.Measured;
+  const std::vector<Rule> &Rules = Found.Settings.Rules;
   std::vector<ResultRow> Rows;
   for (std::size_t Mark = 0; Mark < Measured.Checkpoints.size(); ++Mark) {
     Rows.push_back({.Kind = RowKind::Checkpoint,
                     .Label = std::to_string(Measured.Checkpoints[Mark]),
                     .Search = Measured.Checkpoints[Mark]});
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Rules) {
       Rows.back().Cells.push_back(EstimateCell(Measured.AtCheckpoint[Kind][Mark]));
     }
   }
-  Rows.push_back(RowOf(RowKind::LongRun, "long run", Measured.LongRun));
+  Rows.push_back(RowOf(Rules, RowKind::LongRun, "long run", Measured.LongRun));
   if (const PhasePattern *Phases = PhasesOf(Found.Settings.Source)) {
-    Rows.push_back(RowOf(RowKind::PhaseStart,
+    Rows.push_back(RowOf(Rules, RowKind::PhaseStart,
                          "phase, first " + std::to_string(PhaseStartLength(*Phases)),
                          Measured.PhaseStart));
-    Rows.push_back(RowOf(RowKind::PhaseRest, "phase, rest", Measured.PhaseRest));
+    Rows.push_back(RowOf(Rules, RowKind::PhaseRest, "phase, rest", Measured.PhaseRest));
   }
   Rows.push_back({.Kind = RowKind::Exact, .Label = "exact"});
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Rules) {
     Rows.back().Cells.push_back(ExactCell(Found, Kind));
   }
   if (DrawnIndependently(Found)) {
-    Rows.push_back(RowOf(RowKind::Overwork, "overwork", Measured.Overwork));
+    Rows.push_back(RowOf(Rules, RowKind::Overwork, "overwork", Measured.Overwork));
     Rows.push_back({.Kind = RowKind::Settled, .Label = "settled"});
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Rules) {
       if (!Measured.LastTenth[Kind].has_value()) {
         Rows.back().Cells.push_back(MissingCell(NotComputed, NoFigure::NotComputed));
       } else {
@@ -179,14 +237,19 @@ std::vector<ResultRow> ResultRows(const Findings &Found) {
   }
   if (OneRun(Found)) {
     Rows.push_back({.Kind = RowKind::Cost, .Label = "cost"});
-    for (const Rule Kind : AllRules) {
+    for (const Rule Kind : Rules) {
+      // BIT's and COMB's are expectations, in quarters and twentieths.
       const double Cost = Measured.Cost[Kind].Mean;
-      Rows.back().Cells.push_back({.Text = Fixed(Cost, 0), .Value = Cost});
+      Rows.back().Cells.push_back({.Text = Fixed(Cost, Randomised(Kind) ? 2 : 0), .Value = Cost});
     }
   }
   Rows.push_back({.Kind = RowKind::Ratio, .Label = "ratio"});
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Rules) {
     Rows.back().Cells.push_back(RatioFigures(Found, Kind));
+  }
+  Rows.push_back({.Kind = RowKind::Proven, .Label = "proven"});
+  for (const Rule Kind : Rules) {
+    Rows.back().Cells.push_back(ProvenCell(Kind));
   }
   return Rows;
 }
@@ -228,7 +291,8 @@ std::vector<ResultNote> ResultNotes(const Findings &Found) {
                       "stationary",
                       "value: its counts grow for ever, and its order tends to the optimal one."}});
     const PerRule<std::optional<double>> &Exact = ExactValues(Found);
-    if (std::any_of(AllRules.begin(), AllRules.end(), [&](Rule Kind) { return !Exact[Kind]; })) {
+    if (std::any_of(Found.Settings.Rules.begin(), Found.Settings.Rules.end(),
+                    [&](Rule Kind) { return !Exact[Kind]; })) {
       Notes.push_back(
           {.Rows = {RowKind::Exact},
            .Label = "transposition",
@@ -252,13 +316,17 @@ std::vector<ResultNote> ResultNotes(const Findings &Found) {
   }
   Notes.push_back(
       {.Rows = {RowKind::Ratio}, .Label = "ratio", .Body = {RatioNote(Found)}, .Wrapped = true});
+  Notes.push_back({.Rows = {RowKind::Proven},
+                   .Label = "proven",
+                   .Body = {ProvenNote(Found.Settings.Rules)},
+                   .Wrapped = true});
   return Notes;
 }
 
 void WriteResults(std::ostream &Output, const Findings &Found) {
   Output << ResultsTitle(Found) << "\n\n";
   std::vector<Row> Rows{{RowHeader(Found), {}}};
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     Rows.back().Cells.emplace_back(RuleName(Kind));
   }
   for (const ResultRow &Line : ResultRows(Found)) {

@@ -19,7 +19,8 @@ enum class RowKind {
   Overwork,
   Settled,
   Cost,
-  Ratio
+  Ratio,
+  Proven
 };
 
 // Why a cell holds no figure, where it holds none.
@@ -28,6 +29,7 @@ enum class NoFigure {
   NotIndependent, // the searches are not independent draws, which an exact value assumes
   StartsInOrder,  // the optimal order's ratio: it starts in its order unpaid
   NotMeasured,    // no ratio was measured for this rule
+  NoCeiling,      // proven to have no ceiling on its ratio
 };
 
 // One cell: its text, and what it says as figures. Value is a mean, an exact value, a cost
@@ -48,7 +50,7 @@ struct ResultRow {
   RowKind Kind = RowKind::Checkpoint;
   std::string Label{};
   std::size_t Search = 0;    // a checkpoint's search, counted from 1
-  std::vector<Cell> Cells{}; // one per rule, in the order of AllRules
+  std::vector<Cell> Cells{}; // one per rule compared, in their order
 };
 
 // The line above the results, the header's first cell ("accesses", or "access" for one run),
@@ -75,14 +77,19 @@ std::vector<ResultNote> ResultNotes(const Findings &Found);
 // and under each rule, and under one optimal strategy where the trace shows one, where it
 // stood and the running total. The strategy's total counts the exchanges into the
 // arrangement it searched in, paid before the search.
+// A rule's; BIT's and COMB's are on average over their choices, and need not be whole.
 struct TracePlace {
+  double Position = 0;
+  double Total = 0;
+};
+struct StrategyPlace {
   std::size_t Position = 0;
   std::uint64_t Total = 0;
 };
 struct TraceRow {
   std::int32_t Number = 0;
-  PerRule<TracePlace> Rules{};
-  std::optional<TracePlace> Strategy{};
+  PerRule<TracePlace> Rules{}; // of the rules compared
+  std::optional<StrategyPlace> Strategy{};
   const Arrangement *StrategyIn = nullptr; // with Strategy: the arrangement searched in
 };
 std::vector<TraceRow> TraceRows(const TraceFindings &Traced);

@@ -19,6 +19,9 @@ constexpr PerRule<const char *> Colours = [] {
   Chosen[Rule::Transposition] = "#0072B2";
   Chosen[Rule::MoveToFront] = "#D55E00";
   Chosen[Rule::FrequencyCount] = "#009E73";
+  Chosen[Rule::Bit] = "#E69F00";
+  Chosen[Rule::Timestamp] = "#56B4E9";
+  Chosen[Rule::Comb] = "#000000";
   Chosen[Rule::StartOrder] = "#7F7F7F";
   Chosen[Rule::OptimalOrder] = "#CC79A7";
   return Chosen;
@@ -41,6 +44,8 @@ struct ChartTexts {
   std::string_view BestPossible;
   std::string_view MeansOverRuns;
   std::string_view MeansAtMost;
+  std::string_view ProvenAtMost; // after a ratio: what is proven of it, a ceiling
+  std::string_view NoCeiling;    // or that there is none
 };
 
 constexpr ChartTexts ToolTexts{.Title = "Where the searched number stands, access by access",
@@ -57,25 +62,29 @@ constexpr ChartTexts ToolTexts{.Title = "Where the searched number stands, acces
                                .AtMost = "≤ ",
                                .BestPossible = "best possible: ",
                                .MeansOverRuns = "means over runs",
-                               .MeansAtMost = "means over runs, at most"};
+                               .MeansAtMost = "means over runs, at most",
+                               .ProvenAtMost = "; proven ≤ ",
+                               .NoCeiling = "; no ceiling"};
 
 // For a class: the page's words, which its results and notes use too.
-constexpr ChartTexts PlainTexts{
-    .Title = "Where the searched number stands, search by search",
-    .TimeAxis = "searches so far",
-    .LogarithmicScale = " (1, 10, 100, ... equally far apart)",
-    .OneRunAxis = "where the searched number stood (0 = front)",
-    .MeanAxis = "where it stood on average (0 = front)",
-    .ExactLine = "worked out exactly, in the long run",
-    .NeverReached = "where frequency count heads, never reached",
-    .Limit = "where frequency count heads: the optimal order",
-    .NewPhase = "the numbers searched change",
-    .Bands = "pale bands: the true average lies inside, 95 times in 100",
-    .RatiosHeading = "compared with the best possible",
-    .AtMost = "at most ",
-    .BestPossible = "the best possible: ",
-    .MeansOverRuns = "averages over the runs",
-    .MeansAtMost = "averages over the runs, each at most what is shown"};
+constexpr ChartTexts PlainTexts{.Title = "Where the searched number stands, search by search",
+                                .TimeAxis = "searches so far",
+                                .LogarithmicScale = " (1, 10, 100, ... equally far apart)",
+                                .OneRunAxis = "where the searched number stood (0 = front)",
+                                .MeanAxis = "where it stood on average (0 = front)",
+                                .ExactLine = "worked out exactly, in the long run",
+                                .NeverReached = "where frequency count heads, never reached",
+                                .Limit = "where frequency count heads: the optimal order",
+                                .NewPhase = "the numbers searched change",
+                                .Bands =
+                                    "pale bands: the true average lies inside, 95 times in 100",
+                                .RatiosHeading = "compared with the best possible",
+                                .AtMost = "at most ",
+                                .BestPossible = "the best possible: ",
+                                .MeansOverRuns = "averages over the runs",
+                                .MeansAtMost = "averages over the runs, each at most what is shown",
+                                .ProvenAtMost = "; proven never above ",
+                                .NoCeiling = "; no ceiling"};
 
 const ChartTexts &TextsFor(ChartWording Words) {
   return Words == ChartWording::Plain ? PlainTexts : ToolTexts;
@@ -123,7 +132,7 @@ Frame FrameFor(const Findings &Found) {
   Chart.Searches = Last;
   double Highest = 0;
   const PerRule<std::optional<double>> &Exact = ExactValues(Found);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
       Highest = std::max(Highest, Value.Mean + Value.HalfWidth.value_or(0));
     }
@@ -139,7 +148,7 @@ Frame FrameFor(const Findings &Found) {
 ChartContents WhatIsDrawn(const Findings &Found, const Frame &Chart) {
   ChartContents Contents;
   const SimulationResult &Measured = Found.Measured;
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     for (const Estimate &Value : Measured.AtCurveStep[Kind]) {
       const double Band = Chart.Y(0) - Chart.Y(2 * Value.HalfWidth.value_or(0));
       Contents.Bands = Contents.Bands || Band > Pixel;
@@ -152,8 +161,8 @@ ChartContents WhatIsDrawn(const Findings &Found, const Frame &Chart) {
       Taken.push_back(Chart.Y(*Exact[Kind]));
     }
   }
-  for (const Rule Kind : {Rule::Transposition, Rule::MoveToFront, Rule::FrequencyCount}) {
-    if (!Exact[Kind]) {
+  for (const Rule Kind : Found.Settings.Rules) {
+    if (!Exact[Kind] || !LearnsAsItGoes(Kind)) {
       continue;
     }
     const double Y = Chart.Y(*Exact[Kind]);
@@ -385,16 +394,19 @@ double LegendRow(std::ostream &Output, double Row, const std::string &Style,
 }
 
 // The legend; the rows it took.
-double WriteLegend(std::ostream &Output, const ChartContents &Contents, const ChartTexts &Words) {
+double WriteLegend(std::ostream &Output, const std::vector<Rule> &Rules,
+                   const ChartContents &Contents, const ChartTexts &Words) {
   Output << "<g font-size=\"14\" fill=\"#333333\">\n";
   double Row = 0;
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Rules) {
     Row +=
         LegendRow(Output, Row, std::string("stroke=\"") + Colours[Kind] + "\" stroke-width=\"2.5\"",
                   RuleName(Kind));
   }
   Row += 0.4;
-  if (Contents.ExactLine[Rule::Transposition] || Contents.ExactLine[Rule::MoveToFront]) {
+  if (std::any_of(Rules.begin(), Rules.end(), [&](Rule Kind) {
+        return Kind != Rule::FrequencyCount && Contents.ExactLine[Kind];
+      })) {
     Row += LegendRow(Output, Row, "stroke=\"#333333\" stroke-dasharray=\"8 5\"", Words.ExactLine);
   }
   if (Contents.ExactLine[Rule::FrequencyCount]) {
@@ -431,6 +443,20 @@ std::string ShortRatio(const Findings &Found, Rule Kind, const ChartTexts &Words
   return std::string(Found.Measured.RatioAtMost ? Words.AtMost : "") + Fixed(Ratio->Mean, 3);
 }
 
+// What is proven of a rule's ratio, as the margin holds it after the ratio: "; proven ≤ 2".
+std::string ProvenShort(Rule Kind, const ChartTexts &Words) {
+  const ProvenBound &Proven = ProvenBoundOf(Kind);
+  switch (Proven.Kind) {
+  case ProofKind::Ceiling:
+    return std::string(Words.ProvenAtMost) + Shortest(Proven.Ceiling);
+  case ProofKind::NoCeiling:
+    return std::string(Words.NoCeiling);
+  case ProofKind::NotCompared:
+    break;
+  }
+  return "";
+}
+
 // Under the legend: each rule's cost over the best possible, the figure a chart of one
 // run, the adversary's above all, is there to show. Returns where its last line ends.
 double WriteRatios(std::ostream &Output, const Findings &Found, double Row,
@@ -442,10 +468,11 @@ double WriteRatios(std::ostream &Output, const Findings &Found, double Row,
   };
   Output << "<g font-size=\"13\" fill=\"#333333\">\n";
   Line(std::string(Words.RatiosHeading), " font-weight=\"bold\"");
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     if (Kind != Rule::OptimalOrder) {
       const std::string Name(RuleName(Kind));
-      Line(Name + ": " + ShortRatio(Found, Kind, Words), "", Name.size() + 1);
+      Line(Name + ": " + ShortRatio(Found, Kind, Words) + ProvenShort(Kind, Words), "",
+           Name.size() + 1);
     }
   }
   if (Found.Best) {
@@ -489,10 +516,11 @@ void WriteSvg(std::ostream &Output, const Findings &Found, ChartWording Wording)
   Body << std::setprecision(6);
   WriteGrid(Body, Chart, Contents);
   WriteAxes(Body, Chart, OneRun(Found), Words);
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Found.Settings.Rules) {
     WriteRule(Body, Chart, Found, Contents, Kind);
   }
-  const double KeyEnd = WriteRatios(Body, Found, WriteLegend(Body, Contents, Words), Words);
+  const double KeyEnd =
+      WriteRatios(Body, Found, WriteLegend(Body, Found.Settings.Rules, Contents, Words), Words);
   const double Height = std::max(Frame::Height, std::ceil(KeyEnd + 12));
   Output << std::setprecision(6) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
          << Frame::Width << "\" height=\"" << Height << "\" viewBox=\"0 0 " << Frame::Width << ' '

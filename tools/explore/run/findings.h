@@ -54,7 +54,8 @@ struct TraceFindings {
   Searched What;
   Arrangement Start;
   std::vector<std::int32_t> Searches;
-  PerRule<std::vector<std::size_t>> Positions;
+  std::vector<Rule> Rules;                // those compared, in the reports' order
+  PerRule<std::vector<double>> Positions; // BIT's and COMB's on average over their choices
   BestPossible Best;
 };
 

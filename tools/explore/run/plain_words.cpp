@@ -1,6 +1,8 @@
 // What was explored, in a class's words.
 #include "run/plain_words.h"
 
+#include "model/rules.h"
+
 #include <sstream>
 
 std::string Counted(std::uint64_t Count) {
@@ -26,6 +28,8 @@ std::string PatternInPlainWords(const Pattern &Chosen) {
   } else if (const auto *Phases = std::get_if<PhasePattern>(&Chosen)) {
     Text << Phases->WorkingSet << " numbers at a time, changing every "
          << Counted(Phases->PhaseLength) << " searches";
+  } else if (const auto *Against = std::get_if<Adversary>(&Chosen)) {
+    Text << "each time the number " << RuleName(Against->Followed) << " has put last";
   } else {
     Text << "the last two numbers of the table searched in turn";
   }

@@ -18,6 +18,8 @@ Pattern PatternOf(const Options &Chosen) {
     return Chosen.Phases;
   case PatternKind::Alternate:
     return Alternate{};
+  case PatternKind::Adversary:
+    return Chosen.AgainstRule;
   }
   return Chosen.ZipfLaw;
 }
@@ -25,6 +27,11 @@ Pattern PatternOf(const Options &Chosen) {
 // A count that ParseValue has held within its setting's range, which the type holds.
 template <typename Whole> Whole Narrowed(const SettingValue &Value) {
   return static_cast<Whole>(std::get<std::uint64_t>(Value));
+}
+
+// One deterministic run of its own searches.
+bool Fixed(PatternKind Kind) {
+  return Kind == PatternKind::Alternate || Kind == PatternKind::Adversary;
 }
 
 // An option given with others that leave it nothing to do, named with the one that does.
@@ -52,6 +59,12 @@ void TakeValue(Options &Chosen, Setting Id, const SettingValue &Value) {
     break;
   case Setting::PhaseLength:
     Chosen.Phases.PhaseLength = Narrowed<std::size_t>(Value);
+    break;
+  case Setting::Against:
+    Chosen.AgainstRule.Followed = FollowedRules.at(std::get<WordChoice>(Value).Index);
+    break;
+  case Setting::Compare:
+    Chosen.Compared = static_cast<RulesCompared>(std::get<WordChoice>(Value).Index);
     break;
   case Setting::Replay:
     Chosen.ReplayFile = std::get<std::string>(Value);
@@ -105,11 +118,13 @@ std::optional<std::string> FirstRefusal(const Options &Chosen, const GivenSettin
            Words.Choice(InfoOf(Setting::Pattern), PatternWords[static_cast<std::size_t>(Kind)]);
   };
   const bool Replay = Given(Setting::Replay);
-  const bool OneRun = Replay || Chosen.PatternChosen == PatternKind::Alternate;
+  const bool OneRun = Replay || Fixed(Chosen.PatternChosen);
   const bool Trace = Given(Setting::Trace);
   const std::string Deterministic =
       Replay ? "not with " + Name(Setting::Replay) + ": a replay is one run of its own numbers"
-             : "not with " + Words.Choice(InfoOf(Setting::Pattern), "alternate") +
+             : "not with " +
+                   Words.Choice(InfoOf(Setting::Pattern),
+                                PatternWords[static_cast<std::size_t>(Chosen.PatternChosen)]) +
                    ": it is one deterministic run";
   const auto NotWith = [&](Setting Id, const char *Why) {
     return "not with " + Name(Id) + ": " + Why;
@@ -127,6 +142,8 @@ std::optional<std::string> FirstRefusal(const Options &Chosen, const GivenSettin
        Only(PatternKind::Phases)},
       {Setting::PhaseLength, Foreign(Setting::PhaseLength, PatternKind::Phases),
        Only(PatternKind::Phases)},
+      {Setting::Against, Foreign(Setting::Against, PatternKind::Adversary),
+       Only(PatternKind::Adversary)},
       {Setting::Runs, Given(Setting::Runs) && OneRun, Deterministic},
       {Setting::Seed, Given(Setting::Seed) && OneRun, Deterministic},
       {Setting::Threads, Given(Setting::Threads) && (OneRun || Trace),
@@ -175,15 +192,19 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
     return *std::move(Why);
   }
   const bool Replay = Names.contains(Setting::Replay);
-  Plan Planned{.Searched = PatternOf(Chosen), .Size = Chosen.Size, .Seed = Chosen.Seed, .Work = {}};
+  Plan Planned{.Searched = PatternOf(Chosen),
+               .Size = Chosen.Size,
+               .Seed = Chosen.Seed,
+               .Work = {},
+               .Rules = RulesOf(Chosen.Compared)};
   if (Replay) {
     Planned.Searched = ReplayOf{Chosen.ReplayFile};
   }
   if (Names.contains(Setting::Trace)) {
     Planned.Work = TracePlan{Chosen.Trace};
   } else {
-    const bool Repeating = !Replay && (Chosen.PatternChosen == PatternKind::Phases ||
-                                       Chosen.PatternChosen == PatternKind::Alternate);
+    const bool Repeating =
+        !Replay && (Chosen.PatternChosen == PatternKind::Phases || Fixed(Chosen.PatternChosen));
     Planned.Work = SimulationPlan{
         .Searches = Chosen.Searches,
         .Runs = Chosen.Runs,

@@ -4,6 +4,7 @@
 
 #include "computation/simulation.h"
 #include "model/pattern.h"
+#include "model/rules.h"
 #include "model/settings.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct Options {
   Zipf ZipfLaw{};
   Geometric GeometricLaw{};
   PhasePattern Phases{};
+  Adversary AgainstRule{Rule::MoveToFront};
+  RulesCompared Compared = RulesCompared::Usual;
   std::string ReplayFile{}; // "-" for standard input
   std::size_t Size = 0;
   std::size_t Searches = 0;
@@ -77,6 +80,7 @@ struct Plan {
   std::size_t Size = 0;
   std::uint64_t Seed = 0;
   std::variant<SimulationPlan, TracePlan> Work;
+  std::vector<Rule> Rules = RulesOf(RulesCompared::Usual); // those compared, in order
   std::set<ReportFile> Files{}; // the JSON holds the findings, or the trace
 };
 
