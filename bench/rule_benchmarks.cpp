@@ -14,8 +14,8 @@ void SearchUnderRule(benchmark::State &State, Rule Kind) {
   const auto Size = static_cast<std::size_t>(State.range(0));
   const Probabilities Chances = ZipfProbabilities(Size, 1.0);
   const NumberSampler Sampler(Chances);
-  RuleTable Table = MakeRuleTable(Kind, StartOrder(Size), Chances);
   RandomSource Random{1};
+  RuleTable Table = MakeRuleTable(Kind, StartOrder(Size), Chances, &Random);
   for (auto _ : State) {
     benchmark::DoNotOptimize(SearchUnder(Table, Sampler.Draw(Random)));
   }
@@ -25,6 +25,9 @@ void SearchUnderRule(benchmark::State &State, Rule Kind) {
 BENCHMARK_CAPTURE(SearchUnderRule, Transposition, Rule::Transposition)->Arg(11)->Arg(1000);
 BENCHMARK_CAPTURE(SearchUnderRule, MoveToFront, Rule::MoveToFront)->Arg(11)->Arg(1000);
 BENCHMARK_CAPTURE(SearchUnderRule, FrequencyCount, Rule::FrequencyCount)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, Bit, Rule::Bit)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, Timestamp, Rule::Timestamp)->Arg(11)->Arg(1000);
+BENCHMARK_CAPTURE(SearchUnderRule, Comb, Rule::Comb)->Arg(11)->Arg(1000);
 BENCHMARK_CAPTURE(SearchUnderRule, StartOrder, Rule::StartOrder)->Arg(11)->Arg(1000);
 BENCHMARK_CAPTURE(SearchUnderRule, OptimalOrder, Rule::OptimalOrder)->Arg(11)->Arg(1000);
 
@@ -39,19 +42,25 @@ void DrawNumber(benchmark::State &State) {
 }
 BENCHMARK(DrawNumber);
 
-// The default exploration's simulation, all rules, on both cores.
-void DefaultSimulation(benchmark::State &State) {
+// The default exploration's simulation, its usual rules or every one, on both cores.
+void Simulation(benchmark::State &State, RulesCompared Compared) {
   const SimulationSettings Settings{
       .Source = IndependentDraws{.Chances = ZipfProbabilities(11, 1.0),
                                  .Sampled = {.Searches = 1000, .Runs = 10000, .Seed = 20261215},
                                  .LongRunValues = {}},
       .Start = StartOrder(11),
+      .Rules = RulesOf(Compared),
       .Threads = 2};
   for (auto _ : State) {
     benchmark::DoNotOptimize(Simulate(Settings).Checkpoints.size());
   }
 }
-BENCHMARK(DefaultSimulation)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Simulation, DefaultSimulation, RulesCompared::Usual)
+    ->Name("DefaultSimulation")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Simulation, EveryRule, RulesCompared::All)
+    ->Name("DefaultSimulationEveryRule")
+    ->Unit(benchmark::kMillisecond);
 
 // The exact transposition value, summed over the subsets of the numbers.
 void TranspositionExact(benchmark::State &State) {

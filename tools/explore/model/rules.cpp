@@ -58,8 +58,8 @@ constexpr std::string_view SleatorTarjan = "Sleator and Tarjan, Communications o
 // either pays about as many times the best possible as the table has numbers.
 constexpr ProvenBound NoCeilingForLongerTables{
     .Kind = ProofKind::NoCeiling,
-    .Words = "no ceiling: searches can make it pay more times the best possible, the longer the "
-             "table",
+    .Words = "no ceiling: searches can make the rule pay more times the best possible, the "
+             "longer the table",
     .Source = SleatorTarjan};
 
 // In the order of AllRules.
