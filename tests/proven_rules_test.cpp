@@ -87,7 +87,11 @@ TEST(Bit, ExpectedCostIsTheMeanOverEveryChoiceOfFirstBits) {
           static_cast<std::uint32_t>(Random.Below(2) == 0 ? std::min<std::size_t>(3, Size) : Size);
       Number = static_cast<std::int32_t>(Random.Below(Range)) + 1;
     }
-    EXPECT_DOUBLE_EQ(BitExpectedCost(Start, Searches), MeanOverEveryChoice(Start, Searches))
+    const double Mean = MeanOverEveryChoice(Start, Searches);
+    EXPECT_DOUBLE_EQ(BitExpectedCost(Start, Searches), Mean) << Size << " numbers";
+    // COMB tosses once between the two: its expectation is theirs, weighted.
+    EXPECT_DOUBLE_EQ(CombExpectedCost(Start, Searches),
+                     0.8 * Mean + 0.2 * static_cast<double>(TimestampCost(Start, Searches)))
         << Size << " numbers";
   }
   EXPECT_EQ(BitExpectedCost({1, 2, 3}, {}), 0.0);

@@ -22,6 +22,7 @@ const Cases = [
   ['--exponent', '2.3', '--size', '24'], // steep, at the exact value's limit
   ['--pattern', 'geometric', '--ratio', '0.93', '--size', '60'], // powers of a ratio
   ['--pattern', 'phases', '--working-set', '2', '--phase-length', '30'], // draws with memory
+  ['--compare', 'all', '--size', '9'], // every rule, BIT's and COMB's coins tossed in each run
 ];
 
 const module = await WebAssembly.compile(fs.readFileSync(path.join(site, 'transposition-explore.wasm')));

@@ -42,6 +42,7 @@ async function computed(args, input = new Uint8Array(0)) {
 
 const Cases = [
   ['--runs', '1000', '--accesses', '400'], // 4 blocks, the last one short
+  ['--runs', '600', '--accesses', '200', '--compare', 'all'], // every rule's sums, coins and all
   ['--pattern', 'phases', '--working-set', '3', '--phase-length', '40', '--runs', '2600', '--accesses', '300'],
 ];
 const folder = scratchFolder('ts-shares-');
