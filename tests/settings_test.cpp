@@ -118,6 +118,8 @@ std::vector<Case> BadAndGoodSettings() {
       {{"--pattern", "phases", "--working-set", "20"}, "", Setting::WorkingSet},
       {{"--pattern", "uniform", "--exponent", "2"}, "", Setting::Exponent},
       {{"--pattern", "alternate", "--runs", "5"}, "", Setting::Runs},
+      {{"--against", "bit", "--pattern", "adversary"}, "", Setting::Against},
+      {{"--against", "timestamp"}, "", Setting::Against},
       {{"--size", "11", "--size", "12"}, "", Setting::Size},
       // The page's replay and its trace, read alike.
       {{"--replay", "-", "--trace", "1000000"},

@@ -248,6 +248,8 @@ REFUSED = [
     (["--phase-length", "50"], "--phase-length", "--pattern phases"),
     (["--pattern", "alternate", "--runs", "5"], "--runs", "--pattern alternate"),
     (["--pattern", "alternate", "--seed", "5"], "--seed", "--pattern alternate"),
+    (["--pattern", "adversary", "--runs", "5"], "--runs", "--pattern adversary"),
+    (["--pattern", "alternate", "--against", "timestamp"], "--against", "--pattern adversary"),
     (["--replay", "-", "--pattern", "phases"], "--pattern", "--replay"),
     (["--replay", "-", "--runs", "5"], "--runs", "--replay"),
     (["--replay", "-", "--accesses", "50"], "--accesses", "--replay"),
