@@ -136,7 +136,7 @@ int Trace(const TracePlan &Traced, Exploration &&Found, const Arrangement &Start
   const Plan &Planned = Found.What.Planned;
   std::vector<std::int32_t> Searches = OneRunsSearches(Found.Source, Planned.Size, Traced.Searches);
   PerRule<std::vector<double>> Positions =
-      TracePositions(Searches, Start, OverallChances(Found.Source, Planned.Size));
+      TracePositions(Planned.Rules, Searches, Start, OverallChances(Found.Source, Planned.Size));
   BestPossible Best = BestPossibleCost(Start, Searches, true);
   std::vector<Rule> Rules = Planned.Rules; // before the plan moves with what was searched
   const TraceFindings Reported{.What = std::move(Found.What),

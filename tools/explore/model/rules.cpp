@@ -232,11 +232,12 @@ std::vector<double> ExpectedPositions(Rule Kind, const std::vector<std::int32_t>
   return Positions;
 }
 
-PerRule<std::vector<double>> TracePositions(const std::vector<std::int32_t> &Searches,
+PerRule<std::vector<double>> TracePositions(const std::vector<Rule> &Rules,
+                                            const std::vector<std::int32_t> &Searches,
                                             const std::vector<std::int32_t> &Start,
                                             const Probabilities &Chances) {
   PerRule<std::vector<double>> Positions;
-  for (const Rule Kind : AllRules) {
+  for (const Rule Kind : Rules) {
     Positions[Kind] = ExpectedPositions(Kind, Searches, Start, Chances);
   }
   return Positions;

@@ -130,8 +130,9 @@ std::vector<double> ExpectedPositions(Rule Kind, const std::vector<std::int32_t>
                                       const std::vector<std::int32_t> &Start,
                                       const Probabilities &Chances);
 
-// One sequence of searches under every rule: per search, where each rule found the number;
+// One sequence of searches under each of Rules: per search, where each found the number;
 // for BIT and COMB, where they find it on average over their choices, which is exact.
-PerRule<std::vector<double>> TracePositions(const std::vector<std::int32_t> &Searches,
+PerRule<std::vector<double>> TracePositions(const std::vector<Rule> &Rules,
+                                            const std::vector<std::int32_t> &Searches,
                                             const std::vector<std::int32_t> &Start,
                                             const Probabilities &Chances);
