@@ -9,8 +9,9 @@ import { HeldDialogue } from './held-dialogue.js';
 import { TerminalWriter } from './terminal-writer.js';
 import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
-import { linkFor, searchesIn } from './search-link.js';
+import { linkFor, paidIn, searchesIn } from './search-link.js';
 import { CostLine } from './cost-line.js';
+import { PaidRules } from './learning-rules.js';
 import { TextView, lastLinesOf } from './text-view.js';
 import { OutputText } from './output-text.js';
 import { Announcer } from './announcer.js';
@@ -46,8 +47,8 @@ element('table-size').textContent = String(TableSize);
 // The page as a model: the program's state, the reads it has made and the turns it has
 // taken, how the dialogue is shown and in what size of type, and how far those turns are
 // shown: the last one shown whole (null before the first), and what each turn taken read,
-// for the cost line and the link to the searches. The body's attributes are drawn from it,
-// for the styles and the tests, and never read back.
+// for the cost line and the link to the searches; and the rule chosen to make pay. The
+// body's attributes are drawn from it, for the styles and the tests, and never read back.
 /**
  * What the program is doing: loading, running a turn, waiting for what is typed, working
  * through a paste, ended with its exit status, or failed to load.
@@ -56,7 +57,8 @@ element('table-size').textContent = String(TableSize);
 /**
  * @type {{ state: ProgramState, reads: number, view: View, type: TypeSize, steps: StepsShown,
  *   predict: StepsShown, turns: number, start: number[] | null, shown: Turn | null, read: Read[],
- *   predicting: Turn[], score: { right: number, asked: number }, exercise: Exercise | null }}
+ *   predicting: Turn[], score: { right: number, asked: number }, exercise: Exercise | null,
+ *   paid: string }}
  */
 const model = {
   state: 'loading',
@@ -75,6 +77,8 @@ const model = {
   score: { right: 0, asked: 0 },
   // The exercise a link set, with the answers given so far.
   exercise: null,
+  // The key of the rule chosen to make pay, '' for none.
+  paid: '',
 };
 let flooded = false; // so many came at once that the rest of them are shown as they come
 let tableDue = false; // the table is to be drawn again from the model
@@ -136,6 +140,8 @@ let lastInput = null; // the one typed into last, for the explorer to replay
 const typed = () => lastInput?.entered ?? [];
 const cost = new CostLine({
   line: element('cost'),
+  pay: element('pay-words'),
+  paid: () => model.paid,
   meaning: byId('cost-meaning', HTMLDetailsElement),
   meaningBody: element('cost-defined'),
   // The numbers of the turns shown: turns are numbered from 1, in the order read.
@@ -144,6 +150,16 @@ const cost = new CostLine({
   worker: explorerWorker,
   program: () => compiledProgram(ExplorerProgram),
 });
+// Make it pay: the rules a student may choose, those that learn as they go.
+const paidChoice = byId('pay-rule', HTMLSelectElement);
+paidChoice.append(...PaidRules.map(({ key, name }) => new Option(name, key)));
+/** @param {string} key */
+function choosePaid(key) {
+  model.paid = key;
+  paidChoice.value = key;
+  cost.chosen();
+}
+paidChoice.addEventListener('change', () => choosePaid(paidChoice.value));
 const textView = new TextView({
   transcript: element('transcript'),
   form: byId('line-form', HTMLFormElement),
@@ -696,8 +712,9 @@ async function run(program) {
 // table and the field: it goes under the field, where the page keeps it in sight with them.
 const Short = matchMedia('(max-height: 30rem)');
 function placeCostLine() {
-  if (model.view === 'text' && Short.matches) element('line-form').after(element('cost'), element('cost-meaning'));
-  else element('step').after(element('cost'), element('cost-meaning'));
+  const line = [element('cost'), element('pay'), element('pay-words'), element('cost-meaning')];
+  if (model.view === 'text' && Short.matches) element('line-form').after(...line);
+  else element('step').after(...line);
 }
 Short.addEventListener('change', () => {
   placeCostLine();
@@ -793,11 +810,12 @@ for (const control of [
   'steps-skip',
   'steps-speed',
   'cost-what',
+  'pay-rule',
 ]) {
   let fromInput = false;
   element(control).addEventListener('pointerdown', () => (fromInput = inputHasFocus()));
   element(control).addEventListener('keydown', () => (fromInput = false));
-  element(control).addEventListener(control === 'steps-speed' ? 'change' : 'click', () => {
+  element(control).addEventListener(element(control) instanceof HTMLSelectElement ? 'change' : 'click', () => {
     if (!fromInput) return;
     fromInput = false;
     if (!inputHasFocus()) focusInput();
@@ -863,13 +881,16 @@ element('link-code-hide').addEventListener('click', () => {
   element('link-searches').focus();
 });
 element('link-searches').addEventListener('click', () => {
-  const link = linkFor(model.read);
+  const link = linkFor(model.read, model.paid);
   if ('refused' in link) {
     sayOfLink('refused', link.refused);
     return;
   }
   history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
-  const searches = link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`;
+  const paid = PaidRules.find(({ key }) => key === model.paid);
+  const searches =
+    (link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`) +
+    (paid ? `, with ${paid.name} to make pay` : '');
   if (location.protocol !== 'file:') {
     const made = `The address now holds ${searches}: copy it to share them`;
     sayOfLink('made', `${made}.`);
@@ -911,6 +932,12 @@ function landAtProgram() {
   });
 }
 const linked = searchesIn(location.hash);
+// A link that chooses a rule to make pay, after its searches or alone; a link to the program
+// too, where it holds no searches.
+const PaidKeys = PaidRules.map(({ key }) => key);
+const paidLinked = paidIn(location.hash, PaidKeys);
+if (paidLinked) choosePaid(paidLinked);
+const linksToProgram = () => location.hash === '#console' || location.hash.startsWith('#pay=');
 const exercised = exerciseIn(scorm && !location.hash.startsWith('#exercise=') ? '#exercise=random.10' : location.hash);
 if (exercised && 'exercise' in exercised) {
   model.exercise = { ...exercised.exercise, answered: [] };
@@ -920,11 +947,11 @@ if (exercised && 'exercise' in exercised) {
 }
 // A link to the program, or a link's searches opened over the page, lands where the page
 // puts it, not where the browser had the page scrolled before.
-if (location.hash === '#console' || linked || exercised) history.scrollRestoration = 'manual';
+if (linksToProgram() || linked || exercised) history.scrollRestoration = 'manual';
 const guide = setUpGuide(element('teaching'));
 // An address that points at another part of the page (the guide, the explorer) opens there:
 // the program's input takes the focus, and the page with it, only where it is not.
-const aimedElsewhere = /^#(?!console$|searches=|exercise=)./.test(location.hash);
+const aimedElsewhere = /^#(?!console$|searches=|exercise=|pay=)./.test(location.hash);
 guide.open();
 // A link opened over the page as it is (only its fragment changed) starts afresh from it; a
 // link to the program hands it the keyboard, so that what is typed next goes to it.
@@ -935,8 +962,11 @@ addEventListener('hashchange', () => {
     history.scrollRestoration = 'manual';
     scrollTo({ top: 0, behavior: 'instant' });
     location.reload();
-  } else if (location.hash === '#console') landAtProgram();
-  else guide.open();
+  } else if (linksToProgram()) {
+    const paid = paidIn(location.hash, PaidKeys);
+    if (paid) choosePaid(paid);
+    landAtProgram();
+  } else guide.open();
 });
 if (linked && 'refused' in linked) sayOfLink('refused', linked.refused);
 
@@ -947,7 +977,7 @@ try {
     focusInput();
     startExercise();
   });
-  if (location.hash === '#console' || linked || exercised) landAtProgram();
+  if (linksToProgram() || linked || exercised) landAtProgram();
   else if (!aimedElsewhere) focusInput();
   const running = run(program);
   startExercise();

@@ -1,31 +1,37 @@
 // The cost so far, beside the table: the searches made, transposition's cost for them (the
 // positions reported, added up), what move-to-front's and frequency count's would have been
 // for the same searches, and the best possible; and, a click away, what a search costs.
-// The figures are the explorer's replay
+// With a rule chosen to make pay, what the searches have made it pay over the best possible,
+// beside what is proven of it. The figures are the explorer's replay
 // of the numbers searched for, computed in its worker after each search is shown, so that
 // the next prompt never waits for them; a search made while one is computed is counted in
 // the next.
 import { runInWorker } from './explore-run.js';
-import { LearningRules } from './learning-rules.js';
+import { LearningRules, PaidRules } from './learning-rules.js';
+import { payPrompt, payWords, ratioOf } from './pay-words.js';
 import { listed } from './step-words.js';
 
 /** @typedef {import('./explore-worker.js').Done} Done */
 /** @typedef {import('./findings-view.js').Findings} Findings */
 /** @typedef {import('./findings-view.js').BestPossible} BestPossible */
+/** @typedef {import('./pay-words.js').Ratio} Ratio */
 
 /**
  * @typedef {{ exact: number } | { lower: number, upper: number }} Best
- * @typedef {{ searches: number, costs: { name: string, cost: number }[], best: Best, size: number }} Figures
+ * @typedef {{ searches: number, costs: { name: string, cost: number }[], best: Best, size: number,
+ *   paid: Ratio | null }} Figures
  */
 
 /**
  * The figures, from the explorer's findings as data: its replay's searches, the cost row of
- * each rule, and the best possible, exact or between its bounds. Null where the findings
- * hold no replay to speak of, or lack one of those figures.
+ * each rule, the best possible, exact or between its bounds, and the ratio of the rule chosen
+ * to make pay, where one is. Null where the findings hold no replay to speak of, or lack one
+ * of the costs or the best possible.
  * @param {Findings | null} findings
+ * @param {string} [paid] the key of the rule chosen to make pay, or '' for none
  * @returns {Figures | null}
  */
-export function figuresFromFindings(findings) {
+export function figuresFromFindings(findings, paid = '') {
   const costs = findings?.rows?.find(row => row.kind === 'cost');
   const best = findings?.best_possible;
   if (!findings || !costs || !best) return null;
@@ -41,6 +47,7 @@ export function figuresFromFindings(findings) {
     costs: compared.map(({ name, cost }) => ({ name, cost: /** @type {number} */ (cost) })),
     best: bestFigures,
     size: findings.settings.size,
+    paid: paid ? ratioOf(findings, paid) : null,
   };
 }
 
@@ -85,9 +92,11 @@ export function costMeaning(size) {
   );
 }
 
-// The explorer's arguments for a replay of the numbers typed; the page's computation writes
-// its findings as data every time.
-const CostArgs = ['--replay', '-'];
+// The explorer's arguments for a replay of the numbers typed, every rule compared where the
+// rule to make pay is not among the usual ones; the page's computation writes its findings as
+// data every time.
+/** @param {(typeof PaidRules)[number] | undefined} paid */
+const costArgs = paid => ['--replay', '-', ...(paid && !paid.usual ? ['--compare', 'all'] : [])];
 
 export class CostLine {
   /** @type {Worker | null} */
@@ -97,16 +106,20 @@ export class CostLine {
   #generation = 0; // a fresh program starts a fresh count
 
   /**
-   * searched() gives the numbers searched for in the turns shown so far; meaning is the
-   * disclosure that says what the figures measure, its body the paragraph inside it.
-   * @param {{ line: HTMLElement, meaning: HTMLDetailsElement, meaningBody: HTMLElement,
-   *   searched: () => string[], worker: () => Worker, program: () => Promise<WebAssembly.Module> }} parts
+   * searched() gives the numbers searched for in the turns shown so far, paid() the key of the
+   * rule chosen to make pay ('' for none), whose words go in `pay`; meaning is the disclosure
+   * that says what the figures measure, its body the paragraph inside it.
+   * @param {{ line: HTMLElement, pay: HTMLElement, meaning: HTMLDetailsElement, meaningBody: HTMLElement,
+   *   searched: () => string[], paid: () => string, worker: () => Worker,
+   *   program: () => Promise<WebAssembly.Module> }} parts
    */
-  constructor({ line, meaning, meaningBody, searched, worker, program }) {
+  constructor({ line, pay, meaning, meaningBody, searched, paid, worker, program }) {
     this.line = line;
+    this.pay = pay;
     this.meaning = meaning;
     this.meaningBody = meaningBody;
     this.searchedSoFar = searched;
+    this.paidKey = paid;
     this.newWorker = worker;
     this.program = program;
   }
@@ -119,6 +132,28 @@ export class CostLine {
     this.line.hidden = false;
     this.meaning.hidden = false;
     this.line.dataset.searches = String(figures.searches);
+    this.#showPaid(figures);
+  }
+
+  // The words of the rule chosen to make pay: its ratio for the searches figured, or, before
+  // any, what to do. Written only when they change, as a screen reader hears each change.
+  /** @param {Figures | null} figures */
+  #showPaid(figures) {
+    const rule = PaidRules.find(({ key }) => key === this.paidKey());
+    const words = !rule
+      ? ''
+      : figures?.paid
+        ? payWords({ searches: figures.searches, rule, ratio: figures.paid })
+        : payPrompt(rule);
+    if (this.pay.textContent !== words) this.pay.textContent = words;
+  }
+
+  // Told when the student has chosen a rule to make pay, or none: its words at once where no
+  // search has been made, else with the figures of the searches so far, which follow; a
+  // replay under way for the rule chosen before is shown by neither.
+  chosen() {
+    if (!this.paidKey() || !this.searchedSoFar().length) this.#showPaid(null);
+    this.searched();
   }
 
   // Compiles the computation and starts its worker, ahead of the first search.
@@ -144,12 +179,14 @@ export class CostLine {
     this.line.hidden = true;
     this.meaning.hidden = true;
     delete this.line.dataset.searches;
+    this.#showPaid(null);
   }
 
   async #run() {
     this.#running = true;
     this.#again = false;
     const generation = this.#generation;
+    const paid = this.paidKey();
     const input = this.searchedSoFar().join('\n');
     try {
       const worker = (this.#worker ??= this.newWorker());
@@ -159,12 +196,13 @@ export class CostLine {
         runInWorker(
           worker,
           this.program(),
-          { args: CostArgs, input },
+          { args: costArgs(PaidRules.find(({ key }) => key === paid)), input },
           { done: resolve, failed: () => resolve(null), broken: message => reject(new Error(message)) },
         ),
       );
-      const figures = done?.status === 0 && done.json ? figuresFromFindings(JSON.parse(done.json)) : null;
-      if (generation === this.#generation) {
+      const figures = done?.status === 0 && done.json ? figuresFromFindings(JSON.parse(done.json), paid) : null;
+      // Figures for a rule no longer chosen wait for those of the one chosen since.
+      if (generation === this.#generation && paid === this.paidKey()) {
         if (figures) this.showFigures(figures);
         else this.line.hidden = this.meaning.hidden = true;
       }
