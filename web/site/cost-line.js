@@ -1,7 +1,7 @@
 // The cost so far, beside the table: the searches made, transposition's cost for them (the
 // positions reported, added up), what move-to-front's and frequency count's would have been
 // for the same searches, and the best possible; and, a click away, what a search costs.
-// With a rule chosen to make pay, what the searches have made it pay over the best possible,
+// With a rule chosen to make pay, what the searches have made it cost over the best possible,
 // beside what is proven of it. The figures are the explorer's replay
 // of the numbers searched for, computed in its worker after each search is shown, so that
 // the next prompt never waits for them; a search made while one is computed is counted in

@@ -1,4 +1,4 @@
-// Make it pay: what a student's searches have made a chosen rule pay over the best possible,
+// Make it pay: what a student's searches have made a chosen rule cost over the best possible,
 // in words, beside what is proven of that rule. Kept apart from the list of rules, which the
 // build writes, so that the words are tested with no build.
 
@@ -44,7 +44,7 @@ export function payWords({ searches, rule, ratio }) {
   const made = `${searches.toLocaleString('en')} ${searches === 1 ? 'search has' : 'searches have'}`;
   const figure = 'exact' in ratio ? times(ratio.exact) : `between ${times(ratio.low)} and ${times(ratio.high)}`;
   const onAverage = rule.randomised ? ', on average,' : '';
-  return `Your ${made} made ${rule.name} pay${onAverage} ${figure} times the best possible (${rule.proven}).`;
+  return `Your ${made} made ${rule.name} cost${onAverage} ${figure} times the best possible (${rule.proven}).`;
 }
 
 /**
@@ -52,4 +52,4 @@ export function payWords({ searches, rule, ratio }) {
  * @param {PaidRule} rule
  */
 export const payPrompt = rule =>
-  `Type numbers that make ${rule.name} pay as many times the best possible as you can (${rule.proven}).`;
+  `Type numbers that make ${rule.name} cost as many times the best possible as you can (${rule.proven}).`;

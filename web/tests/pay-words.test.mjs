@@ -51,14 +51,14 @@ const Cases = [
     key: 'move-to-front',
     searches: 12,
     cell: { text: '1.846', value: 1.8461538461538463 },
-    words: 'Your 12 searches have made move-to-front pay 1.85 times the best possible (proven never above 2).',
+    words: 'Your 12 searches have made move-to-front cost 1.85 times the best possible (proven never above 2).',
   },
   {
     name: 'the ceiling itself reached, after one search',
     key: 'move-to-front',
     searches: 1,
     cell: { text: '2.000', value: 2 },
-    words: 'Your 1 search has made move-to-front pay 2.00 times the best possible (proven never above 2).',
+    words: 'Your 1 search has made move-to-front cost 2.00 times the best possible (proven never above 2).',
   },
   {
     name: 'a best possible known only between bounds',
@@ -66,7 +66,7 @@ const Cases = [
     searches: 3000,
     cell: { text: '1.033 to 1.504', low: 1.0330338631651692, high: 1.5044283413848631 },
     words:
-      'Your 3,000 searches have made move-to-front pay between 1.03 and 1.50 times the best possible ' +
+      'Your 3,000 searches have made move-to-front cost between 1.03 and 1.50 times the best possible ' +
       '(proven never above 2).',
   },
   {
@@ -75,7 +75,7 @@ const Cases = [
     searches: 8,
     cell: { text: '3.636', value: 3.6363636363636362 },
     words:
-      'Your 8 searches have made transposition pay 3.64 times the best possible (no ceiling: searches can make ' +
+      'Your 8 searches have made transposition cost 3.64 times the best possible (no ceiling: searches can make ' +
       'it pay ever more times the best possible, the longer the table).',
   },
   {
@@ -84,7 +84,7 @@ const Cases = [
     searches: 11,
     cell: { text: '1.620', value: 1.62 },
     words:
-      'Your 11 searches have made BIT pay, on average, 1.62 times the best possible ' +
+      'Your 11 searches have made BIT cost, on average, 1.62 times the best possible ' +
       '(proven never above 1.75 on average over its random bits).',
   },
 ];

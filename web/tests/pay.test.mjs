@@ -1,5 +1,5 @@
 // Make it pay, in a real browser: a rule chosen under the table, searches typed into the
-// program as a student types them, and the cost line's words for what they made that rule pay
+// program as a student types them, and the cost line's words for what they made that rule cost
 // beside what is proven of it; and a link that carries searches and a rule. The figures are
 // the native tool's replay of the same searches, every rule compared. TS_BROWSER names the
 // engine; TS_SITE is the built site; TS_NATIVE_EXPLORER the native tool.
@@ -27,7 +27,7 @@ const ruleOf = key => {
   return rule;
 };
 
-// What the searches make the rule pay, as the native tool replays them with every rule.
+// What the searches make the rule cost, as the native tool replays them with every rule.
 /**
  * @param {string[]} searches
  * @param {string} key
@@ -75,8 +75,8 @@ async function typeSearches(page, view, searches) {
 }
 
 // From the back of the program's first table forward: each search is for the number that
-// move-to-front has left at the back of its own table, 10 at position 10, then 3, ...; it pays
-// 10 + 10 + ... = 110, and the best possible 55, twice as little, its ceiling reached.
+// move-to-front has left at the back of its own table, 10 at position 10, then 3, ...; it
+// costs 10 + 10 + ... = 110, and the best possible 55, twice as little, its ceiling reached.
 const FromTheBack = ['10', '3', '6', '4', '9', '2', '8', '5', '7', '1', '11'];
 
 // A rule chosen, then searches typed: at the terminal, a usual rule, whose words are worked
@@ -88,7 +88,7 @@ const Chosen = [
     key: 'move-to-front',
     searches: FromTheBack,
     words: () =>
-      `Your 11 searches have made move-to-front pay 2.00 times the best possible (${ruleOf('move-to-front').proven}).`,
+      `Your 11 searches have made move-to-front cost 2.00 times the best possible (${ruleOf('move-to-front').proven}).`,
   },
   {
     view: /** @type {const} */ ('text'),
@@ -99,7 +99,7 @@ const Chosen = [
 ];
 for (const { view, key, searches, words } of Chosen) {
   test(
-    `${key} chosen, the searches typed ${view === 'text' ? 'into the field' : 'at the terminal'} are said to have made it pay so many times the best possible`,
+    `${key} chosen, the searches typed ${view === 'text' ? 'into the field' : 'at the terminal'} are said to have made it cost so many times the best possible`,
     TestTimeout,
     async () => {
       const { page, errors } = await open(under.browser, under.url);
@@ -120,7 +120,7 @@ for (const { view, key, searches, words } of Chosen) {
       // Before any search, what is proven of it, and what to do.
       await payWordsBecome(
         page,
-        `Type numbers that make ${ruleOf(key).name} pay as many times the best possible as you can (${ruleOf(key).proven}).`,
+        `Type numbers that make ${ruleOf(key).name} cost as many times the best possible as you can (${ruleOf(key).proven}).`,
       );
       await typeSearches(page, view, searches);
       await payWordsBecome(page, words());
@@ -141,9 +141,9 @@ const Linked = [
     name: 'transposition, on the two numbers at the back of its table in turn',
     hash: '#searches=10.3.10.3.10.3.10.3&pay=transposition',
     key: 'transposition',
-    // 10 a search, 80 in all, where the best possible pays 22.
+    // 10 a search, 80 in all, where the best possible costs 22.
     words: () =>
-      `Your 8 searches have made transposition pay 3.64 times the best possible (${ruleOf('transposition').proven}).`,
+      `Your 8 searches have made transposition cost 3.64 times the best possible (${ruleOf('transposition').proven}).`,
   },
   {
     name: 'COMB, a rule outside the usual five',
