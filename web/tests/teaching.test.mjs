@@ -25,6 +25,18 @@ function transposed(searches) {
   return table;
 }
 
+// The searches a link to the program holds, and the rule it chooses to make pay ('' for none):
+// "#searches=10.3&pay=bit", "#pay=bit".
+/** @param {string} href */
+function linkedTo(href) {
+  const parts = new URLSearchParams(href.slice(1));
+  return { searches: parts.get('searches')?.split('.') ?? [], paid: parts.get('pay') ?? '' };
+}
+
+// The rule chosen to make pay, as its menu shows it.
+const paidShown = (/** @type {import('./page.mjs').Page} */ page) =>
+  page.$eval('#pay-rule', select => /** @type {HTMLSelectElement} */ (select).value);
+
 // Resolves once a link to a run has brought in the page it names, loaded: waited for on
 // the page, as every engine's driver can.
 /** @type {(page: import('./page.mjs').Page, href: string) => Promise<unknown>} */
@@ -62,6 +74,7 @@ test("the page's link for teachers shows the guide, hidden until then", TestTime
       '3. Race the rules when a few numbers are popular',
       '4. The pattern that beats the cautious rule',
       '5. The best possible itself',
+      '6. Make it pay',
       'Printing',
     ],
   );
@@ -135,12 +148,19 @@ test('each link of the guide opens its step', TestTimeout, async () => {
       // it typed the link's searches.
       await page.click(link);
       await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
-      const searches = href.slice('#searches='.length).split('.');
+      const { searches, paid } = linkedTo(href);
       await waitForRead(page, searches.length + 1);
       const cells = await page.$$eval('#cells .cell', found =>
         found.map(cell => cell.querySelector('.value')?.textContent),
       );
       assert.deepEqual(cells, transposed(searches), `${href}: not the table its searches alone leave`);
+      assert.equal(await paidShown(page), paid, `${href}: not the rule it chooses to make pay`);
+      assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
+    } else if (href.startsWith('#pay=')) {
+      // A rule to make pay: chosen, over the program as it stands.
+      await page.click(link);
+      await page.waitForFunction(target => location.hash === target, {}, href);
+      assert.equal(await paidShown(page), linkedTo(href).paid, `${href}: not the rule it chooses to make pay`);
       assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     } else {
       await page.click(link);
@@ -261,7 +281,7 @@ for (const [device, viewport, type] of /** @type {const} */ ([
           );
           if (href.startsWith('#searches=')) {
             await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
-            await waitForRead(page, href.split('.').length + 1);
+            await waitForRead(page, linkedTo(href).searches.length + 1);
           }
           // With the table in sight, which the step has the class watch.
           assert.equal(
@@ -312,7 +332,10 @@ test('the guide names the replay’s figures as the page shows them', TestTimeou
     assert.ok(shown[where].includes(name), `the page has no ${where} named "${name}": ${shown[where]}`);
     assert.ok(guide.includes(name), `the guide never names "${name}"`);
   }
-  assert.equal(guide.match(new RegExp(OtherNamesOfCost, 'gi')), null, 'the guide calls cost something else');
+  // Step 6's game is named for what the class does, as its menu on the page is; what it
+  // measures is still the cost.
+  const measured = guide.replace(/\bMake (?:it|a rule) pay\b/g, '');
+  assert.equal(measured.match(new RegExp(OtherNamesOfCost, 'gi')), null, 'the guide calls cost something else');
   assert.deepEqual(errors, []);
   await page.close();
 });
