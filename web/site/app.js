@@ -486,7 +486,7 @@ const inputHasFocus = () => inInput('text') || inInput('terminal');
 // zoomed, they would otherwise go below the fold. Only while the student is at the input
 // (or has just used a switch, which stays in sight too where there is room): someone
 // reading elsewhere on the page is never pulled back. What fits is kept in that order: the
-// input, the newest output, the switch, the cost line.
+// input, the newest output, the switch, the cost line, the words of the rule made to pay.
 const SightMargin = 8; // px, so that a row is not flush with the window's edge
 function inputBox() {
   if (model.view === 'text') return element('line').getBoundingClientRect();
@@ -534,7 +534,8 @@ function keepInSight({ also = null } = {}) {
   let newestKept = false;
   const newest = newestBox();
   const costLine = () => (newestKept ? element('cost').getBoundingClientRect() : null);
-  for (const box of [inputBox(), newest, also?.getBoundingClientRect(), costLine]) {
+  const paidLine = () => (newestKept ? element('pay-words').getBoundingClientRect() : null);
+  for (const box of [inputBox(), newest, also?.getBoundingClientRect(), costLine, paidLine]) {
     const rectangle = typeof box === 'function' ? box() : box;
     if (!rectangle?.bottom) continue;
     /** @type {{ top: number, bottom: number }} */
@@ -568,6 +569,7 @@ new MutationObserver(keepInSightSoon).observe(element('transcript'), { childList
 // The cost line comes a moment after the reply, and may push the input down as it does.
 new ResizeObserver(keepInSightSoon).observe(element('cost'));
 new ResizeObserver(keepInSightSoon).observe(element('cost-meaning'));
+new ResizeObserver(keepInSightSoon).observe(element('pay-words'));
 element('line').addEventListener('input', keepInSightSoon);
 
 // The page made ready for a fresh run of the program: every view emptied, the model's
@@ -710,11 +712,18 @@ async function run(program) {
 // shown; the transcript, written to while hidden, shows its newest lines.
 // In a window this short, the plain text view has no room for the cost line between the
 // table and the field: it goes under the field, where the page keeps it in sight with them.
+// In that view the menu to make a rule pay goes under the field, its words staying with the
+// cost line: above the field, on a phone in large type, the menu would push the newest
+// output out of sight, and the words are empty until a rule is chosen.
 const Short = matchMedia('(max-height: 30rem)');
 function placeCostLine() {
-  const line = [element('cost'), element('pay'), element('pay-words'), element('cost-meaning')];
-  if (model.view === 'text' && Short.matches) element('line-form').after(...line);
-  else element('step').after(...line);
+  const [line, words, meaning, menu] = ['cost', 'pay-words', 'cost-meaning', 'pay'].map(element);
+  if (model.view !== 'text') element('step').after(line, menu, words, meaning);
+  else if (Short.matches) element('line-form').after(line, words, meaning, menu);
+  else {
+    element('step').after(line, words, meaning);
+    element('line-form').after(menu);
+  }
 }
 Short.addEventListener('change', () => {
   placeCostLine();
