@@ -14,7 +14,7 @@ const Rules = {
   transposition: {
     name: 'transposition',
     randomised: false,
-    proven: 'no ceiling: searches can make it pay ever more times the best possible, the longer the table',
+    proven: 'no ceiling: searches can make the rule pay more times the best possible, the longer the table',
   },
   'move-to-front': { name: 'move-to-front', randomised: false, proven: 'proven never above 2' },
   bit: { name: 'BIT', randomised: true, proven: 'proven never above 1.75 on average over its random bits' },
@@ -76,7 +76,7 @@ const Cases = [
     cell: { text: '3.636', value: 3.6363636363636362 },
     words:
       'Your 8 searches have made transposition cost 3.64 times the best possible (no ceiling: searches can make ' +
-      'it pay ever more times the best possible, the longer the table).',
+      'the rule pay more times the best possible, the longer the table).',
   },
   {
     name: 'a randomised rule, its figure on average',
