@@ -1,6 +1,6 @@
 // The explorer's form: its fields drawn from the explorer's list of settings, those the
 // chosen pattern uses shown, and the settings read from it as they are to be sent.
-import settingsList from './settings.js';
+import settingsList, { rules } from './settings.js';
 
 /**
  * A setting the form shows, as the explorer's list of settings gives it: its name on the
@@ -61,12 +61,16 @@ const ChoiceWords = {
   geometric: 'geometric: each number less often than the one before',
   phases: 'phases: a few numbers at a time',
   alternate: 'alternate: the last two in turn',
+  adversary: 'adversary: always the number a rule has put last',
+  usual: 'the usual five',
+  all: 'all eight: BIT, TIMESTAMP and COMB too',
   log: 'the first searches spread out (log)',
   linear: 'every stretch of searches alike (linear)',
 };
 const LeftToTheExplorer = 'whichever suits the pattern';
 /** @param {string} word a menu's choice, as a link holds it */
-export const choiceWords = word => (word === '' ? LeftToTheExplorer : (ChoiceWords[word] ?? word));
+export const choiceWords = word =>
+  word === '' ? LeftToTheExplorer : (ChoiceWords[word] ?? rules.find(({ key }) => key === word)?.name ?? word);
 
 // The form's field for `setting`: its label around its control and its hint, which the
 // control names as its description (the hint is hidden from a screen reader, which hears it

@@ -3,6 +3,8 @@
 // every row explained under it, the searches one by one, and what a replay skipped. The
 // command line keeps its own labels; these are the page's. Everything is set as text.
 
+import { rules } from './settings.js';
+
 // The findings' types, generated from the schema of the computation's JSON
 // (docs/findings.schema.json), which describes every field (npm run generate).
 /** @typedef {import('../generated/findings.js').FindingsCell} FindingsCell */
@@ -74,7 +76,9 @@ function withInterval(value, halfWidth) {
  */
 function cellWords(row, cell) {
   if (cell.none === 'not-computed') return 'too slow to work out';
+  if (cell.none === 'no-ceiling') return 'no ceiling';
   if (cell.none) return 'does not apply';
+  if (row.kind === 'proven' && cell.value !== undefined) return `never above ${cell.value.toLocaleString('en')}`;
   if (cell.settled !== undefined) return cell.settled ? 'yes' : 'not yet';
   if (cell.low !== undefined && cell.high !== undefined) return `between ${fixed(cell.low)} and ${fixed(cell.high)}`;
   if (cell.value === undefined) return cell.text;
@@ -115,6 +119,20 @@ function bestWords(found) {
   if (best.kind === 'per-run-lower-bound')
     return `Each run's total cost ${meaning} With this many numbers the best possible of each run is only estimated, by a figure never too high, so each figure is at most what is shown.`;
   return `Each run's total cost ${meaning} The figure is the average over the runs.`;
+}
+
+/**
+ * What the proven row means, and who proved each of its figures, for the rules compared.
+ * @param {Findings} found
+ */
+function provenWords(found) {
+  const proofs = found.rules.flatMap(({ key, name }) => {
+    const source = rules.find(rule => rule.key === key)?.source;
+    return source ? [`${name}, ${source}`] : [];
+  });
+  return `The most each rule's total cost can ever be, as so many times the best possible, whatever the searches: proven, where the figures above are measured on these searches alone. "No ceiling" means that searches can always be found that make the rule cost more times the best possible. A ceiling of a rule that tosses coins (BIT, COMB) holds on average over its tosses. No rule that decides without chance can be kept below about 2 in a long table, nor one that tosses coins below 1.5.${
+    proofs.length ? ` Proved by: ${proofs.join('; ')}.` : ''
+  }`;
 }
 
 /**
@@ -176,6 +194,8 @@ function rowWords(found, row) {
         label: 'Compared with the best possible',
         explained: `${bestWords(found)} The optimal order has no figure: it starts in its best order, at no cost of getting there.`,
       };
+    case 'proven':
+      return { label: 'What is proven', explained: provenWords(found) };
     default:
       return { label: row.label };
   }

@@ -74,6 +74,8 @@ test('the default run through the panel gives the native CSV, and the page stays
     'zipf',
     '--exponent',
     '1',
+    '--compare',
+    'usual',
     '--size',
     '11',
     '--accesses',
@@ -211,8 +213,14 @@ const RefusedLinks = [
   ['?seed=0x10', 'Random start (seed): a whole number from 0 to 18446744073709551615, not "0x10"'],
   ['?seed=-1', 'Random start (seed): a whole number from 0 to 18446744073709551615, not "-1"'],
   ['?pattern=phases&working-set=20', 'Numbers searched in each phase: 20 is more than the 11 numbers in the table'],
-  ['?pattern=bogus', 'Pattern: zipf, uniform, geometric, phases or alternate, not "bogus"'],
+  ['?pattern=bogus', 'Pattern: zipf, uniform, geometric, phases, alternate or adversary, not "bogus"'],
   ['?x-axis=lin', 'How the chart spreads the searches: log or linear, not "lin"'],
+  ['?against=timestamp', 'The rule to make pay: only with Pattern adversary'],
+  [
+    '?pattern=adversary&against=bit',
+    'The rule to make pay: transposition, move-to-front, frequency-count or timestamp, not "bit"',
+  ],
+  ['?compare=every', 'Rules compared: usual or all, not "every"'],
 ];
 
 test("a refused link gets the page's words, and nothing is computed", RunTimeout, async () => {
@@ -352,7 +360,13 @@ test("every menu's choice is said in a teacher's words", RunTimeout, async () =>
   const shipped = /** @type {{ page: string, words: string[] }[]} */ ((await fromSite('settings.js')).default);
   const menus = shipped.filter(({ page, words }) => page === 'field' && words.length);
   assert.ok(menus.length, 'the list has no menus');
-  for (const word of menus.flatMap(({ words }) => words)) assert.notEqual(choiceWords(word), word, word);
+  // A rule is said by its name, as the reports name it; every other choice has words of its own.
+  const { rules } = /** @type {{ rules: { key: string, name: string }[] }} */ (await fromSite('settings.js'));
+  for (const word of menus.flatMap(({ words }) => words)) {
+    const rule = rules.find(({ key }) => key === word);
+    if (rule) assert.equal(choiceWords(word), rule.name, word);
+    else assert.notEqual(choiceWords(word), word, word);
+  }
 });
 
 // Data the page does not know as findings is not drawn at all, rather than guessed at;
@@ -410,6 +424,11 @@ test('findings are drawn from their data, in words, and nothing else is', RunTim
           cell('none', { none: 'starts-in-order' }),
         ],
       },
+      {
+        kind: 'proven',
+        label: 'proven',
+        cells: [cell('no ceiling', { none: 'no-ceiling' }), cell('never above 2', { value: 2 })],
+      },
     ],
     notes: [],
     warnings: [],
@@ -426,6 +445,7 @@ test('findings are drawn from their data, in words, and nothing else is', RunTim
       ['Settled by the end?', 'not yet', 'yes'],
       ['Total cost', '4,184', '2,643'],
       ['Compared with the best possible', 'at most 1.318', 'does not apply'],
+      ['What is proven', 'no ceiling', 'never above 2'],
     ],
   );
   assert.deepEqual(
@@ -436,7 +456,13 @@ test('findings are drawn from their data, in words, and nothing else is', RunTim
       'Settled by the end?',
       'Total cost',
       'Compared with the best possible',
+      'What is proven',
     ],
+  );
+  // Who proved each ceiling, from the explorer's own list of its rules.
+  assert.match(
+    drawn.explained.at(-1)?.text ?? '',
+    /Proved by: transposition, Sleator and Tarjan, [^;]+; move-to-front, Sleator and Tarjan, [^;]+\.$/,
   );
   assert.match(drawn.title, /over 200 runs of 1,000 searches; 20 numbers in the table, what was searched, in words$/);
   // What ± and "at most" mean is said by the table, before the rows that show them.
