@@ -712,17 +712,20 @@ async function run(program) {
 // shown; the transcript, written to while hidden, shows its newest lines.
 // In a window this short, the plain text view has no room for the cost line between the
 // table and the field: it goes under the field, where the page keeps it in sight with them.
-// In that view the menu to make a rule pay goes under the field, its words staying with the
-// cost line: above the field, on a phone in large type, the menu would push the newest
-// output out of sight, and the words are empty until a rule is chosen.
+// The menu to make a rule pay goes under the program's input (the field, or the terminal's
+// row of switches), its words staying with the cost line: where the table stands above the
+// program (on a phone, in large type), a menu between them would push the newest output, or
+// on a projector the table itself, out of sight, and the words are empty until a rule is
+// chosen. Under the terminal it comes after the switches, which the page keeps in sight
+// once used, with the table above them.
 const Short = matchMedia('(max-height: 30rem)');
 function placeCostLine() {
   const [line, words, meaning, menu] = ['cost', 'pay-words', 'cost-meaning', 'pay'].map(element);
-  if (model.view !== 'text') element('step').after(line, menu, words, meaning);
-  else if (Short.matches) element('line-form').after(line, words, meaning, menu);
+  if (model.view === 'text' && Short.matches) element('line-form').after(line, words, meaning, menu);
   else {
     element('step').after(line, words, meaning);
-    element('line-form').after(menu);
+    if (model.view === 'text') element('line-form').after(menu);
+    else element('large-type').parentElement?.after(menu);
   }
 }
 Short.addEventListener('change', () => {

@@ -1,4 +1,4 @@
-// Make it pay, in a real browser: a rule chosen under the table, searches typed into the
+// Make it pay, in a real browser: a rule chosen under the program, searches typed into the
 // program as a student types them, and the cost line's words for what they made that rule cost
 // beside what is proven of it; and a link that carries searches and a rule. The figures are
 // the native tool's replay of the same searches, every rule compared. TS_BROWSER names the
