@@ -45,7 +45,6 @@ export function setUpGuide(guide) {
   const mark = () => guide.toggleAttribute('data-open', location.hash === '#teaching');
   mark();
   addEventListener('hashchange', mark);
-  addEventListener('pageshow', mark);
   guide.addEventListener('click', event => {
     const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
     const step = link && stepOf(link, guide);
@@ -59,19 +58,32 @@ export function setUpGuide(guide) {
   // Shows the guide where its reader was, and takes the keyboard's focus there: now, and once
   // the page has loaded, when the guide is sure to be shown (the browser applies the
   // address's fragment as it loads) and all above it laid out (the program's terminal, the
-  // explorer's fields), unless the reader has gone on meanwhile.
+  // explorer's fields), unless the reader has gone on meanwhile; and for a moment after, as
+  // what stands above it settles (the cost line's words come after a replay), since WebKit
+  // keeps the page's scroll where it was, not with what was in sight.
   const open = () => {
     if (location.hash !== '#teaching') return;
     const at = document.getElementById(rememberedStep() ?? '') ?? guide;
+    const unmoved = whileUnmoved();
     const show = () => {
+      if (!unmoved() || location.hash !== '#teaching') return;
       at.tabIndex = -1;
       at.focus({ preventScroll: true });
       at.scrollIntoView({ block: 'start' });
     };
     show();
-    if (document.readyState === 'complete') return;
-    const unmoved = whileUnmoved();
-    onceLoaded(() => unmoved() && requestAnimationFrame(show));
+    const again = new ResizeObserver(() => requestAnimationFrame(show));
+    again.observe(document.body);
+    onceLoaded(() => {
+      requestAnimationFrame(show);
+      setTimeout(() => again.disconnect(), 2000);
+    });
   };
+  // A page brought back from the browser's memory by Back loads nothing, and would stand
+  // where the link was followed, which in a long step is below the step's heading.
+  addEventListener('pageshow', event => {
+    mark();
+    if (event.persisted) open();
+  });
   return { open };
 }
