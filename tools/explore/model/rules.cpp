@@ -120,8 +120,8 @@ const RuleWords &WordsOf(Rule Kind) { return Words[static_cast<std::size_t>(Kind
 // BIT's first bits, one per number of Start, each 1 with chance one half.
 std::vector<bool> FirstBits(const std::vector<std::int32_t> &Start, RandomSource &Choices) {
   std::vector<bool> Bits(Start.size());
-  for (std::size_t Index = 0; Index < Bits.size(); ++Index) {
-    Bits[Index] = (Choices.Next() >> 63U) != 0;
+  for (auto &&Bit : Bits) {
+    Bit = (Choices.Next() >> 63U) != 0;
   }
   return Bits;
 }
