@@ -157,10 +157,18 @@ test('each link of the guide opens its step', TestTimeout, async () => {
       assert.equal(await paidShown(page), paid, `${href}: not the rule it chooses to make pay`);
       assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     } else if (href.startsWith('#pay=')) {
-      // A rule to make pay: chosen, over the program as it stands.
+      // A rule to make pay: chosen, over the program as it stands, as the page hears of the
+      // fragment's change, which comes after the address has it.
       await page.click(link);
-      await page.waitForFunction(target => location.hash === target, {}, href);
-      assert.equal(await paidShown(page), linkedTo(href).paid, `${href}: not the rule it chooses to make pay`);
+      const { paid } = linkedTo(href);
+      await page
+        .waitForFunction(
+          wanted => /** @type {HTMLSelectElement} */ (document.getElementById('pay-rule')).value === wanted,
+          { timeout: 5_000 },
+          paid,
+        )
+        .catch(() => {});
+      assert.equal(await paidShown(page), paid, `${href}: not the rule it chooses to make pay`);
       assert.equal(await guideShown(page), false, `${href}: the guide still covers the page`);
     } else {
       await page.click(link);
