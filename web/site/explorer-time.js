@@ -13,6 +13,9 @@ import settingsList from './settings.js';
 // near the front, as zipf does, is quicker than this says.
 const SecondsPerSearch = { fixed: 0.07e-6, perNumber: 0.0064e-6 };
 const PageOverNative = 2.5;
+// Those rates are the five usual rules'. All eight take up to twice as long (native, one
+// thread: 1.9 times at 11 numbers, 1.6 at 100, 1.4 at 1000).
+const AllRulesOverUsual = 2;
 /**
  * @param {[string, string][]} settings
  * @returns {number}
@@ -27,7 +30,10 @@ export function estimatedSeconds(settings) {
   const runsFor = settingsList.find(setting => setting.name === 'runs')?.patterns;
   const runs = runsFor && !runsFor.includes(pattern ?? '') ? 1 : Number(value('runs'));
   const searches = runs * Number(value('accesses'));
-  return searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * Number(value('size'))) * PageOverNative;
+  const rules = value('compare') === 'all' ? AllRulesOverUsual : 1;
+  return (
+    searches * (SecondsPerSearch.fixed + SecondsPerSearch.perNumber * Number(value('size'))) * PageOverNative * rules
+  );
 }
 
 // A run a link opens starts by itself only when it would take less than LinkRunsUnasked

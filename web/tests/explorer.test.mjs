@@ -832,6 +832,8 @@ test('settings changed in the panel say how long their run would take', RunTimeo
     ],
   ];
   for (const [why, left, right] of Alike) assert.equal(estimatedSeconds(left), estimatedSeconds(right), why);
+  // Every rule compared takes about twice the usual five's time, and is told so.
+  assert.ok(estimatedSeconds([['compare', 'all']]) >= 1.9 * estimatedSeconds([]), 'all rules take no longer');
   /** @type {[number, string][]} */
   const Words = [
     [0.2, 'about 1 second'],
