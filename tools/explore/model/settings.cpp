@@ -93,8 +93,8 @@ constexpr SettingInfo Settings[] = {
      .Meaning = "adversary: the rule whose last number each search is for, as its table stands: "
                 "transposition, move-to-front, frequency-count or timestamp",
      .Label = "The rule to make pay",
-     .Hint = "Each search is for the number this rule has put last, so that it pays the most it "
-             "can every time.",
+     .Hint = "Each search is for the number this rule has put last, so that every search costs "
+             "it the most it can.",
      .Words = FollowedWords,
      .Patterns = AdversaryOnly,
      .Default = "move-to-front",
