@@ -322,10 +322,19 @@ test('the guide names the replay’s figures as the page shows them', TestTimeou
   const { page, errors } = await open(under.browser, `${under.url}#searches=10.3.10.3.10.3.10.3`);
   await page.waitForFunction(() => document.getElementById('link-status')?.dataset.state === 'typed');
   await waitForRead(page, 9);
+  // Once the cost line has come in for them, as a teacher sees it, so that the page has
+  // settled before the button is pressed.
+  await page.waitForFunction(() => document.getElementById('cost')?.dataset.searches === '8', { timeout: 20_000 });
   await page.click('#explore-replay');
-  await page.waitForFunction(() => document.getElementById('explore-trace')?.textContent !== '', {
-    timeout: 25_000,
-  });
+  await page
+    .waitForFunction(() => document.getElementById('explore-trace')?.textContent !== '', { timeout: 25_000 })
+    .catch(async error => {
+      const panel = await page.evaluate(
+        () =>
+          `${document.getElementById('explorer')?.dataset.state}: ${document.getElementById('explore-status')?.textContent}, the focus on ${document.activeElement?.id || document.activeElement?.tagName}`,
+      );
+      throw new Error(`the replay showed no trace (${panel}): ${error.message}`);
+    });
   /** @type {(selector: string) => Promise<string[]>} */
   const texts = selector => page.$$eval(selector, found => found.map(element => element.textContent ?? ''));
   const shown = {
