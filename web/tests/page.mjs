@@ -277,6 +277,23 @@ export async function useView(page, view) {
   await page.waitForFunction(wanted => document.body.dataset.view === wanted, {}, view);
 }
 
+// A line typed as a student types it, in the view shown: into the field, then its Enter
+// button; or at the terminal, then the Enter key.
+/**
+ * @param {Page} page
+ * @param {'terminal' | 'text'} view
+ * @param {string} line
+ */
+export async function enter(page, view, line) {
+  if (view === 'text') {
+    await page.type('#line', line, { delay: 5 });
+    await page.click('#line-form [type=submit]');
+  } else {
+    await page.keyboard.type(line, { delay: 5 });
+    await page.keyboard.press('Enter');
+  }
+}
+
 // The transcript's lines as rendered: the characters that share a line box, each line with
 // the offset in the transcript's text at which it starts. Where the text wraps is read off
 // the layout itself, not worked out.

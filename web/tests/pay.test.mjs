@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { payWords, ratioOf } from '../site/pay-words.js';
 import { rules } from '../site/settings.js';
-import { forTheseTests, open, useView, waitForRead } from './page.mjs';
+import { enter, forTheseTests, open, useView, waitForRead } from './page.mjs';
 import { nativeRun } from './panel.mjs';
 
 /** @typedef {import('./page.mjs').Page} Page */
@@ -63,13 +63,7 @@ async function payWordsBecome(page, wanted) {
 async function typeSearches(page, view, searches) {
   for (const number of searches) {
     const reads = await page.$eval('body', body => Number(body.dataset.reads));
-    if (view === 'text') {
-      await page.type('#line', number, { delay: 5 });
-      await page.click('#line-form [type=submit]');
-    } else {
-      await page.keyboard.type(number, { delay: 5 });
-      await page.keyboard.press('Enter');
-    }
+    await enter(page, view, number);
     await waitForRead(page, reads + 1);
   }
 }

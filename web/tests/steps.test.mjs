@@ -13,6 +13,7 @@ import jsQR from 'jsqr';
 import { costMeaning, costWords, figuresFromFindings } from '../site/cost-line.js';
 import {
   cellFaults,
+  enter,
   forTheseTests,
   fromEnvironment,
   open,
@@ -136,21 +137,6 @@ const linkCodeSays = async (/** @type {Page} */ page) => {
 // Resolves once the steps of the last search are over.
 const stepsOver = (/** @type {Page} */ page) =>
   page.waitForFunction(() => document.getElementById('table')?.dataset.steps === 'idle', { timeout: 10_000 });
-
-/**
- * @param {Page} page
- * @param {View} view
- * @param {string} line
- */
-async function enter(page, view, line) {
-  if (view === 'text') {
-    await page.type('#line', line, { delay: 5 });
-    await page.click('#line-form [type=submit]');
-  } else {
-    await page.keyboard.type(line, { delay: 5 });
-    await page.keyboard.press('Enter');
-  }
-}
 
 // Resolves once every turn the program has taken is on screen whole, its reply drawn.
 const caughtUp = (/** @type {Page} */ page) =>
