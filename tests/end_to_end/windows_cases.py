@@ -6,6 +6,11 @@ mode ends lines with CRLF, as the platform's console programs do. A full standar
 must end with status 1 and the message. Where the explorer was built, its figures must be
 those of the native build (EXPLORE), since its random source and sums are the same.
 Wine's prefix goes in a scratch folder of its own.
+
+Now and then, on a fresh machine, Wine fails to start a program at all: a failed status,
+and not a byte on either stream. Neither program can end so (each writes before anything
+else, or says on standard error why it could not), so such a run is Wine's, and is tried
+again.
 """
 import os
 import pathlib
@@ -14,11 +19,19 @@ import sys
 import tempfile
 
 TIMEOUT = 120  # Wine's first start sets up its prefix, which takes seconds
+STARTS = 3
 
 
-def wine(program, *arguments, **options):
-    return subprocess.run(["wine", program, *arguments], capture_output=True, timeout=TIMEOUT,
-                          check=False, **options)
+def wine(program, *arguments, stdin=None, stdout=subprocess.PIPE):
+    for start in range(1, STARTS + 1):
+        if stdin is not None:
+            stdin.seek(0)
+        run = subprocess.run(["wine", program, *arguments], stdin=stdin, stdout=stdout,
+                             stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+        if run.returncode == 0 or run.stdout or run.stderr:
+            return run
+        print(f"    (Wine did not start {pathlib.Path(program).name}, try {start} of {STARTS})")
+    return run
 
 
 def check(name, failures):
@@ -44,8 +57,7 @@ def recorded_case(program, case):
 
 def full_output(program, cases):
     with open(cases / "console-example.in", "rb") as typed, open("/dev/full", "wb") as full:
-        run = subprocess.run(["wine", program], stdin=typed, stdout=full, stderr=subprocess.PIPE,
-                             timeout=TIMEOUT, check=False)
+        run = wine(program, stdin=typed, stdout=full)
     message = b"transposition-search: write error: No space left on device"
     failures = []
     if run.returncode != 1:
@@ -72,6 +84,10 @@ def main():
     with tempfile.TemporaryDirectory() as prefix:
         os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
         subprocess.run(["wineboot", "--init"], capture_output=True, timeout=TIMEOUT, check=False)
+        # The prefix is ready once the services wineboot started have stopped and their
+        # server with them.
+        subprocess.run(["wineserver", "--wait"], capture_output=True, timeout=TIMEOUT,
+                       check=False)
         results = [recorded_case(search, case.with_suffix(""))
                    for case in sorted(cases.glob("*.in"))]
         results.append(full_output(search, cases))
