@@ -11,7 +11,7 @@ import { TableView } from './table-view.js';
 import { StepsView } from './steps-view.js';
 import { linkFor, paidIn, searchesIn } from './search-link.js';
 import { CostLine } from './cost-line.js';
-import { PaidRules } from './learning-rules.js';
+import { PaidRules, paidRule } from './learning-rules.js';
 import { TextView, lastLinesOf } from './text-view.js';
 import { OutputText } from './output-text.js';
 import { Announcer } from './announcer.js';
@@ -899,7 +899,7 @@ element('link-searches').addEventListener('click', () => {
     return;
   }
   history.replaceState(null, '', `${location.pathname}${location.search}${link.hash}`);
-  const paid = PaidRules.find(({ key }) => key === model.paid);
+  const paid = paidRule(model.paid);
   const searches =
     (link.count === 1 ? 'this search' : `these ${link.count.toLocaleString('en')} searches`) +
     (paid ? `, with ${paid.name} to make pay` : '');

@@ -7,7 +7,7 @@
 // the next prompt never waits for them; a search made while one is computed is counted in
 // the next.
 import { runInWorker } from './explore-run.js';
-import { LearningRules, PaidRules } from './learning-rules.js';
+import { LearningRules, paidRule } from './learning-rules.js';
 import { payPrompt, payWords, ratioOf } from './pay-words.js';
 import { listed } from './step-words.js';
 
@@ -95,7 +95,7 @@ export function costMeaning(size) {
 // The explorer's arguments for a replay of the numbers typed, every rule compared where the
 // rule to make pay is not among the usual ones; the page's computation writes its findings as
 // data every time.
-/** @param {(typeof PaidRules)[number] | undefined} paid */
+/** @param {ReturnType<typeof paidRule>} paid */
 const costArgs = paid => ['--replay', '-', ...(paid && !paid.usual ? ['--compare', 'all'] : [])];
 
 export class CostLine {
@@ -139,7 +139,7 @@ export class CostLine {
   // any, what to do. Written only when they change, as a screen reader hears each change.
   /** @param {Figures | null} figures */
   #showPaid(figures) {
-    const rule = PaidRules.find(({ key }) => key === this.paidKey());
+    const rule = paidRule(this.paidKey());
     const words = !rule
       ? ''
       : figures?.paid
@@ -196,7 +196,7 @@ export class CostLine {
         runInWorker(
           worker,
           this.program(),
-          { args: costArgs(PaidRules.find(({ key }) => key === paid)), input },
+          { args: costArgs(paidRule(paid)), input },
           { done: resolve, failed: () => resolve(null), broken: message => reject(new Error(message)) },
         ),
       );

@@ -6,3 +6,8 @@ import { rules } from './settings.js';
 
 export const LearningRules = rules.filter(rule => rule.learns && rule.usual);
 export const PaidRules = rules.filter(rule => rule.learns);
+/**
+ * The rule a student may make pay whose key is `key`; none for '' or any other key.
+ * @param {string} key
+ */
+export const paidRule = key => PaidRules.find(rule => rule.key === key);

@@ -128,7 +128,7 @@ struct RunContext {
   std::optional<ArrangementGraph> Graph;
   // Under fixed searches, the rules that draw on chance are followed by their expected
   // positions over every choice, exact, rather than by one choice.
-  PerRule<std::vector<double>> ExpectedPositions;
+  PerRule<std::vector<double>> Averaged;
 
   explicit RunContext(const SimulationSettings &Settings)
       : Settings(Settings), Source(Settings.Source), Rules(Settings.Rules),
@@ -140,8 +140,7 @@ struct RunContext {
     if (const auto *Fixed = std::get_if<FixedSearches>(&Source)) {
       for (const Rule Kind : Rules) {
         if (Randomised(Kind)) {
-          ExpectedPositions[Kind] =
-              ::ExpectedPositions(Kind, Fixed->Numbers, Settings.Start, Chances);
+          Averaged[Kind] = ExpectedPositions(Kind, Fixed->Numbers, Settings.Start, Chances);
         }
       }
     }
@@ -304,7 +303,7 @@ void RunOnce(const RunContext &Context, std::size_t Run, Sums &Into) {
     for (const Rule Kind : Context.Rules) {
       RunTotals &Total = Totals[Kind];
       const double Expected = Total.Expected;
-      const std::vector<double> &Exact = Context.ExpectedPositions[Kind];
+      const std::vector<double> &Exact = Context.Averaged[Kind];
       const double Position =
           Exact.empty() ? static_cast<double>(SearchUnder(Tables[Kind], Number)) : Exact[Step - 1];
       if (Independent) {

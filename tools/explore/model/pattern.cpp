@@ -78,6 +78,10 @@ std::string DescribePattern(const Pattern &Chosen) {
   return Text.str();
 }
 
+bool OneFixedSequence(const Pattern &Chosen) {
+  return std::holds_alternative<Alternate>(Chosen) || std::holds_alternative<Adversary>(Chosen);
+}
+
 std::string_view PatternWord(const Pattern &Chosen) {
   // Each alternative names its kind, so that a pattern added without one does not build.
   struct KindOf {

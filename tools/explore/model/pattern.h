@@ -47,6 +47,10 @@ struct Adversary {
 };
 using Pattern = std::variant<Zipf, Uniform, Geometric, PhasePattern, Alternate, Adversary>;
 
+// Whether the pattern is one fixed sequence of searches (alternate, the adversary), which
+// draws nothing: one deterministic run, with neither runs to average nor a seed.
+bool OneFixedSequence(const Pattern &Chosen);
+
 // The chances of a pattern of independent draws over Size numbers; none for the others.
 std::optional<Probabilities> ChancesOf(const Pattern &Chosen, std::size_t Size);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <numeric>
 
 namespace {
 
@@ -39,14 +40,6 @@ void AddPairPositions(std::span<const std::size_t> Firsts, std::span<const std::
       FirstAhead = IsFirst;
     }
   }
-}
-
-double Sum(const std::vector<double> &Values) {
-  double Total = 0;
-  for (const double Value : Values) {
-    Total += Value;
-  }
-  return Total;
 }
 
 } // namespace
@@ -131,7 +124,8 @@ std::vector<double> CombExpectedPositions(const std::vector<std::int32_t> &Start
 
 std::uint64_t TimestampCost(const std::vector<std::int32_t> &Start,
                             std::span<const std::int32_t> Searches) {
-  return static_cast<std::uint64_t>(Sum(TimestampPositions(Start, Searches)));
+  const std::vector<double> Positions = TimestampPositions(Start, Searches);
+  return static_cast<std::uint64_t>(std::accumulate(Positions.begin(), Positions.end(), 0.0));
 }
 
 std::uint64_t BitCost(const std::vector<std::int32_t> &Start,
@@ -147,7 +141,8 @@ std::uint64_t BitCost(const std::vector<std::int32_t> &Start,
 
 double BitExpectedCost(const std::vector<std::int32_t> &Start,
                        std::span<const std::int32_t> Searches) {
-  return Sum(BitExpectedPositions(Start, Searches));
+  const std::vector<double> Positions = BitExpectedPositions(Start, Searches);
+  return std::accumulate(Positions.begin(), Positions.end(), 0.0);
 }
 
 double CombExpectedCost(const std::vector<std::int32_t> &Start,

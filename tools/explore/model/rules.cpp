@@ -46,7 +46,6 @@ namespace {
 
 struct RuleWords {
   std::string_view Name;
-  std::string_view Key;
   bool Learns;
   bool Randomised;
   ProvenBound Proven;
@@ -64,18 +63,16 @@ constexpr ProvenBound NoCeilingForLongerTables{
 
 // In the order of AllRules.
 constexpr std::array<RuleWords, RuleCount> Words = {{
-    {"transposition", "transposition", true, false, NoCeilingForLongerTables},
+    {"transposition", true, false, NoCeilingForLongerTables},
     {"move-to-front",
-     "move-to-front",
      true,
      false,
      {.Kind = ProofKind::Ceiling,
       .Ceiling = 2,
       .Words = "proven never above 2",
       .Source = SleatorTarjan}},
-    {"frequency count", "frequency-count", true, false, NoCeilingForLongerTables},
+    {"frequency count", true, false, NoCeilingForLongerTables},
     {"BIT",
-     "bit",
      true,
      true,
      {.Kind = ProofKind::Ceiling,
@@ -83,7 +80,6 @@ constexpr std::array<RuleWords, RuleCount> Words = {{
       .Words = "proven never above 1.75 on average over its random bits",
       .Source = "Reingold, Westbrook and Sleator, Algorithmica 11, 1994"}},
     {"TIMESTAMP",
-     "timestamp",
      true,
      false,
      {.Kind = ProofKind::Ceiling,
@@ -91,7 +87,6 @@ constexpr std::array<RuleWords, RuleCount> Words = {{
       .Words = "proven never above 2",
       .Source = "Albers, SIAM Journal on Computing 27, 1998"}},
     {"COMB",
-     "comb",
      true,
      true,
      {.Kind = ProofKind::Ceiling,
@@ -101,14 +96,12 @@ constexpr std::array<RuleWords, RuleCount> Words = {{
     // Searching its last number again and again costs it the most every time, where the best
     // possible brings the number to the front once.
     {"start order",
-     "start-order",
      false,
      false,
      {.Kind = ProofKind::NoCeiling,
       .Words = "no ceiling: searching its last number again and again makes it pay more times "
                "the best possible with every search"}},
     {"optimal order",
-     "optimal-order",
      false,
      false,
      {.Kind = ProofKind::NotCompared,
@@ -136,7 +129,7 @@ std::vector<Rule> RulesOf(RulesCompared Compared) {
 }
 
 std::string_view RuleName(Rule Kind) { return WordsOf(Kind).Name; }
-std::string_view RuleKey(Rule Kind) { return WordsOf(Kind).Key; }
+std::string_view RuleKey(Rule Kind) { return RuleKeys[static_cast<std::size_t>(Kind)]; }
 bool LearnsAsItGoes(Rule Kind) { return WordsOf(Kind).Learns; }
 bool Randomised(Rule Kind) { return WordsOf(Kind).Randomised; }
 const ProvenBound &ProvenBoundOf(Rule Kind) { return WordsOf(Kind).Proven; }

@@ -45,6 +45,18 @@ enum class RulesCompared { Usual, All };
 // The rules an adversary can follow: those that decide without chance and learn as they go.
 inline constexpr std::array<Rule, 4> FollowedRules = {Rule::Transposition, Rule::MoveToFront,
                                                       Rule::FrequencyCount, Rule::Timestamp};
+// Each rule's key in the command line, the JSON and the page's scripts, in the order of
+// AllRules; and those of the rules an adversary can follow, as --against takes them.
+inline constexpr std::array<std::string_view, RuleCount> RuleKeys = {
+    "transposition", "move-to-front", "frequency-count", "bit",
+    "timestamp",     "comb",          "start-order",     "optimal-order"};
+inline constexpr auto FollowedWords = [] {
+  std::array<std::string_view, FollowedRules.size()> Keys{};
+  for (std::size_t Index = 0; Index < Keys.size(); ++Index) {
+    Keys[Index] = RuleKeys[static_cast<std::size_t>(FollowedRules[Index])];
+  }
+  return Keys;
+}();
 std::vector<Rule> RulesOf(RulesCompared Compared);
 
 // One value for every rule, found by the rule itself rather than by a position.

@@ -1,6 +1,8 @@
 // The explorer's settings and the one parser of their values.
 #include "model/settings.h"
 
+#include "model/rules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>

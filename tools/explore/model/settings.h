@@ -68,9 +68,6 @@ struct SettingInfo {
 
 inline constexpr std::string_view PatternWords[] = {"zipf",   "uniform",   "geometric",
                                                     "phases", "alternate", "adversary"};
-// The rules the adversary can follow, by their keys, in the order of FollowedRules.
-inline constexpr std::string_view FollowedWords[] = {"transposition", "move-to-front",
-                                                     "frequency-count", "timestamp"};
 // The rules compared, in the order of RulesCompared: the usual five, or all eight.
 inline constexpr std::string_view ComparedWords[] = {"usual", "all"};
 inline constexpr std::string_view AxisWords[] = {"log", "linear"};

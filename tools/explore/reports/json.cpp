@@ -220,8 +220,7 @@ void WriteSettings(JsonWriter &Json, const Searched &What, std::size_t Searches,
   const Plan &Planned = What.Planned;
   // A replay, the alternate pattern and the adversary draw nothing, so have no seed.
   const auto *Drawn = std::get_if<Pattern>(&Planned.Searched);
-  const bool DrawnAtRandom = Drawn != nullptr && !std::holds_alternative<Alternate>(*Drawn) &&
-                             !std::holds_alternative<Adversary>(*Drawn);
+  const bool DrawnAtRandom = Drawn != nullptr && !OneFixedSequence(*Drawn);
   Json.Key("settings").Open('{', true);
   if (Drawn != nullptr) {
     Json.Key("pattern").Text(PatternWord(*Drawn));

@@ -138,9 +138,9 @@ std::string ProvenNote(const std::vector<Rule> &Rules) {
       }
     }
     Text += ' ';
-    for (std::size_t At = 0; At < Alike.size(); ++At) {
-      Text += At == 0 ? "" : At + 1 == Alike.size() ? " and " : ", ";
-      Text += Alike[At];
+    for (std::size_t Place = 0; Place < Alike.size(); ++Place) {
+      Text += Place == 0 ? "" : Place + 1 == Alike.size() ? " and " : ", ";
+      Text += Alike[Place];
     }
     Text += ": ";
     Text += Proven.Words;

@@ -29,11 +29,6 @@ template <typename Whole> Whole Narrowed(const SettingValue &Value) {
   return static_cast<Whole>(std::get<std::uint64_t>(Value));
 }
 
-// One deterministic run of its own searches.
-bool Fixed(PatternKind Kind) {
-  return Kind == PatternKind::Alternate || Kind == PatternKind::Adversary;
-}
-
 // An option given with others that leave it nothing to do, named with the one that does.
 struct Refusal {
   Setting Subject;
@@ -118,7 +113,7 @@ std::optional<std::string> FirstRefusal(const Options &Chosen, const GivenSettin
            Words.Choice(InfoOf(Setting::Pattern), PatternWords[static_cast<std::size_t>(Kind)]);
   };
   const bool Replay = Given(Setting::Replay);
-  const bool OneRun = Replay || Fixed(Chosen.PatternChosen);
+  const bool OneRun = Replay || OneFixedSequence(PatternOf(Chosen));
   const bool Trace = Given(Setting::Trace);
   const std::string Deterministic =
       Replay ? "not with " + Name(Setting::Replay) + ": a replay is one run of its own numbers"
@@ -203,8 +198,8 @@ std::variant<Plan, std::string> PlanOf(const Options &Chosen, const GivenSetting
   if (Names.contains(Setting::Trace)) {
     Planned.Work = TracePlan{Chosen.Trace};
   } else {
-    const bool Repeating =
-        !Replay && (Chosen.PatternChosen == PatternKind::Phases || Fixed(Chosen.PatternChosen));
+    const bool Repeating = !Replay && (Chosen.PatternChosen == PatternKind::Phases ||
+                                       OneFixedSequence(PatternOf(Chosen)));
     Planned.Work = SimulationPlan{
         .Searches = Chosen.Searches,
         .Runs = Chosen.Runs,
